@@ -1,0 +1,61 @@
+#include "app/headless.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+
+#include "engine/engine.h"
+
+namespace app {
+
+namespace {
+
+// The data folder is the nearest folder above the scene file that holds the build list.
+std::filesystem::path FindDataFolder(const Options& options) {
+    if (!options.dataFolder.empty()) {
+        return options.dataFolder;
+    }
+    std::filesystem::path folder = std::filesystem::absolute(options.scene).parent_path();
+    for (; !folder.empty() && folder != folder.root_path(); folder = folder.parent_path()) {
+        if (std::filesystem::exists(folder / "scenes.json")) {
+            return folder;
+        }
+    }
+    return "data";
+}
+
+std::string Stamp(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "[%9.3f]", seconds);
+    return text;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors) {
+    engine::World world(options.seed);
+    world.SetDataFolder(options.scene.empty() ? std::filesystem::path(options.dataFolder.empty() ? "data"
+                                                                                               : options.dataFolder)
+                                              : FindDataFolder(options));
+    world.log().SetSink([&out](const engine::LogLine& line) {
+        out << Stamp(line.gameTime) << ' ' << engine::LogLevelName(line.level) << ": " << line.text << '\n';
+    });
+    const engine::Status loaded =
+        options.scene.empty() ? world.LoadSceneByIndex(0) : world.LoadScene(options.scene);
+    if (!loaded.ok()) {
+        errors << "hideout: " << loaded.message() << '\n';
+        return 1;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    world.RunFor(options.seconds, options.dt);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "frames %llu, game %.3f s, wall %.3f s, %.0f frames per wall second\n",
+                  static_cast<unsigned long long>(world.time().frameCount), world.time().gameTime, wall,
+                  wall > 0 ? static_cast<double>(world.time().frameCount) / wall : 0.0);
+    out << summary;
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "app/options.h"
+#include "register_all_types.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "hideout: " << error << '\n' << app::kUsage;
+        return 2;
+    }
+    if (options->help) {
+        std::cout << app::kUsage;
+        return 0;
+    }
+    hideout::RegisterAllTypes();
+    if (!options->headless) {
+        std::cerr << "hideout: this build has no window front end yet; running headless\n";
+    }
+    return app::RunHeadless(*options, std::cout, std::cerr);
+}

@@ -1,0 +1,77 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+const char* const kUsage =
+    "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--dt D] [--data DIR]\n"
+    "  --headless    run without a window, driven by the simulation, printing a timeline\n"
+    "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
+    "  --seconds N   game seconds to simulate when headless (default 10)\n"
+    "  --seed S      random seed; the same seed gives the same run (default 1)\n"
+    "  --dt D        frame time in seconds when headless (default 1/60)\n"
+    "  --data DIR    data folder (default: the one holding the scene, else ./data)\n";
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
+    Options options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& flag = arguments[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= arguments.size()) {
+                error = flag + " needs a value";
+                return nullptr;
+            }
+            return &arguments[++i];
+        };
+        if (flag == "--headless") {
+            options.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            options.help = true;
+        } else if (flag == "--scene" || flag == "--data") {
+            const std::string* text = value();
+            if (!text) {
+                return std::nullopt;
+            }
+            (flag == "--scene" ? options.scene : options.dataFolder) = *text;
+        } else if (flag == "--seconds" || flag == "--dt") {
+            const std::string* text = value();
+            float number = 0;
+            if (!text) {
+                return std::nullopt;
+            }
+            if (!ParseNumber(*text, number) || !std::isfinite(number) || number <= 0) {
+                error = flag + " needs a number above 0, not \"" + *text + "\"";
+                return std::nullopt;
+            }
+            (flag == "--seconds" ? options.seconds : options.dt) = number;
+        } else if (flag == "--seed") {
+            const std::string* text = value();
+            if (!text) {
+                return std::nullopt;
+            }
+            if (!ParseNumber(*text, options.seed)) {
+                error = "--seed needs a whole number from 0 to 4294967295, not \"" + *text + "\"";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown argument \"" + flag + "\"";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace app

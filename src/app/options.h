@@ -1,0 +1,26 @@
+// The command line of the hideout executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;        // scene file; empty: scene 0 of the build list
+    std::string dataFolder;   // empty: found from the scene file, else "data"
+    float seconds = 10;       // game seconds a headless run lasts
+    float dt = 1.0f / 60;     // frame time of a headless run
+    uint32_t seed = 1;
+    bool help = false;
+};
+
+// Parses the arguments after the program name; on a bad argument returns nothing and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace app

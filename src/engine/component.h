@@ -1,0 +1,83 @@
+// Base of every behaviour attached to a scene object, with the lifecycle hooks the frame calls.
+#pragma once
+
+#include <any>
+#include <string>
+#include <string_view>
+
+#include "engine/handle.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Collider;
+class Gizmos;
+class Log;
+class Node;
+class Random;
+class Scene;
+class SceneObject;
+class TypeInfo;
+class World;
+struct Clock;
+
+class Component : public Tracked {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject& object() const { return *owner_; }
+    Node& node() const;
+    Scene& scene() const;
+    World& world() const;
+    const Clock& time() const;
+    Log& log() const;
+    Random& random() const;
+
+    // The registered type of this component's class; null for an unregistered class.
+    const TypeInfo* type() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    // Whether the frame calls its Update: started, enabled and not being destroyed.
+    bool isRunning() const { return started_ && enabled_ && !destroyRequested_; }
+
+    // Lifecycle hooks, called by the scene. Constructed runs once the component belongs to its object,
+    // before it wakes, so that a base class can call virtual operations of the derived one.
+    virtual void Constructed() {}
+    virtual void Wake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void DrawGizmos(Gizmos&) const {}
+
+    // Starts a routine: its first step runs now; it stops when this object is deactivated or destroyed.
+    // Refused with one error line while the object is inactive (returns 0).
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Calls the registered operation `operation` of this component after `delay` seconds of game time.
+    void Invoke(std::string_view operation, float delay);
+    void CancelInvoke(std::string_view operation);
+    bool IsInvoking(std::string_view operation) const;
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool woken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;
+    bool destroyRequested_ = false;
+};
+
+}  // namespace engine

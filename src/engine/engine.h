@@ -1,0 +1,25 @@
+// The engine layer: scene objects, nodes and components, the frame, clocks, routines, messages, the type
+// registry and scene files, with physics, navigation and the media stand-ins.
+#pragma once
+
+#include "engine/clock.h"
+#include "engine/component.h"
+#include "engine/engine_types.h"
+#include "engine/gizmos.h"
+#include "engine/log.h"
+#include "engine/math.h"
+#include "engine/message.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/navigation.h"
+#include "engine/nav/off_mesh_link.h"
+#include "engine/node.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/prefab.h"
+#include "engine/random.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/type_registry.h"
+#include "engine/world.h"

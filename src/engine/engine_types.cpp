@@ -1,0 +1,13 @@
+#include "engine/engine_types.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+    RegisterPhysicsTypes();
+    RegisterNavigationTypes();
+    RegisterMediaTypes();
+}
+
+void ResetEngineStatics() {}
+
+}  // namespace engine

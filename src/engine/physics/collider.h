@@ -1,0 +1,60 @@
+// Box, sphere and capsule colliders: solid for queries, or trigger volumes that report enters and exits.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/component.h"
+
+namespace engine {
+
+// Layer 2 is "Ignore Raycast": queries skip it unless their mask names it.
+inline constexpr int kIgnoreRaycastLayer = 2;
+inline constexpr int kAllLayers = -1;
+inline constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
+
+class Collider : public Component {
+public:
+    enum class Shape { Box, Sphere, Capsule };
+
+    explicit Collider(Shape shape) : shape_(shape) {}
+
+    Shape shape() const { return shape_; }
+
+    // Settings (scene fields). `size` is the box's extent; `radius` and `height` the sphere's and capsule's;
+    // `direction` the capsule's axis in local space (0 = X, 1 = Y, 2 = Z). All in the node's local space.
+    glm::vec3 center{0};
+    glm::vec3 size{1};
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+    bool isTrigger = false;
+
+    // The collider's world bounding box as of the last physics step.
+    glm::vec3 boundsMin() const { return boundsMin_; }
+    glm::vec3 boundsMax() const { return boundsMax_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsScene;
+    Shape shape_;
+    glm::vec3 boundsMin_{0};
+    glm::vec3 boundsMax_{0};
+    int proxy_ = -1;  // the physics scene's handle while enabled
+};
+
+class BoxCollider : public Collider {
+public:
+    BoxCollider() : Collider(Shape::Box) {}
+};
+class SphereCollider : public Collider {
+public:
+    SphereCollider() : Collider(Shape::Sphere) {}
+};
+class CapsuleCollider : public Collider {
+public:
+    CapsuleCollider() : Collider(Shape::Capsule) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "engine/engine_types.h"
+
+namespace engine {
+void RegisterPhysicsTypes() {}
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Persistent integer, real and text entries in one JSON file. Every write replaces the file atomically; a
+// corrupt file is set aside with a warning, never silently lost.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+#include "engine/status.h"
+
+namespace engine {
+
+class Log;
+
+class Preferences {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    // Without a file the entries live in memory only (tests, headless runs that ask for it).
+    Preferences() = default;
+    // Reads the file if it exists; a file that does not parse is renamed aside with a warning in `log`.
+    Status Open(std::filesystem::path file, Log& log);
+    const std::filesystem::path& file() const { return file_; }
+
+    int GetInt(const std::string& key, int fallback = 0) const;
+    float GetFloat(const std::string& key, float fallback = 0) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    bool HasKey(const std::string& key) const { return entries_.contains(key); }
+
+    // Each change is written through at once.
+    Status SetInt(const std::string& key, int value) { return Set(key, value); }
+    Status SetFloat(const std::string& key, float value) { return Set(key, value); }
+    Status SetString(const std::string& key, std::string value) { return Set(key, std::move(value)); }
+    Status DeleteKey(const std::string& key);
+
+    // The default file: $XDG_CONFIG_HOME/hideout/preferences.json, or ~/.config/hideout/preferences.json.
+    static std::filesystem::path DefaultFile();
+
+private:
+    Status Set(const std::string& key, Value value);
+    Status Save() const;
+
+    std::filesystem::path file_;
+    std::map<std::string, Value> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,337 @@
+// Registering classes with the type registry, and reading their fields from scene files. Included only by
+// source files (it brings in the JSON library); public headers include type_registry.h.
+#pragma once
+
+#include <algorithm>
+#include <any>
+#include <concepts>
+#include <memory>
+#include <tuple>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/component.h"
+#include "engine/log.h"
+#include "engine/math.h"
+#include "engine/prefab.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
+#include "engine/type_registry.h"
+#include "engine/world.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// A scene file fault; the loader turns it into one message naming the file and the JSON path.
+class SceneError : public std::runtime_error {
+public:
+    SceneError(std::string path, const std::string& what) : std::runtime_error(what), path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// What one load knows while it reads fields: where in the file it is, and the references to resolve once
+// every object is built.
+class LoadContext {
+public:
+    // Resolves a reference once the objects exist; `named` is the component of an "id:Type[n]" reference.
+    // Returns an empty string when it could bind the reference, else what is wrong.
+    using Binder = std::function<std::string(SceneObject& object, Component* named)>;
+
+    LoadContext(World& world, std::filesystem::path dataFolder)
+        : world_(&world), dataFolder_(std::move(dataFolder)) {}
+
+    World& world() const { return *world_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+    [[noreturn]] void Fail(const std::string& what) const { throw SceneError(path(), what); }
+    std::string path() const;
+
+    // Keeps `segment` on the JSON path while it lives.
+    class PathScope {
+    public:
+        PathScope(LoadContext& context, std::string segment) : context_(&context) {
+            context_->path_.push_back(std::move(segment));
+        }
+        ~PathScope() { context_->path_.pop_back(); }
+        PathScope(const PathScope&) = delete;
+        PathScope& operator=(const PathScope&) = delete;
+
+    private:
+        LoadContext* context_;
+    };
+
+    struct Reference {
+        std::string text;
+        std::string path;
+        Binder binder;
+    };
+    void DeferReference(std::string reference, Binder binder) {
+        references_.push_back({std::move(reference), path(), std::move(binder)});
+    }
+    const std::vector<Reference>& references() const { return references_; }
+
+private:
+
+    World* world_;
+    std::filesystem::path dataFolder_;
+    std::vector<std::string> path_;
+    std::vector<Reference> references_;
+};
+
+// A field's JSON value and the load it belongs to.
+class FieldReader {
+public:
+    FieldReader(const Json& value, LoadContext& context) : value_(value), context_(context) {}
+    const Json& value() const { return value_; }
+    LoadContext& context() const { return context_; }
+    [[noreturn]] void Fail(const std::string& what) const { context_.Fail(what); }
+
+private:
+    const Json& value_;
+    LoadContext& context_;
+};
+
+void ReadRecord(const TypeInfo& type, void* target, const FieldReader& reader);
+const TypeInfo& RecordType(std::type_index type, const FieldReader& reader);
+void ExpectType(const FieldReader& reader, bool matches, const char* expected);
+
+// How a value of type T is read from JSON: by default a record registered with its fields. Modules
+// specialise it for their own asset types.
+template <class T, class = void>
+struct FieldCodec {
+    static void Read(const FieldReader& r, T& out) { ReadRecord(RecordType(typeid(T), r), &out, r); }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static void Read(const FieldReader& r, bool& out) {
+        ExpectType(r, r.value().is_boolean(), "a boolean");
+        out = r.value().get<bool>();
+    }
+};
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void Read(const FieldReader& r, T& out) {
+        ExpectType(r, r.value().is_number_integer(), "an integer");
+        out = r.value().get<T>();
+    }
+};
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void Read(const FieldReader& r, T& out) {
+        ExpectType(r, r.value().is_number(), "a number");
+        out = r.value().get<T>();
+    }
+};
+template <>
+struct FieldCodec<std::string> {
+    static void Read(const FieldReader& r, std::string& out) {
+        ExpectType(r, r.value().is_string(), "a string");
+        out = r.value().get<std::string>();
+    }
+};
+// Enumerations: a value name registered with RegisterEnum, or its number.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static void Read(const FieldReader& r, T& out) {
+        if (r.value().is_number_integer()) {
+            out = static_cast<T>(r.value().get<int>());
+            return;
+        }
+        ExpectType(r, r.value().is_string(), "an enumeration name or number");
+        const auto* names = Types().EnumNames(typeid(T));
+        const std::string name = r.value().get<std::string>();
+        for (size_t i = 0; names && i < names->size(); ++i) {
+            if ((*names)[i] == name) {
+                out = static_cast<T>(i);
+                return;
+            }
+        }
+        r.Fail("unknown value \"" + name + "\"");
+    }
+};
+template <glm::length_t N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+    static void Read(const FieldReader& r, glm::vec<N, float, glm::defaultp>& out) {
+        const Json& v = r.value();
+        ExpectType(r, v.is_array() && v.size() == N && std::all_of(v.begin(), v.end(), [](const Json& e) {
+                          return e.is_number();
+                      }),
+                   N == 2 ? "an array of 2 numbers" : N == 3 ? "an array of 3 numbers" : "an array of 4 numbers");
+        for (glm::length_t i = 0; i < N; ++i) {
+            out[i] = v[i].get<float>();
+        }
+    }
+};
+// Rotations: Euler angles in degrees [x, y, z].
+template <>
+struct FieldCodec<glm::quat> {
+    static void Read(const FieldReader& r, glm::quat& out) {
+        glm::vec3 euler;
+        FieldCodec<glm::vec3>::Read(r, euler);
+        out = EulerToQuat(euler);
+    }
+};
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(const FieldReader& r, std::vector<T>& out) {
+        ExpectType(r, r.value().is_array(), "an array");
+        out.assign(r.value().size(), T{});  // sized once, so deferred references into it stay valid
+        for (size_t i = 0; i < out.size(); ++i) {
+            LoadContext::PathScope scope(r.context(), std::to_string(i));
+            FieldCodec<T>::Read(FieldReader(r.value()[i], r.context()), out[i]);
+        }
+    }
+};
+template <>
+struct FieldCodec<Prefab> {
+    static void Read(const FieldReader& r, Prefab& out);
+};
+
+// Binds a Ref<T> to what an object id names: the object, its node, or its first component of type T.
+template <class T>
+std::string BindReference(Ref<T>& out, SceneObject& object, Component* named) {
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        out = &object;
+    } else if constexpr (std::is_same_v<T, Node>) {
+        out = &object.node();
+    } else {
+        T* target = named ? dynamic_cast<T*>(named) : object.GetComponent<T>();
+        if (!target) {
+            return "the object has no component of the field's type";
+        }
+        out = target;
+    }
+    return {};
+}
+
+// References: null, or "id", or "id:Type" / "id:Type[n]" for the n-th component of that type on the object.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void Read(const FieldReader& r, Ref<T>& out) {
+        out = nullptr;
+        if (r.value().is_null()) {
+            return;
+        }
+        ExpectType(r, r.value().is_string(), "an object reference");
+        Ref<T>* target = &out;
+        r.context().DeferReference(r.value().get<std::string>(), [target](SceneObject& object, Component* named) {
+            return BindReference(*target, object, named);
+        });
+    }
+};
+
+// The argument an operation taking an Arg gets from a message or a UI binding; null when it has none of
+// that type. A missing argument reads as Arg's default value.
+template <class Arg>
+const Arg* AnyArgument(const std::any& argument) {
+    static const Arg kDefault{};
+    if (!argument.has_value()) {
+        return &kDefault;
+    }
+    return std::any_cast<Arg>(&argument);
+}
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            info_.cast_ = [](Component& component) -> void* { return static_cast<T*>(&component); };
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+                info_.factory_ = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+            }
+            if constexpr (HasRequiredComponents<T>) {
+                AddRequired(static_cast<typename T::RequiredComponents*>(nullptr));
+            }
+        }
+    }
+
+    // T derives from B, which is registered already; B's fields and operations apply to T.
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        info_.base_ = Types().Find<B>();
+        return *this;
+    }
+
+    template <class F, class C>
+    TypeBuilder& Field(std::string name, F C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.fields_.push_back({std::move(name), [member](void* target, const FieldReader& reader) {
+                                     FieldCodec<F>::Read(reader, static_cast<T*>(target)->*member);
+                                 }});
+        return *this;
+    }
+
+    template <class R, class C, class... A>
+    TypeBuilder& Operation(std::string name, R (C::*method)(A...)) {
+        static_assert(sizeof...(A) <= 1, "operations callable by name take at most one argument");
+        return AddOperation<std::decay_t<A>...>(std::move(name), [method](T& self, const auto&... args) {
+            (self.*method)(args...);
+        });
+    }
+    template <class R, class C, class... A>
+    TypeBuilder& Operation(std::string name, R (C::*method)(A...) const) {
+        static_assert(sizeof...(A) <= 1, "operations callable by name take at most one argument");
+        return AddOperation<std::decay_t<A>...>(std::move(name), [method](T& self, const auto&... args) {
+            (self.*method)(args...);
+        });
+    }
+
+private:
+    template <class... Companions>
+    void AddRequired(std::tuple<Companions...>*) {
+        (info_.required_.push_back(Types().Find<Companions>()), ...);
+    }
+
+    template <class Call>
+    TypeBuilder& AddOperation(std::string name, Call call) {
+        info_.operations_.push_back({std::move(name), [call](Component& component, const std::any&) {
+                                         call(static_cast<T&>(component));
+                                     }});
+        return *this;
+    }
+    template <class Arg, class Call>
+    TypeBuilder& AddOperation(std::string name, Call call) {
+        std::string operationName = name;
+        info_.operations_.push_back(
+            {std::move(name), [call, operationName](Component& component, const std::any& argument) {
+                 if (const Arg* value = AnyArgument<Arg>(argument)) {
+                     call(static_cast<T&>(component), *value);
+                 } else {
+                     component.log().Error("Operation " + operationName +
+                                           " was called with an argument of the wrong type");
+                 }
+             }});
+        return *this;
+    }
+
+    TypeInfo& info_;
+};
+
+// Registers the class T under its full name ("Mindrel.SeekState"). Components get a factory when they can
+// be constructed; other classes are records read field by field.
+template <class T>
+TypeBuilder<T> Register(std::string fullName) {
+    return TypeBuilder<T>(Types().Add(std::move(fullName), typeid(T)));
+}
+
+template <class E>
+void RegisterEnum(std::vector<std::string> names) {
+    Types().AddEnum(typeid(E), std::move(names));
+}
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+
+#include "engine/nav/navigation.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/scene_loader.h"
+#include "engine/world.h"
+
+namespace engine {
+
+Scene::Scene(World& world, std::string name)
+    : world_(&world),
+      name_(std::move(name)),
+      physics_(std::make_unique<PhysicsScene>(*this)),
+      navigation_(std::make_unique<Navigation>(*this)) {}
+
+Scene::~Scene() {
+    // Components hear of the end of the scene as of their own destruction, while everything is still there.
+    for (const auto& object : objects_) {
+        object->destroyRequested_ = true;
+    }
+    for (const auto& object : objects_) {
+        DestroyNow(*object);
+    }
+    objects_.clear();
+}
+
+SceneObject& Scene::Create(std::string name, Node* parent) {
+    return Adopt(std::make_unique<SceneObject>(*this, std::move(name)), parent);
+}
+
+SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, Node* parent) {
+    SceneObject& adopted = *object;
+    objects_.push_back(std::move(object));
+    if (parent) {
+        adopted.node().SetParent(parent, false);
+    }
+    return adopted;
+}
+
+SceneObject* Scene::Instantiate(const Prefab& prefab) {
+    SceneObject* root = nullptr;
+    if (Status status = SceneLoader::Instantiate(*this, prefab, root); !status.ok()) {
+        world_->log().Error(status.message());
+        return nullptr;
+    }
+    return root;
+}
+
+SceneObject* Scene::Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation, Node* parent) {
+    SceneObject* root = nullptr;
+    if (Status status = SceneLoader::Instantiate(*this, prefab, root, Placement{position, rotation, parent}); !status.ok()) {
+        world_->log().Error(status.message());
+        return nullptr;
+    }
+    return root;
+}
+
+void Scene::Destroy(SceneObject& object, float delay) {
+    if (delay > 0) {
+        timedDestroys_.push_back({object, world_->time().gameTime + delay});
+    } else {
+        MarkForDestroy(object);
+    }
+}
+
+void Scene::Destroy(Component& component) {
+    if (!component.destroyRequested_) {
+        component.destroyRequested_ = true;
+        componentDestroys_.push_back(component);
+        destroyPending_ = true;
+    }
+}
+
+void Scene::MarkForDestroy(SceneObject& object) {
+    object.destroyRequested_ = true;
+    destroyPending_ = true;
+    for (Node* child : object.node().children()) {
+        MarkForDestroy(child->object());
+    }
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+    for (const auto& object : objects_) {
+        if (object->name() == name && object->activeInHierarchy() && !object->destroyRequested()) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& object : objects_) {
+        if (object->CompareTag(tag) && object->activeInHierarchy() && !object->destroyRequested()) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+void Scene::FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    for (const auto& object : objects_) {
+        if (object->CompareTag(tag) && object->activeInHierarchy() && !object->destroyRequested()) {
+            out.push_back(object.get());
+        }
+    }
+}
+
+void Scene::RunPendingStarts() {
+    // Components that become ready while starting (added in a Start) start in the same pass.
+    while (!pendingStarts_.empty()) {
+        startBatch_.swap(pendingStarts_);
+        for (const Ref<Component>& ref : startBatch_) {
+            Component* component = ref.get();
+            if (component && !component->started_ && component->enableCalled_ && !component->destroyRequested_) {
+                component->started_ = true;
+                component->Start();
+            }
+        }
+        startBatch_.clear();
+    }
+}
+
+template <class Call>
+static void ForEachRunningComponent(const std::vector<std::unique_ptr<SceneObject>>& objects, Call call) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SceneObject& object = *objects[i];
+        if (object.destroyRequested()) {
+            continue;
+        }
+        for (size_t j = 0; j < object.components().size(); ++j) {
+            if (!object.activeInHierarchy()) {
+                break;
+            }
+            Component& component = *object.components()[j];
+            if (component.isRunning()) {
+                call(component);
+            }
+        }
+    }
+}
+
+void Scene::RunUpdates() {
+    ForEachRunningComponent(objects_, [](Component& component) { component.Update(); });
+}
+
+void Scene::RunLateUpdates() {
+    ForEachRunningComponent(objects_, [](Component& component) { component.LateUpdate(); });
+}
+
+void Scene::DrawGizmos(Gizmos& gizmos) const {
+    ForEachRunningComponent(objects_, [&](Component& component) { component.DrawGizmos(gizmos); });
+}
+
+void Scene::RunDestroys() {
+    const double now = world_->time().gameTime;
+    std::erase_if(timedDestroys_, [&](const TimedDestroy& timed) {
+        if (timed.gameTime > now + 1e-9) {
+            return false;
+        }
+        if (SceneObject* object = timed.object.get()) {
+            MarkForDestroy(*object);
+        }
+        return true;
+    });
+    if (!destroyPending_) {
+        return;
+    }
+    destroyPending_ = false;
+    for (const Ref<Component>& ref : componentDestroys_) {
+        if (Component* component = ref.get(); component && !component->object().destroyRequested()) {
+            component->object().DestroyComponentNow(*component);
+        }
+    }
+    componentDestroys_.clear();
+    for (const auto& object : objects_) {
+        if (object->destroyRequested()) {
+            DestroyNow(*object);
+        }
+    }
+    std::erase_if(objects_, [](const auto& object) { return object->destroyRequested(); });
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+    for (size_t i = 0; i < object.components().size(); ++i) {
+        Component& component = *object.components()[i];
+        object.FinishComponent(component);
+    }
+}
+
+}  // namespace engine

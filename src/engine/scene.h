@@ -1,0 +1,106 @@
+// A loaded scene: owns its objects in creation order, their routines, physics and navigation.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/prefab.h"
+#include "engine/scene_object.h"
+#include "engine/scheduler.h"
+
+namespace engine {
+
+class Navigation;
+class PhysicsScene;
+class World;
+
+class Scene {
+public:
+    Scene(World& world, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    World& world() const { return *world_; }
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    void SetBuildIndex(int index) { buildIndex_ = index; }
+
+    // A new active object at the origin, under `parent` if one is given.
+    SceneObject& Create(std::string name = "GameObject", Node* parent = nullptr);
+    // Builds a copy of the prefab; its components wake as a loaded scene's do. Null (and one error line)
+    // when the prefab does not load.
+    SceneObject* Instantiate(const Prefab& prefab);
+    SceneObject* Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation, Node* parent = nullptr);
+
+    // Destroyed at the end of this frame (or after `delay` seconds of game time), with its children.
+    void Destroy(SceneObject& object, float delay = 0);
+    void Destroy(Component& component);
+
+    // Searches over active objects, in creation order.
+    SceneObject* Find(std::string_view name) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    void FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& object : objects_) {
+            if (object->activeInHierarchy() && !object->destroyRequested()) {
+                if (T* found = object->GetComponent<T>()) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out) const {
+        for (const auto& object : objects_) {
+            if (object->activeInHierarchy() && !object->destroyRequested()) {
+                object->GetComponents(out);
+            }
+        }
+    }
+
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    Scheduler& scheduler() { return scheduler_; }
+    PhysicsScene& physics() { return *physics_; }
+    Navigation& navigation() { return *navigation_; }
+
+    // Steps of a frame, called by the world in its fixed order.
+    void RunPendingStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunDestroys();
+    void DrawGizmos(Gizmos& gizmos) const;
+
+private:
+    friend class Component;
+    friend class SceneObject;
+    friend class SceneLoader;
+
+    SceneObject& Adopt(std::unique_ptr<SceneObject> object, Node* parent);
+    void QueueStart(Component& component) { pendingStarts_.push_back(component); }
+    void MarkForDestroy(SceneObject& object);
+    void DestroyNow(SceneObject& object);
+
+    World* world_;
+    std::string name_;
+    int buildIndex_ = -1;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startBatch_;
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        double gameTime;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<Ref<Component>> componentDestroys_;
+    bool destroyPending_ = false;
+    Scheduler scheduler_;
+    std::unique_ptr<PhysicsScene> physics_;
+    std::unique_ptr<Navigation> navigation_;
+};
+
+}  // namespace engine

@@ -1,0 +1,383 @@
+#include "engine/scene_loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/registration.h"
+#include "engine/scene.h"
+
+namespace engine {
+
+namespace {
+
+const char* JsonTypeName(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
+    }
+}
+
+void RequireKeys(LoadContext& context, const Json& object, std::initializer_list<std::string_view> allowed) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+            LoadContext::PathScope scope(context, key);
+            context.Fail("unknown key \"" + key + "\"");
+        }
+    }
+}
+
+template <class T>
+void ReadOptional(LoadContext& context, const Json& object, const char* key, T& out) {
+    if (auto found = object.find(key); found != object.end()) {
+        LoadContext::PathScope scope(context, key);
+        FieldCodec<T>::Read(FieldReader(*found, context), out);
+    }
+}
+
+}  // namespace
+
+// Builds one file's objects; throws SceneError on the first fault.
+class SceneLoader::Builder {
+public:
+    Builder(Scene& scene, LoadContext& context) : scene_(scene), context_(context) {}
+
+    void Build(const Json& root, SceneBuild& build) {
+        if (!root.is_object()) {
+            context_.Fail("expected an object with an array \"objects\"");
+        }
+        RequireKeys(context_, root, {"name", "navigation", "objects"});
+        ReadNavigation(root, build.navigation);
+        const auto objects = root.find("objects");
+        if (objects == root.end() || !objects->is_array()) {
+            context_.Fail("expected an array \"objects\"");
+        }
+        LoadContext::PathScope scope(context_, "objects");
+        for (size_t i = 0; i < objects->size(); ++i) {
+            LoadContext::PathScope item(context_, std::to_string(i));
+            build.objects.push_back(&ReadObject((*objects)[i]));
+        }
+        for (size_t i = 0; i < objects->size(); ++i) {
+            LoadContext::PathScope item(context_, std::to_string(i));
+            PlaceObject((*objects)[i], *build.objects[i]);
+        }
+        ResolveReferences();
+    }
+
+private:
+    void ReadNavigation(const Json& root, NavBakeSettings& settings) {
+        const auto found = root.find("navigation");
+        if (found == root.end()) {
+            return;
+        }
+        LoadContext::PathScope scope(context_, "navigation");
+        if (!found->is_object()) {
+            context_.Fail("expected an object");
+        }
+        RequireKeys(context_, *found,
+                    {"cellSize", "cellHeight", "agentRadius", "agentHeight", "agentMaxClimb", "agentMaxSlope"});
+        ReadOptional(context_, *found, "cellSize", settings.cellSize);
+        ReadOptional(context_, *found, "cellHeight", settings.cellHeight);
+        ReadOptional(context_, *found, "agentRadius", settings.agentRadius);
+        ReadOptional(context_, *found, "agentHeight", settings.agentHeight);
+        ReadOptional(context_, *found, "agentMaxClimb", settings.agentMaxClimb);
+        ReadOptional(context_, *found, "agentMaxSlope", settings.agentMaxSlope);
+        if (settings.cellSize <= 0 || settings.cellHeight <= 0 || settings.agentHeight <= 0 ||
+            settings.agentRadius < 0) {
+            context_.Fail("cell sizes and agent height must be above 0, the agent radius not below 0");
+        }
+    }
+
+    SceneObject& ReadObject(const Json& json) {
+        if (!json.is_object()) {
+            context_.Fail("expected an object");
+        }
+        RequireKeys(context_, json,
+                    {"id", "name", "tag", "layer", "active", "navigationStatic", "position", "rotation", "scale",
+                     "parent", "components"});
+        std::string name = "GameObject";
+        ReadOptional(context_, json, "name", name);
+        SceneObject& object = scene_.Create(std::move(name));
+        built_.push_back(&object);
+        std::string id;
+        ReadOptional(context_, json, "id", id);
+        if (!id.empty() && !ids_.emplace(id, &object).second) {
+            LoadContext::PathScope scope(context_, "id");
+            context_.Fail("duplicate id \"" + id + "\"");
+        }
+        std::string tag = "Untagged";
+        ReadOptional(context_, json, "tag", tag);
+        object.SetTag(std::move(tag));
+        int layer = 0;
+        ReadOptional(context_, json, "layer", layer);
+        if (layer < 0 || layer > 31) {
+            LoadContext::PathScope scope(context_, "layer");
+            context_.Fail("a layer is a number from 0 to 31");
+        }
+        object.SetLayer(layer);
+        bool flag = true;
+        ReadOptional(context_, json, "active", flag);
+        object.active_ = flag;
+        flag = false;
+        ReadOptional(context_, json, "navigationStatic", flag);
+        object.SetNavigationStatic(flag);
+        ReadComponents(json, object);
+        return object;
+    }
+
+    void ReadComponents(const Json& json, SceneObject& object) {
+        const auto components = json.find("components");
+        if (components == json.end()) {
+            return;
+        }
+        LoadContext::PathScope scope(context_, "components");
+        if (!components->is_array()) {
+            context_.Fail("expected an array");
+        }
+        for (size_t i = 0; i < components->size(); ++i) {
+            LoadContext::PathScope item(context_, std::to_string(i));
+            ReadComponent((*components)[i], object);
+        }
+        for (size_t i = 0; i < object.components().size(); ++i) {
+            AddCompanions(object, *object.components()[i]->type());
+        }
+    }
+
+    void ReadComponent(const Json& json, SceneObject& object) {
+        if (!json.is_object() || !json.contains("type") || !json["type"].is_string()) {
+            context_.Fail("expected an object with a \"type\"");
+        }
+        const std::string typeName = json["type"].get<std::string>();
+        const TypeInfo* type = Types().Find(typeName);
+        if (!type) {
+            LoadContext::PathScope scope(context_, "type");
+            context_.Fail("unknown type \"" + typeName + "\"");
+        }
+        if (!type->isComponent()) {
+            LoadContext::PathScope scope(context_, "type");
+            context_.Fail("\"" + typeName + "\" is not a component type");
+        }
+        object.Attach(type->Create(), false);
+        Component& component = *object.components().back();
+        for (const auto& [key, value] : json.items()) {
+            if (key == "type") {
+                continue;
+            }
+            LoadContext::PathScope scope(context_, key);
+            const TypeInfo* owner = type->FieldOwner(key);
+            if (!owner) {
+                context_.Fail("unknown field \"" + key + "\" of " + typeName);
+            }
+            owner->FindField(key)->read(owner->Cast(component), FieldReader(value, context_));
+        }
+    }
+
+    static bool HasComponentOf(const SceneObject& object, const TypeInfo& type) {
+        return std::any_of(object.components().begin(), object.components().end(), [&](const auto& component) {
+            const TypeInfo* own = component->type();
+            return own && own->IsA(type);
+        });
+    }
+
+    void AddCompanions(SceneObject& object, const TypeInfo& type) {
+        for (const TypeInfo* companion : type.required()) {
+            if (companion && !HasComponentOf(object, *companion)) {
+                object.Attach(companion->Create(), false);
+            }
+        }
+    }
+
+    void PlaceObject(const Json& json, SceneObject& object) {
+        if (const auto parent = json.find("parent"); parent != json.end() && !parent->is_null()) {
+            LoadContext::PathScope scope(context_, "parent");
+            if (!parent->is_string()) {
+                context_.Fail("expected an object id");
+            }
+            SceneObject& parentObject = FindId(parent->get<std::string>());
+            if (!object.node().SetParent(&parentObject.node(), false)) {
+                context_.Fail("the parent chain comes back to this object");
+            }
+        }
+        glm::vec3 position{0}, scale{1};
+        glm::quat rotation{1, 0, 0, 0};
+        ReadOptional(context_, json, "position", position);
+        ReadOptional(context_, json, "rotation", rotation);
+        ReadOptional(context_, json, "scale", scale);
+        object.node().SetLocalPosition(position);
+        object.node().SetLocalRotation(rotation);
+        object.node().SetLocalScale(scale);
+    }
+
+    SceneObject& FindId(const std::string& id) {
+        const auto found = ids_.find(id);
+        if (found == ids_.end()) {
+            context_.Fail("no object has the id \"" + id + "\"");
+        }
+        return *found->second;
+    }
+
+    // "id", "id:Type" or "id:Type[n]": the object, or the n-th of its components of that type.
+    Component* NamedComponent(SceneObject& object, std::string_view typeText) {
+        size_t index = 0;
+        if (const size_t open = typeText.find('['); open != std::string_view::npos) {
+            const std::string digits(typeText.substr(open + 1, typeText.size() - open - 2));
+            if (typeText.back() != ']' || digits.empty() ||
+                !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                context_.Fail("a component index is written [n]");
+            }
+            index = std::stoul(digits);
+            typeText = typeText.substr(0, open);
+        }
+        for (const auto& component : object.components()) {
+            const TypeInfo* type = component->type();
+            const bool matches = type && (type->fullName() == typeText || type->shortName() == typeText ||
+                                          (Types().Find(typeText) && type->IsA(*Types().Find(typeText))));
+            if (matches && index-- == 0) {
+                return component.get();
+            }
+        }
+        context_.Fail("the object has no such component \"" + std::string(typeText) + "\"");
+    }
+
+    void ResolveReferences() {
+        for (const LoadContext::Reference& reference : context_.references()) {
+            LoadContext::PathScope at(context_, reference.path);
+            const size_t colon = reference.text.find(':');
+            SceneObject& object = FindId(reference.text.substr(0, colon));
+            Component* named =
+                colon == std::string::npos ? nullptr
+                                           : NamedComponent(object, std::string_view(reference.text).substr(colon + 1));
+            if (std::string error = reference.binder(object, named); !error.empty()) {
+                context_.Fail("\"" + reference.text + "\": " + error);
+            }
+        }
+    }
+
+public:
+    std::vector<SceneObject*> built_;
+
+private:
+    Scene& scene_;
+    LoadContext& context_;
+    std::map<std::string, SceneObject*> ids_;
+};
+
+std::string LoadContext::path() const {
+    std::string joined;
+    for (const std::string& segment : path_) {
+        joined += segment.starts_with('/') ? segment : "/" + segment;
+    }
+    return joined.empty() ? "/" : joined;
+}
+
+void ExpectType(const FieldReader& reader, bool matches, const char* expected) {
+    if (!matches) {
+        reader.Fail(std::string("expected ") + expected + ", found " + JsonTypeName(reader.value()));
+    }
+}
+
+const TypeInfo& RecordType(std::type_index type, const FieldReader& reader) {
+    const TypeInfo* info = Types().Find(type);
+    if (!info) {
+        reader.Fail("this field has no scene-file form");
+    }
+    return *info;
+}
+
+void ReadRecord(const TypeInfo& type, void* target, const FieldReader& reader) {
+    ExpectType(reader, reader.value().is_object(), "an object");
+    for (const auto& [key, value] : reader.value().items()) {
+        LoadContext::PathScope scope(reader.context(), key);
+        const FieldInfo* field = type.FindField(key);
+        if (!field || type.FieldOwner(key) != &type) {
+            reader.Fail("unknown field \"" + key + "\" of " + type.fullName());
+        }
+        field->read(target, FieldReader(value, reader.context()));
+    }
+}
+
+void FieldCodec<Prefab>::Read(const FieldReader& r, Prefab& out) {
+    if (r.value().is_null()) {
+        out = {};
+        return;
+    }
+    ExpectType(r, r.value().is_string(), "a prefab file name");
+    out.path = r.value().get<std::string>();
+    if (!std::filesystem::is_regular_file(r.context().dataFolder() / out.path)) {
+        r.Fail("prefab \"" + out.path + "\" not found in " + r.context().dataFolder().string());
+    }
+}
+
+Status SceneLoader::BuildText(Scene& scene, const std::string& text, const std::string& fileName, SceneBuild& build) {
+    const Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        return Status::Fail(fileName + ": not valid JSON");
+    }
+    LoadContext context(scene.world(), scene.world().dataFolder());
+    Builder builder(scene, context);
+    try {
+        builder.Build(root, build);
+    } catch (const SceneError& error) {
+        // Nothing of a rejected file woke, so its objects go without any callback.
+        std::erase_if(scene.objects_, [&](const auto& object) {
+            return std::find(builder.built_.begin(), builder.built_.end(), object.get()) != builder.built_.end();
+        });
+        build.objects.clear();
+        return Status::Fail(fileName + ": " + error.path() + ": " + error.what());
+    }
+    return Status::Ok();
+}
+
+Status SceneLoader::Build(Scene& scene, const std::filesystem::path& file, SceneBuild& build) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return Status::Fail(file.string() + ": cannot open the file");
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return BuildText(scene, text.str(), file.string(), build);
+}
+
+void SceneLoader::Wake(const SceneBuild& build) {
+    for (SceneObject* object : build.objects) {
+        if (object->activeInHierarchy()) {
+            object->WakeComponents();
+        }
+    }
+}
+
+Status SceneLoader::Instantiate(Scene& scene, const Prefab& prefab, SceneObject*& root,
+                                const std::optional<Placement>& placement) {
+    SceneBuild build;
+    if (Status status = Build(scene, scene.world().dataFolder() / prefab.path, build); !status.ok()) {
+        return status;
+    }
+    const auto first = std::find_if(build.objects.begin(), build.objects.end(),
+                                    [](SceneObject* object) { return object->node().parent() == nullptr; });
+    root = first == build.objects.end() ? nullptr : *first;
+    if (root && placement) {
+        root->node().SetParent(placement->parent, false);
+        root->node().SetPosition(placement->position);
+        root->node().SetRotation(placement->rotation);
+    }
+    Wake(build);
+    return root ? Status::Ok() : Status::Fail(prefab.path + ": the prefab has no objects");
+}
+
+}  // namespace engine

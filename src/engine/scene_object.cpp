@@ -1,0 +1,130 @@
+#include "engine/scene_object.h"
+
+#include <algorithm>
+
+#include "engine/scene.h"
+#include "engine/type_registry.h"
+#include "engine/world.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), node_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+World& SceneObject::world() const { return scene_->world(); }
+
+void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Node* node = &node_; node; node = node->parent()) {
+        if (!node->object().active_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (active == active_) {
+        return;
+    }
+    const bool wasActive = activeInHierarchy();
+    active_ = active;
+    if (activeInHierarchy() != wasActive) {
+        PropagateActivation(!wasActive);
+    }
+}
+
+void SceneObject::PropagateActivation(bool becameActive) {
+    if (becameActive) {
+        WakeComponents();
+    } else {
+        DisableComponents();
+    }
+    for (size_t i = 0; i < node_.children().size(); ++i) {
+        SceneObject& child = node_.children()[i]->object();
+        if (child.active_) {
+            child.PropagateActivation(becameActive);
+        }
+    }
+}
+
+Component* SceneObject::AddComponent(const TypeInfo& type) {
+    if (!type.isComponent()) {
+        return nullptr;
+    }
+    for (const TypeInfo* companion : type.required()) {
+        if (companion && !std::any_of(components_.begin(), components_.end(), [&](const auto& c) {
+                const TypeInfo* own = c->type();
+                return own && own->IsA(*companion);
+            })) {
+            AddComponent(*companion);
+        }
+    }
+    std::unique_ptr<Component> component = type.Create();
+    Component& added = *component;
+    Attach(std::move(component), true);
+    return &added;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component, bool wake) {
+    Component& attached = *component;
+    attached.owner_ = this;
+    attached.Constructed();
+    components_.push_back(std::move(component));
+    if (wake && activeInHierarchy()) {
+        WakeComponents();
+    }
+}
+
+void SceneObject::WakeComponents() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& component = *components_[i];
+        if (component.destroyRequested_) {
+            continue;
+        }
+        if (!component.woken_) {
+            component.woken_ = true;
+            component.Wake();
+        }
+        if (component.enabled_ && !component.enableCalled_ && activeInHierarchy()) {
+            component.enableCalled_ = true;
+            component.OnEnable();
+            if (!component.started_) {
+                scene_->QueueStart(component);
+            }
+        }
+    }
+}
+
+void SceneObject::DisableComponents() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& component = *components_[i];
+        scene_->scheduler().StopRoutinesOf(component);
+        if (component.enableCalled_) {
+            component.enableCalled_ = false;
+            component.OnDisable();
+        }
+    }
+}
+
+void SceneObject::FinishComponent(Component& component) {
+    scene_->scheduler().StopRoutinesOf(component);
+    scene_->scheduler().CancelInvokes(component, {});
+    if (component.enableCalled_) {
+        component.enableCalled_ = false;
+        component.OnDisable();
+    }
+    if (component.woken_) {
+        component.woken_ = false;
+        component.OnDestroy();
+    }
+}
+
+void SceneObject::DestroyComponentNow(Component& component) {
+    FinishComponent(component);
+    std::erase_if(components_, [&](const auto& owned) { return owned.get() == &component; });
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/type_registry.h"
+
+#include "engine/component.h"
+
+namespace engine {
+
+TypeInfo::TypeInfo(std::string fullName, std::type_index type) : fullName_(std::move(fullName)), type_(type) {
+    const size_t dot = fullName_.rfind('.');
+    shortName_ = dot == std::string::npos ? fullName_ : fullName_.substr(dot + 1);
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* info = this; info; info = info->base_) {
+        if (info == &other) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const TypeInfo* TypeInfo::FieldOwner(std::string_view name) const {
+    for (const TypeInfo* info = this; info; info = info->base_) {
+        for (const FieldInfo& field : info->fields_) {
+            if (field.name == name) {
+                return info;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+    for (const TypeInfo* info = this; info; info = info->base_) {
+        for (const FieldInfo& field : info->fields_) {
+            if (field.name == name) {
+                return &field;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view name) const {
+    for (const TypeInfo* info = this; info; info = info->base_) {
+        for (const OperationInfo& operation : info->operations_) {
+            if (operation.name == name) {
+                return &operation;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Component> TypeInfo::Create() const { return factory_ ? factory_() : nullptr; }
+
+TypeInfo& TypeRegistry::Add(std::string fullName, std::type_index type) {
+    auto found = byName_.find(fullName);
+    if (found == byName_.end()) {
+        auto info = std::make_unique<TypeInfo>(fullName, type);
+        found = byName_.emplace(std::move(fullName), std::move(info)).first;
+    } else {
+        // Registering again replaces the earlier registration, so registration functions can run twice.
+        *found->second = TypeInfo(fullName, type);
+    }
+    byType_.insert_or_assign(type, found->second.get());
+    return *found->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view fullName) const {
+    auto found = byName_.find(fullName);
+    return found == byName_.end() ? nullptr : found->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto found = byType_.find(type);
+    return found == byType_.end() ? nullptr : found->second;
+}
+
+const std::vector<std::string>* TypeRegistry::EnumNames(std::type_index type) const {
+    auto found = enums_.find(type);
+    return found == enums_.end() ? nullptr : &found->second;
+}
+
+TypeRegistry& Types() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+// The one reflection mechanism: each registered class has its full name, factory, scene-file fields and
+// operations callable by name (messages, delayed calls, UI bindings).
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class FieldReader;
+
+struct OperationInfo {
+    std::string name;
+    // Calls the operation on the component; the argument is ignored by operations that take none.
+    std::function<void(Component&, const std::any&)> call;
+};
+
+struct FieldInfo {
+    std::string name;
+    // Reads the field of the object at `target` (an object of the type that registered the field).
+    std::function<void(void* target, const FieldReader&)> read;
+};
+
+class TypeInfo {
+public:
+    TypeInfo(std::string fullName, std::type_index type);
+
+    const std::string& fullName() const { return fullName_; }  // "Mindrel.SeekState"
+    const std::string& shortName() const { return shortName_; }  // "SeekState"
+    std::type_index type() const { return type_; }
+    const TypeInfo* base() const { return base_; }
+    bool isComponent() const { return static_cast<bool>(factory_); }
+    bool IsA(const TypeInfo& other) const;
+
+    const FieldInfo* FindField(std::string_view name) const;
+    const OperationInfo* FindOperation(std::string_view name) const;
+    const std::vector<const TypeInfo*>& required() const { return required_; }
+
+    std::unique_ptr<Component> Create() const;
+    // The address of this type's part of `component` (for reading fields this type registered).
+    void* Cast(Component& component) const { return cast_(component); }
+    // The owning type of `name`'s field, walking up the bases; null when no class in the chain has it.
+    const TypeInfo* FieldOwner(std::string_view name) const;
+
+private:
+    template <class T>
+    friend class TypeBuilder;
+
+    std::string fullName_;
+    std::string shortName_;
+    std::type_index type_;
+    const TypeInfo* base_ = nullptr;
+    std::function<std::unique_ptr<Component>()> factory_;
+    std::function<void*(Component&)> cast_;
+    std::vector<FieldInfo> fields_;
+    std::vector<OperationInfo> operations_;
+    std::vector<const TypeInfo*> required_;
+};
+
+class TypeRegistry {
+public:
+    // Registers (or returns the registration of) the class T under `fullName`.
+    TypeInfo& Add(std::string fullName, std::type_index type);
+    const TypeInfo* Find(std::string_view fullName) const;
+    const TypeInfo* Find(std::type_index type) const;
+    template <class T>
+    const TypeInfo* Find() const {
+        return Find(std::type_index(typeid(T)));
+    }
+    // Enumeration value names, for scene files that spell values out.
+    void AddEnum(std::type_index type, std::vector<std::string> names) { enums_[type] = std::move(names); }
+    const std::vector<std::string>* EnumNames(std::type_index type) const;
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+    std::map<std::type_index, std::vector<std::string>> enums_;
+};
+
+// The program's registry.
+TypeRegistry& Types();
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/world.h"
+
+#include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/nav/navigation.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/scene_loader.h"
+
+namespace engine {
+
+World::World(uint32_t seed) : random_(seed) {
+    log_.SetClock(&clock_.gameTime);
+    scene_ = std::make_unique<Scene>(*this, "Untitled");
+}
+
+World::~World() {
+    // The scene goes first, while the services its components may use on the way out still exist.
+    scene_.reset();
+}
+
+Scene& World::NewScene(std::string name) {
+    std::unique_ptr<Scene> old = std::move(scene_);
+    scene_ = std::make_unique<Scene>(*this, std::move(name));
+    old.reset();
+    return *scene_;
+}
+
+void World::Step(float dt) {
+    AdvanceClocks(dt);
+    Scene& scene = *scene_;
+    scene.RunPendingStarts();
+    scene.physics().Step();
+    scene.RunUpdates();
+    scene.scheduler().Resume(clock_);
+    scene.navigation().Step(clock_.deltaTime);
+    scene.RunLateUpdates();
+    scene.RunDestroys();
+    RunRequestedLoad();
+}
+
+void World::RunFor(float seconds, float dt) {
+    if (dt <= 0 || seconds <= 0) {
+        return;
+    }
+    const float perFrame = clock_.timeScale > 0 ? dt * clock_.timeScale : dt;
+    const auto frames = static_cast<long>(std::ceil(seconds / perFrame - 1e-4));
+    for (long i = 0; i < frames; ++i) {
+        Step(dt);
+    }
+}
+
+void World::AdvanceClocks(float dt) {
+    dt = std::isfinite(dt) && dt > 0 ? dt : 0.0f;
+    clock_.unscaledDeltaTime = dt;
+    clock_.deltaTime = dt * clock_.timeScale;
+    clock_.realTime += dt;
+    clock_.gameTime += clock_.deltaTime;
+    ++clock_.frameCount;
+}
+
+Status World::LoadScene(const std::filesystem::path& file) {
+    auto next = std::make_unique<Scene>(*this, file.stem().string());
+    SceneBuild build;
+    if (Status status = SceneLoader::Build(*next, file, build); !status.ok()) {
+        return status;
+    }
+    std::unique_ptr<Scene> old = std::move(scene_);
+    scene_ = std::move(next);
+    old.reset();
+    const bool hasStatic = std::any_of(build.objects.begin(), build.objects.end(),
+                                       [](const SceneObject* object) { return object->navigationStatic(); });
+    if (hasStatic) {
+        if (Status baked = scene_->navigation().Bake(build.navigation); !baked.ok()) {
+            log_.Error(file.string() + ": navigation mesh: " + baked.message());
+        }
+    }
+    SceneLoader::Wake(build);
+    return Status::Ok();
+}
+
+Status World::LoadBuildList(const std::filesystem::path& file) {
+    const std::filesystem::path path = dataFolder_ / file;
+    std::ifstream in(path);
+    if (!in) {
+        return Status::Fail(path.string() + ": cannot open the build list");
+    }
+    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    if (list.is_discarded() || !list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
+        return Status::Fail(path.string() + ": expected an object with an array \"scenes\"");
+    }
+    std::vector<std::string> scenes;
+    for (const auto& entry : list["scenes"]) {
+        if (!entry.is_string()) {
+            return Status::Fail(path.string() + ": every entry of \"scenes\" must be a file name");
+        }
+        scenes.push_back(entry.get<std::string>());
+    }
+    buildList_ = std::move(scenes);
+    return Status::Ok();
+}
+
+Status World::LoadSceneByIndex(int index) {
+    if (buildList_.empty()) {
+        if (Status listed = LoadBuildList(); !listed.ok()) {
+            return listed;
+        }
+    }
+    if (index < 0 || index >= static_cast<int>(buildList_.size())) {
+        return Status::Fail("Scene index " + std::to_string(index) + " is not in the build list");
+    }
+    Status status = LoadScene(dataFolder_ / buildList_[index]);
+    if (status.ok()) {
+        scene_->SetBuildIndex(index);
+    }
+    return status;
+}
+
+void World::RequestSceneLoad(int index) { requestedLoad_ = index; }
+
+void World::RunRequestedLoad() {
+    if (!requestedLoad_) {
+        return;
+    }
+    const int index = *requestedLoad_;
+    requestedLoad_.reset();
+    if (Status status = LoadSceneByIndex(index); !status.ok()) {
+        log_.Error(status.message());
+    }
+}
+
+void World::DrawGizmos(Gizmos& gizmos) const { scene_->DrawGizmos(gizmos); }
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// The running program: clocks, random numbers, log, preferences, browser, and the current scene.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/browser.h"
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/status.h"
+
+namespace engine {
+
+class Gizmos;
+
+class World {
+public:
+    explicit World(uint32_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Replaces the current scene by an empty one and returns it.
+    Scene& NewScene(std::string name = "Untitled");
+    Scene& scene() { return *scene_; }
+    bool hasScene() const { return scene_ != nullptr; }
+
+    // One frame of `dt` seconds of real time (game time advances by dt × time scale), in the fixed order:
+    // clocks, pending starts, physics, updates, routines and delayed calls, navigation agents, late updates,
+    // deferred destroys and a requested scene load.
+    void Step(float dt);
+    // Frames of `dt` until `seconds` of game time have passed (of real time while the time scale is 0).
+    void RunFor(float seconds, float dt);
+
+    const Clock& time() const { return clock_; }
+    void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
+
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Preferences& preferences() { return preferences_; }
+    Browser& browser() { return browser_; }
+
+    // Scene files and every path inside them are relative to this folder ("data" by default).
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    void SetDataFolder(std::filesystem::path folder) { dataFolder_ = std::move(folder); }
+
+    // Loads a scene file now, replacing the current scene; a file that does not load changes nothing.
+    Status LoadScene(const std::filesystem::path& file);
+    // Loads the build list (data/scenes.json by default): scene index → scene file.
+    Status LoadBuildList(const std::filesystem::path& file = "scenes.json");
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    // Loads the scene of that build index now.
+    Status LoadSceneByIndex(int index);
+    // Loads the scene of that build index at the end of the current frame; class-wide values are kept.
+    void RequestSceneLoad(int index);
+
+    void DrawGizmos(Gizmos& gizmos) const;
+
+private:
+    void AdvanceClocks(float dt);
+    void RunRequestedLoad();
+
+    Clock clock_;
+    Log log_;
+    Random random_;
+    Preferences preferences_;
+    Browser browser_;
+    std::filesystem::path dataFolder_ = "data";
+    std::vector<std::string> buildList_;
+    std::optional<int> requestedLoad_;
+    std::unique_ptr<Scene> scene_;
+};
+
+}  // namespace engine
