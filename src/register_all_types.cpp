@@ -1,11 +1,18 @@
 #include "register_all_types.h"
 
+#include "agent/agent_types.h"
 #include "engine/engine_types.h"
 
 namespace hideout {
 
-void RegisterAllTypes() { engine::RegisterEngineTypes(); }
+void RegisterAllTypes() {
+    engine::RegisterEngineTypes();
+    Mindrel::RegisterAgentTypes();
+}
 
-void ResetAllStatics() { engine::ResetEngineStatics(); }
+void ResetAllStatics() {
+    engine::ResetEngineStatics();
+    Mindrel::ResetAgentStatics();
+}
 
 }  // namespace hideout

@@ -30,6 +30,7 @@ Scene& World::NewScene(std::string name) {
 
 void World::Step(float dt) {
     AdvanceClocks(dt);
+    input_.BeginFrame();
     Scene& scene = *scene_;
     scene.RunPendingStarts();
     scene.physics().Step();

@@ -9,6 +9,7 @@
 
 #include "engine/browser.h"
 #include "engine/clock.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
@@ -45,6 +46,7 @@ public:
     Random& random() { return random_; }
     Preferences& preferences() { return preferences_; }
     Browser& browser() { return browser_; }
+    Input& input() { return input_; }
 
     // Scene files and every path inside them are relative to this folder ("data" by default).
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
@@ -71,6 +73,7 @@ private:
     Random random_;
     Preferences preferences_;
     Browser browser_;
+    Input input_;
     std::filesystem::path dataFolder_ = "data";
     std::vector<std::string> buildList_;
     std::optional<int> requestedLoad_;
