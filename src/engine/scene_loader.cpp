@@ -68,14 +68,16 @@ public:
         if (objects == root.end() || !objects->is_array()) {
             context_.Fail("expected an array \"objects\"");
         }
-        LoadContext::PathScope scope(context_, "objects");
-        for (size_t i = 0; i < objects->size(); ++i) {
-            LoadContext::PathScope item(context_, std::to_string(i));
-            build.objects.push_back(&ReadObject((*objects)[i]));
-        }
-        for (size_t i = 0; i < objects->size(); ++i) {
-            LoadContext::PathScope item(context_, std::to_string(i));
-            PlaceObject((*objects)[i], *build.objects[i]);
+        {
+            LoadContext::PathScope scope(context_, "objects");
+            for (size_t i = 0; i < objects->size(); ++i) {
+                LoadContext::PathScope item(context_, std::to_string(i));
+                build.objects.push_back(&ReadObject((*objects)[i]));
+            }
+            for (size_t i = 0; i < objects->size(); ++i) {
+                LoadContext::PathScope item(context_, std::to_string(i));
+                PlaceObject((*objects)[i], *build.objects[i]);
+            }
         }
         ResolveReferences();
     }

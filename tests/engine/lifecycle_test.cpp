@@ -1,0 +1,180 @@
+// The frame's order of calls, activation, deferred destroy and references reading null afterwards.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/registration.h"
+#include "support/test_world.h"
+
+namespace {
+
+using testing_support::WorldTest;
+
+std::vector<std::string> calls;
+
+class Recorder : public engine::Component {
+public:
+    std::string label = "r";
+    void Wake() override { calls.push_back(label + ".Wake"); }
+    void OnEnable() override { calls.push_back(label + ".OnEnable"); }
+    void Start() override { calls.push_back(label + ".Start"); }
+    void Update() override { calls.push_back(label + ".Update"); }
+    void LateUpdate() override { calls.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { calls.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
+};
+
+class LifecycleTest : public WorldTest {
+protected:
+    LifecycleTest() { calls.clear(); }
+    Recorder& Add(engine::SceneObject& object, const std::string& label) {
+        auto& recorder = object.AddComponent<Recorder>();
+        recorder.label = label;
+        return recorder;
+    }
+};
+
+TEST_F(LifecycleTest, AddedComponentWakesAtOnceAndStartsBeforeItsFirstUpdate) {
+    auto& object = scene->Create("A");
+    auto& recorder = object.AddComponent<Recorder>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Wake", "r.OnEnable"}));
+    recorder.label = "a";
+    Frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Wake", "r.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
+                                               "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, UpdatesRunInCreationOrderBeforeAnyLateUpdate) {
+    Add(scene->Create("A"), "a");
+    Add(scene->Create("B"), "b");
+    Frames(1);
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivated) {
+    auto& parent = scene->Create("Parent");
+    parent.SetActive(false);
+    auto& child = scene->Create("Child", &parent.node());
+    Add(child, "c");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+    Frames(1);
+    EXPECT_TRUE(calls.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.Wake", "c.OnEnable"}));
+    parent.SetActive(false);
+    EXPECT_EQ(calls.back(), "c.OnDisable");
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsNotUpdated) {
+    auto& recorder = Add(scene->Create("A"), "a");
+    Frames(1);
+    recorder.SetEnabled(false);
+    calls.clear();
+    Frames(1);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndRefsReadNull) {
+    auto& object = scene->Create("Doomed");
+    auto& child = scene->Create("Child", &object.node());
+    auto& recorder = Add(object, "d");
+    engine::Ref<engine::SceneObject> objectRef = object;
+    engine::Ref<engine::Node> childNode = child.node();
+    engine::Ref<Recorder> componentRef = recorder;
+    Frames(1);
+    scene->Destroy(object);
+    EXPECT_TRUE(objectRef);
+    EXPECT_EQ(componentRef.get(), &recorder);
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"d.OnDisable", "d.OnDestroy"}));
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(childNode);
+    EXPECT_FALSE(componentRef);
+    EXPECT_EQ(scene->Find("Doomed"), nullptr);
+    EXPECT_EQ(scene->objects().size(), 0u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
+    auto& object = scene->Create("Later");
+    engine::Ref<engine::SceneObject> ref = object;
+    scene->Destroy(object, 0.5f);
+    world.RunFor(0.4f, 0.1f);
+    EXPECT_TRUE(ref);
+    world.RunFor(0.2f, 0.1f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
+    auto& object = scene->Create("A");
+    auto& recorder = Add(object, "a");
+    engine::Ref<Recorder> ref = recorder;
+    scene->Destroy(recorder);
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(object.components().empty());
+}
+
+TEST_F(LifecycleTest, TagSearchesSeeOnlyActiveObjectsInCreationOrder) {
+    auto& first = scene->Create("First");
+    first.SetTag("Player");
+    auto& hidden = scene->Create("Hidden");
+    hidden.SetTag("Player");
+    hidden.SetActive(false);
+    auto& second = scene->Create("Second");
+    second.SetTag("Player");
+    std::vector<engine::SceneObject*> found;
+    scene->FindObjectsWithTag("Player", found);
+    EXPECT_EQ(found, (std::vector<engine::SceneObject*>{&first, &second}));
+    EXPECT_EQ(scene->FindWithTag("Player"), &first);
+    EXPECT_EQ(scene->Find("Hidden"), nullptr);
+    EXPECT_EQ(first.tag(), "Player");
+    EXPECT_EQ(scene->Create("Plain").tag(), "Untagged");
+}
+
+TEST_F(LifecycleTest, FindsComponentsByTypeOnActiveObjects) {
+    auto& a = Add(scene->Create("A"), "a");
+    auto& inactive = scene->Create("B");
+    Add(inactive, "b");
+    inactive.SetActive(false);
+    std::vector<Recorder*> found;
+    scene->FindObjectsOfType(found);
+    EXPECT_EQ(found, (std::vector<Recorder*>{&a}));
+    EXPECT_EQ(scene->FindObjectOfType<Recorder>(), &a);
+}
+
+struct Companion : engine::Component {};
+struct NeedsCompanion : engine::Component {
+    using RequiredComponents = std::tuple<Companion>;
+};
+
+TEST_F(LifecycleTest, RequiredCompanionIsAddedFirstAndOnlyOnce) {
+    auto& object = scene->Create("A");
+    object.AddComponent<NeedsCompanion>();
+    object.AddComponent<NeedsCompanion>();
+    std::vector<Companion*> companions;
+    object.GetComponents(companions);
+    EXPECT_EQ(companions.size(), 1u);
+    EXPECT_EQ(dynamic_cast<Companion*>(object.components().front().get()), companions.front());
+}
+
+TEST_F(LifecycleTest, ParentingKeepsWorldPlacementAndRefusesCycles) {
+    auto& parent = scene->Create("Parent");
+    parent.node().SetPosition({1, 0, 0});
+    parent.node().SetEulerAngles({0, 90, 0});
+    auto& child = scene->Create("Child");
+    child.node().SetPosition({1, 0, 1});
+    ASSERT_TRUE(child.node().SetParent(&parent.node()));
+    EXPECT_NEAR(glm::distance(child.node().position(), glm::vec3(1, 0, 1)), 0, 1e-5);
+    EXPECT_NEAR(glm::distance(child.node().localPosition(), glm::vec3(-1, 0, 0)), 0, 1e-5);
+    EXPECT_FALSE(parent.node().SetParent(&child.node()));
+    EXPECT_EQ(parent.node().parent(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Preferences that survive crashes and corrupt files, and the browser that opens only web addresses.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "support/test_world.h"
+
+namespace {
+
+using testing_support::TempFolder;
+
+TEST(PreferencesTest, EntriesPersistAcrossOpens) {
+    TempFolder folder;
+    engine::Log log;
+    const auto file = folder.path() / "config/preferences.json";
+    {
+        engine::Preferences preferences;
+        ASSERT_TRUE(preferences.Open(file, log).ok());
+        ASSERT_TRUE(preferences.SetInt("UserConsent", 1).ok());
+        ASSERT_TRUE(preferences.SetFloat("Volume", 0.25f).ok());
+        ASSERT_TRUE(preferences.SetString("Name", "Morv").ok());
+    }
+    engine::Preferences reopened;
+    ASSERT_TRUE(reopened.Open(file, log).ok());
+    EXPECT_EQ(reopened.GetInt("UserConsent", -1), 1);
+    EXPECT_EQ(reopened.GetFloat("Volume"), 0.25f);
+    EXPECT_EQ(reopened.GetString("Name"), "Morv");
+    EXPECT_EQ(reopened.GetInt("Missing", 7), 7);
+    EXPECT_EQ(reopened.GetInt("Name", 3), 3) << "an entry of another kind reads as the fallback";
+    ASSERT_TRUE(reopened.DeleteKey("Name").ok());
+    EXPECT_FALSE(reopened.HasKey("Name"));
+}
+
+TEST(PreferencesTest, CrashBetweenWriteAndRenameKeepsTheLastCompleteFile) {
+    TempFolder folder;
+    engine::Log log;
+    const auto file = folder.path() / "preferences.json";
+    {
+        engine::Preferences preferences;
+        ASSERT_TRUE(preferences.Open(file, log).ok());
+        ASSERT_TRUE(preferences.SetInt("CcpaConsent", 0).ok());
+    }
+    // A crash mid-write leaves a half-written temporary file beside the real one.
+    std::ofstream(file.string() + ".tmp") << "{\"CcpaConsent\": 1, \"Us";
+    engine::Preferences reopened;
+    ASSERT_TRUE(reopened.Open(file, log).ok());
+    EXPECT_EQ(reopened.GetInt("CcpaConsent", -1), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+}
+
+TEST(PreferencesTest, CorruptFileIsSetAsideWithAWarning) {
+    TempFolder folder;
+    engine::Log log;
+    const auto file = folder.Write("preferences.json", "{not json");
+    engine::Preferences preferences;
+    ASSERT_TRUE(preferences.Open(file, log).ok());
+    EXPECT_FALSE(preferences.HasKey("UserConsent"));
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    int asideFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        if (entry.path().filename().string().starts_with("preferences.json.corrupt-")) {
+            std::ifstream in(entry.path());
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(text, "{not json");
+            ++asideFiles;
+        }
+    }
+    EXPECT_EQ(asideFiles, 1);
+    ASSERT_TRUE(preferences.SetInt("UserConsent", 1).ok());
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST(BrowserTest, OnlyWebAddressesAreOpened) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.com/privacy", true},
+        {"http://example.com", true},
+        {"HTTPS://example.com", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://-flag", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/\n", false},
+        {"ftp://example.com", false},
+        {"", false},
+    };
+    for (const auto& [address, allowed] : cases) {
+        EXPECT_EQ(engine::Browser::IsAllowed(address), allowed) << address;
+    }
+    engine::Browser browser;
+    engine::Log log;
+    EXPECT_FALSE(browser.Open("file:///etc/passwd", log).ok());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(browser.Open("https://example.com/privacy", log).ok());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Open address: https://example.com/privacy"));
+    EXPECT_EQ(browser.lastOpened(), "https://example.com/privacy");
+}
+
+}  // namespace
