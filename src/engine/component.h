@@ -71,6 +71,7 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class SceneLoader;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;

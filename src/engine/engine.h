@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/math.h"
+#include "engine/media/media.h"
 #include "engine/message.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/navigation.h"

@@ -8,6 +8,6 @@ void RegisterEngineTypes() {
     RegisterMediaTypes();
 }
 
-void ResetEngineStatics() {}
+void ResetEngineStatics() { ResetMediaStatics(); }
 
 }  // namespace engine

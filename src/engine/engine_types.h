@@ -9,6 +9,7 @@ void RegisterEngineTypes();
 void RegisterPhysicsTypes();
 void RegisterNavigationTypes();
 void RegisterMediaTypes();
+void ResetMediaStatics();
 
 // Puts the engine's class-wide values back to their initial values (tests call it; the game never does).
 void ResetEngineStatics();

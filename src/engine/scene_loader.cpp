@@ -182,6 +182,10 @@ private:
                 continue;
             }
             LoadContext::PathScope scope(context_, key);
+            if (key == "enabled") {
+                FieldCodec<bool>::Read(FieldReader(value, context_), component.enabled_);
+                continue;
+            }
             const TypeInfo* owner = type->FieldOwner(key);
             if (!owner) {
                 context_.Fail("unknown field \"" + key + "\" of " + typeName);

@@ -1,0 +1,55 @@
+#include "engine/media/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/clock.h"
+
+namespace engine {
+
+void AudioSource::Play() {
+    position_ = 0;
+    playing_ = clip && clip->samples() > 0;
+}
+
+void AudioSource::Stop() {
+    playing_ = false;
+    position_ = 0;
+}
+
+void AudioSource::SetTimeSamples(int sample) {
+    const int last = clip ? std::max(clip->samples() - 1, 0) : 0;
+    position_ = std::clamp(sample, 0, last);
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake) {
+        Play();
+    }
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+void AudioSource::Update() {
+    if (!playing_) {
+        return;
+    }
+    if (!clip || clip->samples() == 0) {  // the clip was taken away or swapped while playing
+        Stop();
+        return;
+    }
+    const double samples = clip->samples();
+    position_ += static_cast<double>(time().unscaledDeltaTime) * clip->frequency() * std::abs(pitch);
+    if (position_ < samples) {
+        return;
+    }
+    if (loop) {
+        position_ = std::fmod(position_, samples);
+    } else {
+        Stop();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/media/render_settings.h"
+
+#include "engine/scene.h"
+
+namespace engine {
+
+RenderSettings& RenderSettings::Of(Scene& scene) {
+    for (const auto& object : scene.objects()) {
+        if (RenderSettings* settings = object->GetComponent<RenderSettings>();
+            settings && !object->destroyRequested()) {
+            return *settings;
+        }
+    }
+    return scene.Create("RenderSettings").AddComponent<RenderSettings>();
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// What a widget does when it is used: bound calls, each naming an object, a component type on it and an
+// operation of that type, called through the type registry with an optional fixed argument.
+#pragma once
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "engine/media/field_codec_fwd.h"
+#include "engine/ref.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+
+// A bound call's fixed argument: nothing, or a bool, int, float or string.
+struct CallArgument {
+    std::any value;
+};
+
+struct BoundCall {
+    Ref<SceneObject> target;
+    std::string type;       // the component type's full name, e.g. "game.MorvMenuManager"
+    std::string operation;  // a registered operation of that type
+    CallArgument argument;
+
+    // Calls the operation on the target's first component of the type, with the fixed argument, or with
+    // `eventValue` when there is none. A missing target, component or operation is one error line on
+    // `source`'s log and the call is skipped.
+    void Invoke(const Component& source, const std::any& eventValue) const;
+};
+
+// In scene files an event is an array of bound calls: {"target": id, "type": ..., "operation": ...,
+// "argument": value}; the argument is optional and may force its type as {"float": 2}.
+struct WidgetEvent {
+    std::vector<BoundCall> calls;
+
+    // Calls every bound call in order; widgets pass their new value (bool, int or float) or nothing.
+    void Invoke(const Component& source, const std::any& eventValue = {}) const;
+};
+
+template <>
+struct FieldCodec<CallArgument, void> {
+    static void Read(const FieldReader& reader, CallArgument& out);
+};
+template <>
+struct FieldCodec<BoundCall, void> {
+    static void Read(const FieldReader& reader, BoundCall& out);
+};
+template <>
+struct FieldCodec<WidgetEvent, void> {
+    static void Read(const FieldReader& reader, WidgetEvent& out);
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/media/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+    const glm::vec2 low = parent.position + anchorMin * parent.size;
+    const glm::vec2 high = parent.position + anchorMax * parent.size;
+    const glm::vec2 size = high - low + sizeDelta;
+    const glm::vec2 pivotPoint = low + (high - low) * pivot + anchoredPosition;
+    return {pivotPoint - size * pivot, size};
+}
+
+void Button::Click() {
+    if (interactable && isActiveAndEnabled()) {
+        onClick.Invoke(*this);
+    }
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on != isOn_) {
+        isOn_ = on;
+        onValueChanged.Invoke(*this, on);
+    }
+}
+
+float Slider::Fit(float value) const {
+    // A range given the wrong way round still bounds the value.
+    const float low = std::min(minValue, maxValue);
+    const float high = std::max(minValue, maxValue);
+    const float clamped = std::clamp(value, low, high);
+    return wholeNumbers ? std::round(clamped) : clamped;
+}
+
+void Slider::SetValue(float value) {
+    const float previous = value_;
+    SetValueWithoutNotify(value);
+    if (value_ != previous) {
+        onValueChanged.Invoke(*this, value_);
+    }
+}
+
+void Slider::SetValueWithoutNotify(float value) {
+    if (!std::isnan(value)) {
+        value_ = Fit(value);
+    }
+}
+
+void Dropdown::SetValue(int index) {
+    const int previous = value_;
+    SetValueWithoutNotify(index);
+    if (value_ != previous) {
+        onValueChanged.Invoke(*this, value_);
+    }
+}
+
+void Dropdown::SetValueWithoutNotify(int index) {
+    value_ = std::clamp(index, 0, std::max(static_cast<int>(options.size()) - 1, 0));
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+// User-interface widgets on scene objects: layout rectangles, text, images with sprites, and the controls
+// (button, toggle, slider, dropdown) whose events call operations bound in the scene. The front end draws
+// them and turns clicks and drags into the operations here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/component.h"
+#include "engine/media/field_codec_fwd.h"
+#include "engine/media/widget_event.h"
+
+namespace engine {
+
+// A named picture asset (a path under the data folder); empty for none.
+struct Sprite {
+    std::string name;
+
+    bool empty() const { return name.empty(); }
+    bool operator==(const Sprite&) const = default;
+};
+
+// In scene files a sprite is its name, or null.
+template <>
+struct FieldCodec<Sprite, void> {
+    static void Read(const FieldReader& reader, Sprite& out);
+};
+
+// In pixels, from the bottom-left corner.
+struct Rect {
+    glm::vec2 position{0};  // bottom-left corner
+    glm::vec2 size{0};
+};
+
+// Where a widget sits in its parent's rectangle: anchors as fractions of the parent, the pivot as a
+// fraction of its own size, an offset of the pivot from the anchors and the size beyond the anchors.
+class RectTransform : public Component {
+  public:
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 anchoredPosition{0};
+    glm::vec2 sizeDelta{100, 100};
+
+    Rect RectIn(const Rect& parent) const;
+};
+
+// Something drawn in a colour (red, green, blue, alpha in 0..1).
+class Graphic : public Component {
+  public:
+    glm::vec4 color{1};
+};
+
+class Text : public Graphic {
+  public:
+    std::string text;
+    int fontSize = 14;
+};
+
+class Image : public Graphic {
+  public:
+    Sprite sprite;
+};
+
+// A control the player can use while it is interactable.
+class Selectable : public Component {
+  public:
+    bool interactable = true;
+};
+
+class Button : public Selectable {
+  public:
+    WidgetEvent onClick;
+
+    // A press by the player: calls onClick if the button is active, enabled and interactable.
+    void Click();
+};
+
+class Toggle : public Selectable {
+  public:
+    WidgetEvent onValueChanged;  // called with the new state (bool)
+
+    bool isOn() const { return isOn_; }
+    // Calls onValueChanged when the state changes.
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+
+  private:
+    friend struct MediaRegistration;  // reads fields from scene files
+    bool isOn_ = false;
+};
+
+class Slider : public Selectable {
+  public:
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    WidgetEvent onValueChanged;  // called with the new value (float)
+
+    float value() const { return value_; }
+    // Clamps to the range (and rounds with wholeNumbers); calls onValueChanged when the value changes.
+    // A value that is not a number is ignored.
+    void SetValue(float value);
+    void SetValueWithoutNotify(float value);
+
+    // A value read from the scene is brought into the range, without a call.
+    void Wake() override { SetValueWithoutNotify(value_); }
+
+  private:
+    friend struct MediaRegistration;  // reads fields from scene files
+    float Fit(float value) const;
+    float value_ = 0;
+};
+
+class Dropdown : public Selectable {
+  public:
+    std::vector<std::string> options;
+    WidgetEvent onValueChanged;  // called with the new index (int)
+
+    int value() const { return value_; }
+    // Clamps to the options' indices (0 when there are none); calls onValueChanged when the index changes.
+    void SetValue(int index);
+    void SetValueWithoutNotify(int index);
+
+    void Wake() override { SetValueWithoutNotify(value_); }
+
+  private:
+    friend struct MediaRegistration;  // reads fields from scene files
+    int value_ = 0;
+};
+
+}  // namespace engine
