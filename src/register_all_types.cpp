@@ -2,12 +2,14 @@
 
 #include "agent/agent_types.h"
 #include "engine/engine_types.h"
+#include "flight/flight_types.h"
 
 namespace hideout {
 
 void RegisterAllTypes() {
     engine::RegisterEngineTypes();
     Mindrel::RegisterAgentTypes();
+    Mindrel::RegisterFlightTypes();
 }
 
 void ResetAllStatics() {

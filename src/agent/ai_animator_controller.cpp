@@ -1,0 +1,29 @@
+#include "agent/ai_animator_controller.h"
+
+#include "agent/mindrels.h"
+#include "engine/log.h"
+#include "engine/media/animator.h"
+#include "engine/scene_object.h"
+
+namespace Mindrel {
+
+void AIAnimatorController::Wake() {
+    AI = object().GetComponentInParent<Mindrels>();
+    anime = object().GetComponent<engine::Animator>();
+    if (!AI || !anime) {
+        log().Error("The animator controller of '" + object().name() + "' needs a brain on its object or a " +
+                    "parent and an animator on its object");
+    }
+}
+
+void AIAnimatorController::Update() {
+    engine::Animator* animator = anime.get();
+    const Mindrels* brain = AI.get();
+    const BaseState* state = brain ? brain->currentState() : nullptr;
+    if (!animator || !state) {
+        return;
+    }
+    animator->SetBool("IsWalking", state->name != "Idle");
+}
+
+}  // namespace Mindrel

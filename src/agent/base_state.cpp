@@ -1,0 +1,190 @@
+#include "agent/base_state.h"
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+#include <numbers>
+
+#include "agent/base_trigger.h"
+#include "agent/mindrels.h"
+#include "engine/log.h"
+#include "engine/message.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/world.h"
+
+namespace Mindrel {
+
+float BaseState::difficulty = 1;
+
+void BaseState::Constructed() {
+    AIComponent::Constructed();
+    objectFinder = BindObjectFinder(CreateObjectFinder(), scene());
+}
+
+TaggedObjectFinderPtr BaseState::CreateObjectFinder() {
+    return std::make_shared<TaggedObjectFinder>();
+}
+
+void BaseState::Wake() {
+    objectFinder = BindObjectFinder(objectFinder, scene());
+    objectFinder->CacheTransforms(CachePoint::AtWake);
+}
+
+void BaseState::InitState(Mindrels& fsm) {
+    lastActionTime = time().time();
+    deltaTime = 0;
+    InitObjectFinder(fsm);
+    InitTriggers(fsm);
+    Init(fsm);
+    if (playAnimation()) {
+        PlayRandomAnimation(fsm);
+    }
+    if (spawnItemsOnStateEnter) {
+        SpawnItems(fsm);
+    }
+    ChangeVars(fsm);
+}
+
+void BaseState::InitObjectFinder(Mindrels& fsm) {
+    if (objectFinder->useCustomTags) {
+        ownsObjectFinder = true;
+        objectFinder->CacheTransforms(CachePoint::StateChanged);
+    } else if (fsm.objectFinder) {
+        objectFinder = fsm.objectFinder;
+    }
+}
+
+void BaseState::InitTriggers(Mindrels& fsm) {
+    // By index: a trigger's Init may switch states, and the list must be re-read after it.
+    for (size_t i = 0; i < triggers.size(); ++i) {
+        if (BaseTrigger* trigger = triggers[i].get()) {
+            trigger->HandleInit(fsm, objectFinder);
+        } else {
+            const BaseState* entered = fsm.currentState() ? fsm.currentState() : this;
+            log().Error("Null subTrigger in state: " + entered->GetDisplayName());
+        }
+    }
+}
+
+bool BaseState::HandleReason(Mindrels& fsm) {
+    objectFinder->CacheTransforms(CachePoint::EveryFrame);
+    if (CheckTriggers(fsm)) {
+        return false;
+    }
+    return Reason(fsm);
+}
+
+bool BaseState::CheckTriggers(Mindrels& fsm) {
+    for (size_t i = 0; i < triggers.size(); ++i) {
+        BaseTrigger* trigger = triggers[i].get();
+        if (trigger && trigger->HandleEvaluate(fsm)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void BaseState::HandleAction(Mindrels& fsm) {
+    CalculateDeltaTime();
+    Action(fsm);
+}
+
+void BaseState::CalculateDeltaTime() {
+    const float now = time().time();
+    deltaTime = now - lastActionTime;
+    lastActionTime = now;
+}
+
+glm::vec3 BaseState::GetNextMovement(Mindrels& fsm) {
+    return fsm.node().position();
+}
+
+void BaseState::PlayRandomAnimation(Mindrels& fsm) {
+    if (animationStates.empty()) {
+        return;
+    }
+    const size_t count = animationStates.size();
+    const auto index = static_cast<size_t>(random().Value() * static_cast<float>(count));
+    fsm.PlayAnimation(animationStates[std::min(index, count - 1)].get());
+}
+
+void BaseState::SpawnItems(Mindrels& fsm) {
+    if (spawnableItems.empty()) {
+        log().Warning("No items in the item list");
+        return;
+    }
+    if (exactPosition && itemSpawnMode == ItemSpawnMode::Transform && !itemSpawnTfm) {
+        log().Error("The item spawn node of '" + object().name() + "' is missing; no items are spawned");
+        return;
+    }
+    const glm::vec3 spawnPoint = ItemSpawnPosition();
+    if (!(totalAmount > 0)) {
+        return;
+    }
+    // An endless amount would never finish the entry sequence.
+    if (std::isinf(totalAmount)) {
+        log().Warning("The item amount of '" + object().name() + "' is endless; no items are spawned");
+        return;
+    }
+    const int itemCount = static_cast<int>(std::ceil(totalAmount));
+    for (int k = 0; k < itemCount; ++k) {
+        const engine::Prefab& item =
+            spawnableItems[random().Range(0, static_cast<int>(spawnableItems.size()))];
+        engine::SceneObject* copy = scene().Instantiate(item);
+        if (!copy) {
+            continue;
+        }
+        if (exactPosition) {
+            copy->node().SetPosition(spawnPoint);
+        } else {
+            const float u = std::clamp(static_cast<float>(k) / totalAmount, 0.0f, 1.0f);
+            const float a = 2 * std::numbers::pi_v<float> * u;
+            const float step = std::numbers::pi_v<float> / (totalAmount + 1);
+            const float r1 = random().Value();
+            const float r2 = random().Value();
+            const glm::vec3 scatter{0.5f * std::cos(a * r1 * step), 2, 0.5f * std::sin(step * a * r2)};
+            copy->node().SetPosition(node().position() + scatter);
+        }
+        engine::SendMessage(*copy, "OnItemSpawned", std::any(&fsm), false);
+    }
+}
+
+glm::vec3 BaseState::ItemSpawnPosition() const {
+    switch (itemSpawnMode) {
+        case ItemSpawnMode::Transform:
+            // Only exact placement uses the point; SpawnItems refuses it without the node.
+            return itemSpawnTfm ? itemSpawnTfm->position() : glm::vec3(0);
+        case ItemSpawnMode::SpawnPoint:
+            return itemSpawnPoint;
+        case ItemSpawnMode::AIPosition:
+            return node().position();
+    }
+    return glm::vec3(0);
+}
+
+void BaseState::ChangeVars(Mindrels& fsm) {
+    for (const Variable& change : variables) {
+        if (change.selectedIndex < 0 || change.selectedIndex >= static_cast<int>(fsm.userVariables.size())) {
+            log().Warning("The variable change of '" + object().name() + "' names user variable " +
+                          std::to_string(change.selectedIndex) + ", which '" + fsm.object().name() +
+                          "' does not have; it is skipped");
+            continue;
+        }
+        MindrelVariable& variable = fsm.userVariables[static_cast<size_t>(change.selectedIndex)];
+        const float c = change.changingValue;
+        switch (change.changeVariableMode) {
+            case ChangeVariableMode::ChangeTo:
+                variable.value = variable.IsBoolean() ? (c == 1.0f ? "True" : "False") : FloatText(c);
+                break;
+            case ChangeVariableMode::IncreaseBy:
+                variable.value = FloatText(variable.GetFloatValue() + c);
+                break;
+            case ChangeVariableMode::DecreaseBy:
+                variable.value = FloatText(variable.GetFloatValue() - c);
+                break;
+        }
+    }
+}
+
+}  // namespace Mindrel

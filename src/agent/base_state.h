@@ -1,0 +1,125 @@
+// Base of every agent state: its name, triggers, finder, speeds, entry animations, sounds, items spawned
+// and user-variable changes on entry, and the protocol the brain drives (entry, per-frame reason and
+// action, end, switch permission).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "agent/ai_animation_state.h"
+#include "agent/ai_component.h"
+#include "agent/tagged_object_finder.h"
+#include "engine/media/audio_clip.h"
+#include "engine/prefab.h"
+#include "engine/ref.h"
+
+namespace engine {
+class Node;
+}
+
+namespace Mindrel {
+
+class BaseTrigger;
+class Mindrels;
+
+// Where exact item spawning places items: the state's own object, `itemSpawnPoint`, or `itemSpawnTfm`.
+enum class ItemSpawnMode { AIPosition, SpawnPoint, Transform };
+enum class ChangeVariableMode { ChangeTo, IncreaseBy, DecreaseBy };
+
+// One sound the brain's PlayAudio may pick while the state is current.
+struct Sound {
+    engine::AudioClipPtr audioClip;
+    float audioVolume = 1;
+    float audioPitch = 1;
+    float audioPitchRandomness = 0;
+    bool loopAudio = false;
+};
+
+// A change made to one of the brain's user variables (by index) when the state is entered.
+struct Variable {
+    ChangeVariableMode changeVariableMode = ChangeVariableMode::ChangeTo;
+    int selectedIndex = 0;
+    float changingValue = 0;
+};
+
+class BaseState : public AIComponent {
+public:
+    bool isEnabled = true;
+    std::string name;
+    std::vector<engine::Ref<BaseTrigger>> triggers;
+    bool ownsObjectFinder = false;
+    TaggedObjectFinderPtr objectFinder;
+    float movementSpeed = 1;
+    // The game's difficulty factor (0.5, 1 or 1.5), shared by all states.
+    static float difficulty;
+    float rotationSpeed = 360;
+    engine::Ref<AIAnimationStates> animationStatesComponent;
+    std::vector<engine::Ref<AIAnimationState>> animationStates{1};
+    std::vector<Sound> sounds;
+    // Items are not spawned (one line) when exact placement needs a missing `itemSpawnTfm`, or when
+    // `totalAmount` is infinite.
+    bool spawnItemsOnStateEnter = false;
+    ItemSpawnMode itemSpawnMode = ItemSpawnMode::AIPosition;
+    glm::vec3 itemSpawnPoint{0};
+    engine::Ref<engine::Node> itemSpawnTfm;
+    bool exactPosition = false;
+    float totalAmount = 1;
+    // Each entry spawns a copy that is sent "OnItemSpawned" with the brain (a Mindrels*) as argument.
+    std::vector<engine::Prefab> spawnableItems;
+    // Applied in order on entry; an entry whose index is outside the brain's user variables is skipped with
+    // a warning. Values are written as the shortest text that reads back to the same float.
+    std::vector<Variable> variables;
+
+    const std::string& ToString() const { return name; }
+
+    // Display name, then the state's own finder. Derived states that override this call it first.
+    void Constructed() override;
+
+    // Whether the entry sequence plays a random animation entry.
+    virtual bool playAnimation() const { return true; }
+    virtual void Init(Mindrels& fsm) = 0;
+    // True lets the state act this frame; a state that has switched away returns false.
+    virtual bool Reason(Mindrels& fsm) = 0;
+    virtual void Action(Mindrels& fsm) = 0;
+    virtual void StateEnded(Mindrels& fsm) = 0;
+    virtual TaggedObjectFinderPtr CreateObjectFinder();
+    // Refreshes the own finder at AtWake; derived states that replace it do so too.
+    void Wake() override;
+    // The entry sequence: timing, finder, triggers, Init, animation, items, variable changes.
+    virtual void InitState(Mindrels& fsm);
+    // Timing, then Action.
+    virtual void HandleAction(Mindrels& fsm);
+    // Where the state moves next; by default the brain's own position.
+    virtual glm::vec3 GetNextMovement(Mindrels& fsm);
+    // While true, the brain's per-frame step turns the agent toward its rotation target.
+    virtual bool RotatesTowardTarget() { return false; }
+    virtual bool CanSwitchToState() { return true; }
+
+    // Refreshes the finder and checks the triggers; true (go on to HandleAction) when none fired and
+    // Reason allows it.
+    bool HandleReason(Mindrels& fsm);
+    void EndState(Mindrels& fsm) { StateEnded(fsm); }
+    void PlayRandomAnimation(Mindrels& fsm);
+
+protected:
+    // Evaluates the triggers in order up to the first that fires; empty entries are skipped here (the
+    // entry sequence reports them).
+    bool CheckTriggers(Mindrels& fsm);
+
+    // Game time between the last two actions (0 right after entry).
+    float deltaTime = 0;
+
+private:
+    void InitObjectFinder(Mindrels& fsm);
+    void InitTriggers(Mindrels& fsm);
+    void SpawnItems(Mindrels& fsm);
+    glm::vec3 ItemSpawnPosition() const;
+    void ChangeVars(Mindrels& fsm);
+    void CalculateDeltaTime();
+
+    float lastActionTime = 0;
+};
+
+}  // namespace Mindrel

@@ -1,0 +1,99 @@
+#include "agent/base_trigger.h"
+
+#include "agent/base_state.h"
+#include "agent/mindrels.h"
+#include "engine/log.h"
+#include "engine/scene_object.h"
+
+namespace Mindrel {
+
+void BaseTrigger::Constructed() {
+    AIComponent::Constructed();
+    objectFinder = BindObjectFinder(CreateObjectFinder(), scene());
+}
+
+TaggedObjectFinderPtr BaseTrigger::CreateObjectFinder() {
+    return std::make_shared<TaggedObjectFinder>();
+}
+
+void BaseTrigger::Wake() {
+    objectFinder = BindObjectFinder(objectFinder, scene());
+    objectFinder->CacheTransforms(CachePoint::AtWake);
+    for (const engine::Ref<BaseTrigger>& subTrigger : subTriggers) {
+        if (subTrigger) {
+            subTrigger->parentTrigger = this;
+        }
+    }
+}
+
+void BaseTrigger::ChangeToTransitionState(Mindrels& fsm) {
+    BaseState* target = transitionState.get();
+    if (target && target->CanSwitchToState()) {
+        fsm.ChangeActiveState(target);
+    }
+}
+
+void BaseTrigger::HandleInit(Mindrels& fsm, const TaggedObjectFinderPtr& parentObjectFinder) {
+    if (objectFinder->useCustomTags) {
+        ownsObjectFinder = true;
+    } else if (parentObjectFinder) {
+        objectFinder = parentObjectFinder;
+    }
+    objectFinder->CacheTransforms(CachePoint::StateChanged);
+    Init(fsm);
+    for (size_t i = 0; i < subTriggers.size(); ++i) {
+        if (BaseTrigger* subTrigger = subTriggers[i].get()) {
+            subTrigger->HandleInit(fsm, objectFinder);
+        } else {
+            WarnEmptySubTrigger();
+        }
+    }
+}
+
+bool BaseTrigger::HandleEvaluate(Mindrels& fsm) {
+    const bool invert = CanInvertResult() && invertResult;
+    bool result = false;
+    if (enabled()) {
+        const bool condition = Evaluate(fsm);
+        result = condition != invert && CheckSubTriggers(fsm);
+    }
+    objectFinder->CacheTransforms(CachePoint::EveryFrame);
+    if (!result) {
+        return false;
+    }
+    OnTriggered();
+    ChangeToTransitionState(fsm);
+    return true;
+}
+
+bool BaseTrigger::CheckSubTriggers(Mindrels& fsm) {
+    // Empty entries are skipped as if absent, so a list of only empty entries lets the trigger fire.
+    bool anyPresent = false;
+    for (size_t i = 0; i < subTriggers.size(); ++i) {
+        BaseTrigger* subTrigger = subTriggers[i].get();
+        if (!subTrigger) {
+            WarnEmptySubTrigger();
+            continue;
+        }
+        anyPresent = true;
+        if (subTrigger->HandleEvaluate(fsm)) {
+            return true;
+        }
+    }
+    return !anyPresent;
+}
+
+void BaseTrigger::AddSubTrigger(BaseTrigger& subTrigger) {
+    subTriggers.emplace_back(subTrigger);
+    subTrigger.parentTrigger = this;
+}
+
+void BaseTrigger::WarnEmptySubTrigger() {
+    if (!warnedEmptySubTrigger_) {
+        warnedEmptySubTrigger_ = true;
+        log().Warning("An empty sub-trigger entry of '" + GetDisplayName() + "' on '" + object().name() +
+                      "' is skipped");
+    }
+}
+
+}  // namespace Mindrel

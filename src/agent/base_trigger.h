@@ -1,0 +1,57 @@
+// Base of every transition condition: evaluated by its state (or every frame by the brain), optionally
+// inverted and narrowed by sub-triggers; when it fires it switches the brain to its transition state.
+#pragma once
+
+#include <vector>
+
+#include "agent/ai_component.h"
+#include "agent/tagged_object_finder.h"
+#include "engine/ref.h"
+
+namespace Mindrel {
+
+class BaseState;
+class Mindrels;
+
+class BaseTrigger : public AIComponent {
+public:
+    engine::Ref<BaseState> transitionState;
+    engine::Ref<BaseTrigger> parentTrigger;
+    std::vector<engine::Ref<BaseTrigger>> subTriggers;
+    bool ownsObjectFinder = false;
+    TaggedObjectFinderPtr objectFinder;
+    bool invertResult = false;
+
+    // Display name, then the trigger's own finder. Derived triggers that override this call it first.
+    void Constructed() override;
+
+    virtual TaggedObjectFinderPtr CreateObjectFinder();
+    // The trigger's own preparation, run by HandleInit.
+    virtual void Init(Mindrels& fsm) { static_cast<void>(fsm); }
+    // The trigger's own condition.
+    virtual bool Evaluate(Mindrels& fsm) = 0;
+    // Refreshes the own finder at AtWake and adopts the sub-triggers; derived triggers that replace it
+    // call it.
+    void Wake() override;
+    virtual bool CanInvertResult() { return true; }
+    virtual void ChangeToTransitionState(Mindrels& fsm);
+    // Called when the trigger fires, before its transition.
+    virtual void OnTriggered() {}
+
+    // Adopts the owner's finder (unless this one has custom tags), refreshes it at StateChanged, runs Init
+    // and initialises the sub-triggers with this trigger's finder.
+    void HandleInit(Mindrels& fsm, const TaggedObjectFinderPtr& parentObjectFinder);
+    // The (possibly inverted) condition and the sub-triggers; a firing trigger runs OnTriggered and its
+    // transition and returns true. A disabled trigger never fires.
+    bool HandleEvaluate(Mindrels& fsm);
+    // Appends a sub-trigger; it is initialised with this trigger's next HandleInit.
+    void AddSubTrigger(BaseTrigger& subTrigger);
+
+private:
+    bool CheckSubTriggers(Mindrels& fsm);
+    void WarnEmptySubTrigger();
+
+    bool warnedEmptySubTrigger_ = false;
+};
+
+}  // namespace Mindrel

@@ -1,0 +1,46 @@
+#include "agent/cooldownable_state.h"
+
+#include <algorithm>
+
+#include "engine/world.h"
+
+namespace Mindrel {
+
+float CooldownableState::Now() const {
+    return time().time();
+}
+
+void CooldownableState::InitState(Mindrels& fsm) {
+    BaseState::InitState(fsm);
+    if (!startCooldownOnStateEnd) {
+        TriggerCooldown();
+    }
+}
+
+void CooldownableState::StateEnded(Mindrels&) {
+    if (startCooldownOnStateEnd) {
+        TriggerCooldown();
+    }
+}
+
+bool CooldownableState::CanSwitchToState() {
+    return CoolDownFinished();
+}
+
+void CooldownableState::HandleAction(Mindrels& fsm) {
+    BaseState::HandleAction(fsm);
+}
+
+void CooldownableState::TriggerCooldown() {
+    cooledDownTime = Now() + cooldownTime;
+}
+
+bool CooldownableState::CoolDownFinished() const {
+    return cooledDownTime < Now();
+}
+
+float CooldownableState::GetRemainingCooldownTime() const {
+    return std::max(0.0f, cooledDownTime - Now());
+}
+
+}  // namespace Mindrel

@@ -1,0 +1,50 @@
+#include "agent/mindrel_variable.h"
+
+#include <charconv>
+#include <string_view>
+#include <system_error>
+
+namespace Mindrel {
+
+namespace {
+
+// Whole-text number parsing: surrounding white space and one leading '+' are allowed, anything else
+// that is not part of the number makes the text unreadable (read as 0).
+template <class Number>
+Number ParseOrZero(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\n\r\f\v";
+    const size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) {
+        return 0;
+    }
+    text = text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') {
+        text.remove_prefix(1);
+    }
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end ? value : Number{0};
+}
+
+}  // namespace
+
+float MindrelVariable::GetFloatValue() const {
+    return ParseOrZero<float>(value);
+}
+
+int MindrelVariable::GetIntValue() const {
+    return ParseOrZero<int>(value);
+}
+
+bool MindrelVariable::GetBoolValue() const {
+    return value == "true" || value == "True";
+}
+
+std::string FloatText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace Mindrel

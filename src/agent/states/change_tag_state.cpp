@@ -1,0 +1,16 @@
+#include "agent/states/change_tag_state.h"
+
+#include "agent/mindrels.h"
+#include "engine/scene_object.h"
+
+namespace Mindrel {
+
+void ChangeTagState::Init(Mindrels& fsm) { fsm.object().SetTag(newTag); }
+
+bool ChangeTagState::Reason(Mindrels&) { return true; }
+
+void ChangeTagState::Action(Mindrels&) {}
+
+void ChangeTagState::StateEnded(Mindrels&) {}
+
+}  // namespace Mindrel

@@ -1,0 +1,52 @@
+#include "agent/states/dead_state.h"
+
+#include "agent/mindrels.h"
+#include "engine/clock.h"
+#include "engine/node.h"
+#include "engine/physics/collider.h"
+#include "engine/scene.h"
+
+namespace Mindrel {
+
+void DeadState::Init(Mindrels& fsm) {
+    fsm.PlayAudio();
+    fsm.MoveAgent(&fsm.node(), 0, 0);
+    destroyTime = time().time() + destroyAfterTime;
+    engine::SceneObject& agent = AgentObject();
+    if (changeTag) {
+        agent.SetTag(deadTag);
+    }
+    for (const engine::Ref<engine::Component>& component : componentsToDestroy) {
+        if (component) {
+            scene().Destroy(*component);
+        }
+    }
+    if (destroyColliders) {
+        DestroyColliders(agent);
+    }
+}
+
+bool DeadState::Reason(Mindrels&) { return true; }
+
+void DeadState::Action(Mindrels& fsm) {
+    if (destroyObject && time().time() > destroyTime) {
+        scene().Destroy(fsm.object());
+    }
+}
+
+void DeadState::StateEnded(Mindrels&) {}
+
+engine::SceneObject& DeadState::AgentObject() const {
+    engine::Node* parent = node().parent();
+    return parent ? parent->object() : object();
+}
+
+void DeadState::DestroyColliders(engine::SceneObject& agent) {
+    std::vector<engine::Collider*> colliders;
+    agent.GetComponentsInChildren(colliders, true);
+    for (engine::Collider* collider : colliders) {
+        scene().Destroy(*collider);
+    }
+}
+
+}  // namespace Mindrel

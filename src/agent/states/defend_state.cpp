@@ -1,0 +1,34 @@
+#include "agent/states/defend_state.h"
+
+#include <any>
+
+#include "agent/mindrels.h"
+#include "engine/message.h"
+#include "engine/node.h"
+#include "engine/scene_object.h"
+
+namespace Mindrel {
+
+void DefendState::Init(Mindrels& fsm) {
+    fsm.isDefending = true;
+    Notify(startDefendMethodName);
+    fsm.PlayAudio();
+}
+
+bool DefendState::Reason(Mindrels&) { return true; }
+
+void DefendState::Action(Mindrels& fsm) { fsm.MoveAgent(fsm.node().position(), 0, 0, nullptr); }
+
+void DefendState::StateEnded(Mindrels& fsm) {
+    CooldownableState::StateEnded(fsm);
+    fsm.isDefending = false;
+    Notify(endDefendMethodName);
+}
+
+void DefendState::Notify(const std::string& methodName) {
+    if (defensiveCallScript && !methodName.empty()) {
+        engine::SendMessage(defensiveCallScript->object(), methodName, std::any(this), true);
+    }
+}
+
+}  // namespace Mindrel

@@ -1,0 +1,61 @@
+#include "agent/states/get_invisible_state.h"
+
+#include "agent/mindrels.h"
+#include "engine/media/renderer.h"
+#include "engine/node.h"
+#include "engine/physics/collider.h"
+#include "engine/scene_object.h"
+
+namespace Mindrel {
+
+namespace {
+
+template <class T>
+void Gather(const engine::SceneObject& root, std::vector<engine::Ref<T>>& out) {
+    std::vector<T*> found;
+    root.GetComponentsInChildren(found, true);
+    out.assign(found.begin(), found.end());
+}
+
+template <class T>
+void SetAllEnabled(const std::vector<engine::Ref<T>>& components, bool enabled) {
+    for (const engine::Ref<T>& component : components) {
+        if (component) {
+            component->SetEnabled(enabled);
+        }
+    }
+}
+
+}  // namespace
+
+void GetInvisibleState::Init(Mindrels& fsm) {
+    fsm.PlayAudio();
+    const engine::SceneObject& root = node().root().object();
+    Gather(root, aiRenderers);
+    Gather(root, aiColliders);
+    SetVisible(false);
+    BaseState* previous = fsm.previousState();
+    fsm.ChangeActiveState(returnToPreviousState && previous ? previous : goToState.get());
+    StartRoutine(EndInvisibility(fsm));
+}
+
+bool GetInvisibleState::Reason(Mindrels&) { return true; }
+
+void GetInvisibleState::Action(Mindrels&) {}
+
+engine::Routine GetInvisibleState::EndInvisibility(engine::Ref<Mindrels> fsm) {
+    co_await engine::Seconds{duration};
+    SetVisible(true);
+    if (fsm) {
+        StateEnded(*fsm);
+    }
+}
+
+void GetInvisibleState::SetVisible(bool visible) {
+    SetAllEnabled(aiRenderers, visible);
+    if (disableColliders) {
+        SetAllEnabled(aiColliders, visible);
+    }
+}
+
+}  // namespace Mindrel

@@ -1,0 +1,37 @@
+#include "agent/states/got_hit_state.h"
+
+#include "agent/mindrels.h"
+#include "agent/states/dead_state.h"
+#include "engine/clock.h"
+#include "engine/log.h"
+
+namespace Mindrel {
+
+bool GotHitState::CanGetHit(Mindrels& fsm) { return dynamic_cast<DeadState*>(fsm.currentState()) == nullptr; }
+
+void GotHitState::Init(Mindrels& fsm) {
+    fsm.PlayAudio();
+    endStateTime = time().time() + hitStateDuration;
+}
+
+bool GotHitState::Reason(Mindrels& fsm) {
+    if (time().time() <= endStateTime) {
+        return true;
+    }
+    if (returnToPreviousState) {
+        fsm.ChangeActiveState(fsm.previousState());
+    } else if (changeToState) {
+        fsm.ChangeActiveState(changeToState.get());
+    } else {
+        log().Warning("No state set to change into");
+    }
+    return false;
+}
+
+void GotHitState::Action(Mindrels& fsm) {
+    fsm.MoveAgent(fsm.currentDestination(), movementSpeed, rotationSpeed, nullptr);
+}
+
+void GotHitState::StateEnded(Mindrels&) {}
+
+}  // namespace Mindrel

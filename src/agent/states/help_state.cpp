@@ -1,0 +1,36 @@
+#include "agent/states/help_state.h"
+
+#include <algorithm>
+
+#include "agent/mindrels.h"
+#include "engine/math.h"
+#include "engine/node.h"
+
+namespace Mindrel {
+
+void HelpState::Init(Mindrels& fsm) { fsm.PlayAudio(); }
+
+bool HelpState::Reason(Mindrels& fsm) {
+    const float squareDistance = engine::SquaredDistance(fsm.node().position(), helpPoint);
+    if (squareDistance < withinHelpPointDistance * withinHelpPointDistance && helpPointReachedState) {
+        fsm.ChangeActiveState(helpPointReachedState.get());
+        return false;
+    }
+    return true;
+}
+
+void HelpState::Action(Mindrels& fsm) { fsm.MoveAgent(helpPoint, movementSpeed, rotationSpeed, nullptr); }
+
+void HelpState::StateEnded(Mindrels&) {}
+
+bool HelpState::CanHelp(Mindrels& fsm) {
+    if (helpCondition == HelpCondition::AlwaysHelp) {
+        return true;
+    }
+    const BaseState* current = fsm.currentState();
+    return current && std::any_of(helpStates.begin(), helpStates.end(), [current](const engine::Ref<BaseState>& s) {
+               return s && s->name == current->name;
+           });
+}
+
+}  // namespace Mindrel

@@ -1,0 +1,95 @@
+// The chasing state: steers the agent toward a pinned target or the nearest tagged node, and leaves on
+// arrival, when its finder has no list, or when the agent has stopped moving.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "agent/base_state.h"
+#include "engine/nav/nav_mesh_path.h"
+#include "engine/ref.h"
+
+namespace engine {
+class Gizmos;
+class NavMeshAgent;
+class Node;
+}  // namespace engine
+
+namespace Mindrel {
+
+// The stall test shared by the states that walk the agent somewhere (seek, step back). At most once per
+// second of game time it looks at the agent's displacement over the last frame: a displacement below a
+// millimetre that is no larger than the largest such displacement already recorded means the agent stands.
+// The first standing sample only records itself, so a stopped agent is released at its second test.
+struct MovementCheck {
+    static constexpr float checkHasMovementFrequency = 1.0f;
+    // Squared displacement below which a frame counts as standing (0.001², as a float).
+    static constexpr float kStandingSquareDistance = 1.0000001e-6f;
+
+    // Position of the agent at the end of the owner's last action.
+    glm::vec3 previousPosition{0};
+    float previousNoMovementDistance = -1;
+    float nextCheckHasMovement = 0;
+
+    void ScheduleNextCheck(float now) { nextCheckHasMovement = now + checkHasMovementFrequency; }
+    // Runs the test when it is due (strictly after nextCheckHasMovement); true when it finds the agent
+    // standing.
+    bool Stalled(glm::vec3 currentPosition, float now);
+    // The test itself; schedules the next one.
+    bool HasMovement(glm::vec3 currentPosition, float now);
+};
+
+class SeekState : public BaseState {
+  public:
+    // A pinned target stays set when the state ends; triggers pin one by setting both fields before the
+    // switch.
+    bool specifySeekTarget = false;
+    engine::Ref<engine::Node> seekTarget;
+    engine::Ref<BaseState> seekTargetReachedState;
+    engine::Ref<BaseState> noSeekTargetFoundState;
+    // Reach radius around the sought point, and the radius of the encircle circle.
+    float distanceToTargetThreshold = 0.25f;
+    bool encircleTarget = false;
+    bool destroyTargetWhenReached = false;
+    // Head for the end of a path planned toward the target, to come as close as possible to a target that
+    // cannot be reached. Cleared for good at entry when the agent has no navigation agent.
+    bool getAsCloseAsPossible = false;
+    engine::Ref<BaseState> noMovementState;
+
+    std::string DefaultDisplayName() const override { return "Seek"; }
+    void Init(Mindrels& fsm) override;
+    bool Reason(Mindrels& fsm) override;
+    void Action(Mindrels& fsm) override;
+    void StateEnded(Mindrels& fsm) override;
+    // The point to head for: the target (plus the encircle offset), or in the as-close mode the end of the
+    // path planned in the previous call. Also asked by an attack state that inherits this movement.
+    glm::vec3 GetNextMovement(Mindrels& fsm) override;
+    virtual float GetSquareDistanceThreshold() const;
+
+    glm::vec3 GetTargetPosition() const;
+    glm::vec3 GetEncircleOffset() const;
+    void HandleTargetReached(Mindrels& fsm);
+    bool HasMovement(glm::vec3 currentPosition);
+    // Plans the path toward the target at most once per checkInterval of real time.
+    void RecalculatePath();
+
+    // A red sphere at the sought point.
+    void DrawGizmos(engine::Gizmos& gizmos) const override;
+
+  private:
+    // Nearest node of the finder's list; false when the finder has no list at all.
+    bool SearchTarget(Mindrels& fsm);
+    void PlanPath();
+
+    glm::vec3 targetPosition{0};
+    float sqrDistanceToTargetThreshold = 1;
+    glm::vec3 encircleOffset{0};
+    engine::Ref<engine::NavMeshAgent> navMeshAgent;
+    engine::NavMeshPath navMeshPath;
+    MovementCheck movementCheck;
+    float checkInterval = 1;
+    float nextCheck = 0;
+};
+
+}  // namespace Mindrel

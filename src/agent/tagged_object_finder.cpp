@@ -1,0 +1,72 @@
+#include "agent/tagged_object_finder.h"
+
+#include <algorithm>
+
+#include "engine/node.h"
+#include "engine/registration.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+
+namespace Mindrel {
+
+void TaggedObjectFinder::CacheTransforms(CachePoint potentialCachePoint) {
+    if (potentialCachePoint != cachePoint) {
+        return;
+    }
+    // clear() keeps the arrays' capacity, so a finder refreshed every frame does not allocate.
+    taggedTransforms.clear();
+    if (!scene_) {
+        return;
+    }
+    for (const std::string& tag : tags) {
+        foundObjects_.clear();
+        GetObjectsWithTag(tag, foundObjects_);
+        for (engine::SceneObject* object : foundObjects_) {
+            taggedTransforms.emplace_back(object->node());
+        }
+    }
+}
+
+void TaggedObjectFinder::CacheTransforms() {
+    CacheTransforms(cachePoint);
+}
+
+const std::vector<engine::Ref<engine::Node>>& TaggedObjectFinder::GetTransforms() {
+    const auto destroyed = [](const engine::Ref<engine::Node>& node) { return !node; };
+    if (std::any_of(taggedTransforms.begin(), taggedTransforms.end(), destroyed)) {
+        std::erase_if(taggedTransforms, destroyed);
+    }
+    const auto retagged = [this](const engine::Ref<engine::Node>& node) { return !HasSearchedTag(*node); };
+    if (std::any_of(taggedTransforms.begin(), taggedTransforms.end(), retagged)) {
+        std::erase_if(taggedTransforms, retagged);
+    }
+    return taggedTransforms;
+}
+
+void TaggedObjectFinder::GetObjectsWithTag(std::string_view tag,
+                                           std::vector<engine::SceneObject*>& out) const {
+    scene_->FindObjectsWithTag(tag, out);
+}
+
+bool TaggedObjectFinder::HasSearchedTag(const engine::Node& node) const {
+    const std::string& tag = node.object().tag();
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+TaggedObjectFinderPtr BindObjectFinder(TaggedObjectFinderPtr made, engine::Scene& scene) {
+    if (!made) {
+        made = std::make_shared<TaggedObjectFinder>();
+    }
+    made->BindScene(scene);
+    return made;
+}
+
+}  // namespace Mindrel
+
+void engine::FieldCodec<Mindrel::TaggedObjectFinderPtr, void>::Read(const engine::FieldReader& reader,
+                                                                    Mindrel::TaggedObjectFinderPtr& out) {
+    if (!out) {
+        out = std::make_shared<Mindrel::TaggedObjectFinder>();  // bound to the scene when its owner wakes
+    }
+    engine::ReadRecord(engine::RecordType(typeid(Mindrel::TaggedObjectFinder), reader), out.get(), reader);
+}

@@ -1,0 +1,72 @@
+// The cached list of scene nodes whose objects carry given tags (by default the player), refreshed at one
+// chosen moment so that states and triggers can search it every frame without a scene-wide tag search.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/media/field_codec_fwd.h"
+#include "engine/ref.h"
+
+namespace engine {
+class Node;
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace Mindrel {
+
+// When a finder refreshes: when its owner wakes, on every state switch (or initialisation of its state or
+// trigger), or at every per-frame refresh call.
+enum class CachePoint { AtWake, StateChanged, EveryFrame };
+
+class TaggedObjectFinder {
+public:
+    TaggedObjectFinder() = default;
+    virtual ~TaggedObjectFinder() = default;
+    TaggedObjectFinder(const TaggedObjectFinder&) = default;
+    TaggedObjectFinder& operator=(const TaggedObjectFinder&) = default;
+
+    bool useCustomTags = false;
+    std::vector<std::string> tags{"Player"};
+    CachePoint cachePoint = CachePoint::AtWake;
+
+    // Refreshes the cache when `potentialCachePoint` is this finder's cachePoint; otherwise does nothing.
+    virtual void CacheTransforms(CachePoint potentialCachePoint);
+    // Refreshes at once.
+    void CacheTransforms();
+    // The cached nodes without those destroyed or re-tagged since the refresh. The array is the finder's
+    // own and is reused between refreshes: read it, do not keep it across frames.
+    const std::vector<engine::Ref<engine::Node>>& GetTransforms();
+
+    // The scene whose objects are searched; the component that makes a finder binds it.
+    void BindScene(engine::Scene& scene) { scene_ = &scene; }
+    engine::Scene* scene() const { return scene_; }
+
+protected:
+    // Appends every active object of the scene with that tag, in the engine's order.
+    virtual void GetObjectsWithTag(std::string_view tag, std::vector<engine::SceneObject*>& out) const;
+
+private:
+    bool HasSearchedTag(const engine::Node& node) const;
+
+    std::vector<engine::Ref<engine::Node>> taggedTransforms;
+    std::vector<engine::SceneObject*> foundObjects_;  // scratch for the tag search, kept for its capacity
+    engine::Scene* scene_ = nullptr;
+};
+
+using TaggedObjectFinderPtr = std::shared_ptr<TaggedObjectFinder>;
+
+// A finder made by a CreateObjectFinder() override, bound to the scene; a default finder when it made none.
+TaggedObjectFinderPtr BindObjectFinder(TaggedObjectFinderPtr made, engine::Scene& scene);
+
+}  // namespace Mindrel
+
+// In scene files a finder field is a record of the finder's settings, written into the finder the
+// component made for itself (so a derived finder class keeps its class).
+template <>
+struct engine::FieldCodec<Mindrel::TaggedObjectFinderPtr, void> {
+    static void Read(const engine::FieldReader& reader, Mindrel::TaggedObjectFinderPtr& out);
+};

@@ -1,0 +1,64 @@
+#include "agent/triggers/comparison_triggers.h"
+
+#include <algorithm>
+
+#include "agent/mindrels.h"
+#include "engine/node.h"
+#include "engine/scene_object.h"
+
+namespace Mindrel {
+
+namespace {
+
+// Both triggers' conditions count LessThan, GreaterThan, EqualTo from 0; any other value never holds.
+template <class Condition, class T>
+bool Compares(Condition condition, T value, T setting) {
+    switch (condition) {
+        case Condition::LessThan:
+            return value < setting;
+        case Condition::GreaterThan:
+            return value > setting;
+        case Condition::EqualTo:
+            return value == setting;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ItemCountTrigger::CheckCount() {
+    const int count = static_cast<int>(objectFinder->GetTransforms().size());
+    return Compares(comparisonCondition, count, itemCount);
+}
+
+bool CheckVariableTrigger::Evaluate(Mindrels& fsm) {
+    if (varIndex < 0 || varIndex >= static_cast<int>(fsm.userVariables.size())) {
+        return false;
+    }
+    const MindrelVariable& variable = fsm.userVariables[static_cast<size_t>(varIndex)];
+    if (variable.IsFloat() || variable.IsInteger()) {
+        return CheckCount(variable);
+    }
+    if (variable.IsBoolean()) {
+        return variable.GetBoolValue() == boolValue;
+    }
+    return false;
+}
+
+bool CheckVariableTrigger::CheckCount(const MindrelVariable& selectedVar) const {
+    return Compares(checkCondition, selectedVar.GetFloatValue(), static_cast<float>(numValue));
+}
+
+bool CurrentStateTrigger::Evaluate(Mindrels& fsm) {
+    return fsm.currentState() == checkState.get();
+}
+
+bool InSameLayerTrigger::Evaluate(Mindrels& fsm) {
+    const int layer = fsm.object().layer();
+    const auto& candidates = objectFinder->GetTransforms();
+    return std::any_of(
+        candidates.begin(), candidates.end(),
+        [layer](const engine::Ref<engine::Node>& candidate) { return candidate->object().layer() == layer; });
+}
+
+}  // namespace Mindrel

@@ -1,0 +1,35 @@
+#include "agent/triggers/distance_triggers.h"
+
+#include "agent/mindrels.h"
+#include "engine/math.h"
+#include "engine/node.h"
+
+namespace Mindrel {
+
+DistanceNegotiation DistanceTrigger::GetNegotiationMode() const {
+    return negotiationMode == DistanceNegotiation::Default ? GetDefaultNegotiationMode() : negotiationMode;
+}
+
+bool DistanceTrigger::Evaluate(Mindrels& fsm) {
+    const auto& candidates = objectFinder->GetTransforms();
+    if (candidates.empty()) {
+        return ResultForNoTaggedObjectsFound();
+    }
+    const glm::vec3 agentPosition = fsm.node().position();
+    const float sqrThreshold = distanceThreshold * distanceThreshold;
+    const DistanceNegotiation mode = GetNegotiationMode();
+    bool result = false;
+    for (const engine::Ref<engine::Node>& candidate : candidates) {
+        if (Compare(engine::SquaredDistance(candidate->position(), agentPosition), sqrThreshold)) {
+            result = true;
+            if (mode == DistanceNegotiation::Any) {
+                return true;
+            }
+        } else if (mode == DistanceNegotiation::All) {
+            return false;
+        }
+    }
+    return result;
+}
+
+}  // namespace Mindrel

@@ -1,0 +1,13 @@
+#include "flight/flight_area.h"
+
+#include "engine/gizmos.h"
+#include "engine/node.h"
+
+namespace Mindrel {
+
+void FlightArea::DrawGizmos(engine::Gizmos& gizmos) const {
+    gizmos.SetColor({0, 1, 1, 0.25f});
+    gizmos.DrawCube(node().position(), size);
+}
+
+}  // namespace Mindrel
