@@ -5,7 +5,11 @@
 
 namespace engine {
 
-void Collider::OnEnable() { scene().physics().Add(*this); }
-void Collider::OnDisable() { scene().physics().Remove(*this); }
+void Collider::OnEnable() {
+    scene().physics().Add(*this);
+}
+void Collider::OnDisable() {
+    scene().physics().Remove(*this);
+}
 
 }  // namespace engine

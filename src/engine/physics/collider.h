@@ -12,6 +12,14 @@ inline constexpr int kIgnoreRaycastLayer = 2;
 inline constexpr int kAllLayers = -1;
 inline constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 
+// Whether a layer mask (one bit per layer 0–31) names `layer`.
+inline bool MaskHasLayer(int layerMask, int layer) {
+    return (static_cast<unsigned>(layerMask) >> layer) & 1u;
+}
+
+// A collider takes part in physics while it is enabled on an active object. Its settings are in the node's
+// local space and follow the node's world position, rotation and scale; the physics scene picks up changes
+// to either at its next step or query.
 class Collider : public Component {
 public:
     enum class Shape { Box, Sphere, Capsule };
@@ -20,8 +28,10 @@ public:
 
     Shape shape() const { return shape_; }
 
-    // Settings (scene fields). `size` is the box's extent; `radius` and `height` the sphere's and capsule's;
-    // `direction` the capsule's axis in local space (0 = X, 1 = Y, 2 = Z). All in the node's local space.
+    // Settings (scene fields). `size` is the box's extent; `radius` the sphere's and capsule's; `height` the
+    // capsule's length from end to end, caps included (a capsule shorter than its width is a sphere);
+    // `direction` the capsule's axis (0 = X, 1 = Y, 2 = Z). A scaled sphere takes the largest scale for its
+    // radius, a scaled capsule the larger of the two across its axis.
     glm::vec3 center{0};
     glm::vec3 size{1};
     float radius = 0.5f;
@@ -29,7 +39,8 @@ public:
     int direction = 1;
     bool isTrigger = false;
 
-    // The collider's world bounding box as of the last physics step.
+    // The collider's world bounding box as of the last time the physics scene placed it (when it was
+    // enabled, at a step, or before a query).
     glm::vec3 boundsMin() const { return boundsMin_; }
     glm::vec3 boundsMax() const { return boundsMax_; }
 

@@ -31,6 +31,8 @@ public:
     PhysicsScene& operator=(const PhysicsScene&) = delete;
 
     // Queries hit solid colliders on the layers of `layerMask`, never trigger volumes; the nearest hit wins.
+    // They see nodes where they are now, even if moved since the last step. A collider that a query starts
+    // inside is not hit by it. A zero direction, or a distance that is not positive, hits nothing.
     bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  int layerMask = kDefaultRaycastLayers);
@@ -40,6 +42,13 @@ public:
                      int layerMask = kDefaultRaycastLayers);
 
     // The frame's physics step: collider placements synced, trigger enters and exits delivered.
+    //
+    // A trigger volume overlapping another enabled collider (solid or trigger, any layer, not of the same
+    // object) makes a pair. Each step delivers every exit of a pair that ended, then every enter of a pair
+    // that began, both in the order the colliders were enabled, to the enabled components of both objects:
+    // each receives the other object's collider. So a node moved from one volume into another in one frame
+    // leaves the first, then enters the second. A collider that is disabled, deactivated or destroyed drops
+    // its pairs without an exit; enabled again inside a volume, it enters anew.
     void Step();
 
 private:
@@ -48,7 +57,6 @@ private:
     void Remove(Collider& collider);
 
     struct Impl;
-    Scene* scene_;
     std::unique_ptr<Impl> impl_;
 };
 
