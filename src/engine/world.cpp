@@ -29,6 +29,7 @@ Scene& World::NewScene(std::string name) {
 }
 
 void World::Step(float dt) {
+    stepping_ = true;
     AdvanceClocks(dt);
     input_.BeginFrame();
     Scene& scene = *scene_;
@@ -39,6 +40,7 @@ void World::Step(float dt) {
     scene.navigation().Step(clock_.deltaTime);
     scene.RunLateUpdates();
     scene.RunDestroys();
+    stepping_ = false;
     RunRequestedLoad();
 }
 
@@ -63,6 +65,9 @@ void World::AdvanceClocks(float dt) {
 }
 
 Status World::LoadScene(const std::filesystem::path& file) {
+    if (stepping_) {
+        return Status::Fail(file.string() + ": a scene cannot be replaced during a frame; request the load instead");
+    }
     auto next = std::make_unique<Scene>(*this, file.stem().string());
     SceneBuild build;
     if (Status status = SceneLoader::Build(*next, file, build); !status.ok()) {

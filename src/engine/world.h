@@ -53,6 +53,7 @@ public:
     void SetDataFolder(std::filesystem::path folder) { dataFolder_ = std::move(folder); }
 
     // Loads a scene file now, replacing the current scene; a file that does not load changes nothing.
+    // Refused during a frame (the frame's objects would vanish under it): RequestSceneLoad waits for its end.
     Status LoadScene(const std::filesystem::path& file);
     // Loads the build list (data/scenes.json by default): scene index → scene file.
     Status LoadBuildList(const std::filesystem::path& file = "scenes.json");
@@ -77,6 +78,7 @@ private:
     std::filesystem::path dataFolder_ = "data";
     std::vector<std::string> buildList_;
     std::optional<int> requestedLoad_;
+    bool stepping_ = false;
     std::unique_ptr<Scene> scene_;
 };
 

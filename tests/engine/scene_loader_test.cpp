@@ -214,3 +214,22 @@ TEST_F(SceneLoaderTest, InstantiatingAMissingPrefabLogsOneErrorAndBuildsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+class LoadsDuringItsUpdate : public engine::Component {
+public:
+    std::string result;
+    void Update() override { result = world().LoadScene("anything.json").message(); }
+};
+
+TEST(WorldLoadTest, LoadingASceneDuringAFrameIsRefusedAndTheFrameGoesOn) {
+    engine::World world;
+    auto& loader = world.scene().Create("Loader").AddComponent<LoadsDuringItsUpdate>();
+    world.Step(1.0f / 60);
+    EXPECT_EQ(loader.result, "anything.json: a scene cannot be replaced during a frame; request the load instead");
+    world.Step(1.0f / 60);
+    EXPECT_NE(world.scene().Find("Loader"), nullptr);
+}
+
+}  // namespace
