@@ -33,15 +33,18 @@ public:
     Navigation& operator=(const Navigation&) = delete;
 
     // Bakes the navigation mesh from the colliders of the scene's active navigation-static objects and its
-    // off-mesh links, replacing any earlier mesh; agents rejoin the new crowd.
+    // enabled off-mesh links, replacing any earlier mesh; agents rejoin the new crowd where they stood. A
+    // failed bake changes nothing and says why.
     Status Bake(const NavBakeSettings& settings);
     bool hasMesh() const;
 
-    // Plans a path over the areas of `areaMask`: complete when it reaches `to`, partial when it ends at the
-    // nearest reachable point, invalid when `from` is off the mesh.
+    // Plans a path over the areas of `areaMask`: complete when it reaches `to` (its end within the baked
+    // agent radius plus a cell across, and the agent height up or down), partial when it ends at the nearest
+    // reachable point, invalid (and false) when `from` or `to` is not near the mesh.
     bool CalculatePath(glm::vec3 from, glm::vec3 to, int areaMask, NavMeshPath& path) const;
-    // The nearest point of the mesh within `maxDistance` of `point`.
-    std::optional<glm::vec3> SamplePosition(glm::vec3 point, float maxDistance) const;
+    // The nearest point of the mesh (over the areas of `areaMask`) within `maxDistance` of `point`.
+    std::optional<glm::vec3> SamplePosition(glm::vec3 point, float maxDistance,
+                                            int areaMask = kAllAreas) const;
 
     // The frame's navigation step: agents move.
     void Step(float dt);
@@ -49,6 +52,21 @@ public:
 private:
     friend class NavMeshAgent;
     struct Impl;
+
+    // The agent's side of the crowd, for NavMeshAgent.
+    void Join(NavMeshAgent& agent);
+    void Leave(NavMeshAgent& agent);
+    bool SetDestination(NavMeshAgent& agent, glm::vec3 target);
+    // Brings the crowd's move request in line with the agent's destination, stop flag and link.
+    void Pursue(NavMeshAgent& agent);
+    bool Warp(NavMeshAgent& agent, glm::vec3 position);
+    void CompleteOffMeshLink(NavMeshAgent& agent);
+    glm::vec3 Velocity(const NavMeshAgent& agent) const;
+    // The agent's point on the mesh (its node's less baseOffset while it is not on the mesh).
+    glm::vec3 Position(const NavMeshAgent& agent) const;
+    float RemainingDistance(const NavMeshAgent& agent) const;
+    bool PathPending(const NavMeshAgent& agent) const;
+
     Scene* scene_;
     std::unique_ptr<Impl> impl_;
 };

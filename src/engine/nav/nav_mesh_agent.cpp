@@ -1,0 +1,64 @@
+#include "engine/nav/nav_mesh_agent.h"
+
+#include "engine/math.h"
+#include "engine/nav/navigation.h"
+#include "engine/scene.h"
+
+namespace engine {
+
+bool NavMeshAgent::SetDestination(glm::vec3 target) {
+    return scene().navigation().SetDestination(*this, target);
+}
+
+void NavMeshAgent::SetIsStopped(bool stopped) {
+    isStopped_ = stopped;
+    scene().navigation().Pursue(*this);
+}
+
+void NavMeshAgent::ResetPath() {
+    hasDestination_ = false;
+    arrived_ = false;
+    scene().navigation().Pursue(*this);
+}
+
+glm::vec3 NavMeshAgent::velocity() const {
+    return scene().navigation().Velocity(*this);
+}
+
+glm::vec3 NavMeshAgent::nextPosition() const {
+    return scene().navigation().Position(*this) + kUp * baseOffset;
+}
+
+float NavMeshAgent::remainingDistance() const {
+    return scene().navigation().RemainingDistance(*this);
+}
+
+bool NavMeshAgent::pathPending() const {
+    return scene().navigation().PathPending(*this);
+}
+
+bool NavMeshAgent::CalculatePath(glm::vec3 target, NavMeshPath& path) const {
+    if (!isOnNavMesh()) {
+        path.Clear();
+        return false;
+    }
+    return scene().navigation().CalculatePath(position_, target, areaMask, path);
+}
+
+bool NavMeshAgent::Warp(glm::vec3 position) {
+    return scene().navigation().Warp(*this, position);
+}
+
+void NavMeshAgent::CompleteOffMeshLink() {
+    scene().navigation().CompleteOffMeshLink(*this);
+}
+
+void NavMeshAgent::OnEnable() {
+    scene().navigation().Join(*this);
+}
+
+void NavMeshAgent::OnDisable() {
+    scene().navigation().Leave(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+#include "engine/nav/nav_mesh_builder.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/nav/nav_geometry.h"
+
+namespace engine {
+
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
+
+namespace {
+
+// Regions smaller than this are dropped (table tops, sills); ones below the merge area join a neighbour.
+constexpr float kMinRegionArea = 2.0f;     // square metres
+constexpr float kMergeRegionArea = 16.0f;  // square metres
+constexpr float kMaxEdgeLength = 12.0f;
+constexpr float kMaxSimplificationError = 1.3f;  // cells
+constexpr float kDetailSampleCells = 6.0f;
+// A single tile: larger grids cost memory out of proportion to a level.
+constexpr long kMaxGridCells = 2048L * 2048L;
+
+// Keeps the last error Recast reports, so that a failed step can say why.
+class BakeContext : public rcContext {
+public:
+    BakeContext() : rcContext(true) { enableTimer(false); }
+    Status Fail(const std::string& step) const {
+        return Status::Fail(step + " failed" + (lastError_.empty() ? "" : ": " + lastError_));
+    }
+
+protected:
+    void doLog(const rcLogCategory category, const char* message, const int length) override {
+        if (category == RC_LOG_ERROR) {
+            lastError_.assign(message, static_cast<size_t>(length));
+        }
+    }
+
+private:
+    std::string lastError_;
+};
+
+struct PolyMeshes {
+    Owned<rcPolyMesh, rcFreePolyMesh> mesh{rcAllocPolyMesh()};
+    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail{rcAllocPolyMeshDetail()};
+};
+
+bool Finite(const NavBakeSettings& s) {
+    for (float value :
+         {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope}) {
+        if (!std::isfinite(value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Status CheckSettings(const NavBakeSettings& s) {
+    if (!Finite(s) || s.cellSize <= 0 || s.cellHeight <= 0 || s.agentHeight <= 0) {
+        return Status::Fail("the cell size, cell height and agent height must be numbers above 0");
+    }
+    if (s.agentRadius < 0 || s.agentMaxClimb < 0 || s.agentMaxSlope < 0 || s.agentMaxSlope >= 90) {
+        return Status::Fail(
+            "the agent radius and climb must not be below 0, the slope must be 0 to 90 degrees");
+    }
+    return Status::Ok();
+}
+
+Status MakeConfig(const NavGeometry& geometry, const NavBakeSettings& s, rcConfig& config) {
+    config = {};
+    config.cs = s.cellSize;
+    config.ch = s.cellHeight;
+    config.walkableSlopeAngle = s.agentMaxSlope;
+    config.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+    config.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
+    config.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+    config.maxEdgeLen = static_cast<int>(kMaxEdgeLength / s.cellSize);
+    config.maxSimplificationError = kMaxSimplificationError;
+    config.minRegionArea = static_cast<int>(kMinRegionArea / (s.cellSize * s.cellSize));
+    config.mergeRegionArea = static_cast<int>(kMergeRegionArea / (s.cellSize * s.cellSize));
+    config.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    config.detailSampleDist = s.cellSize * kDetailSampleCells;
+    config.detailSampleMaxError = s.cellHeight;
+    rcCalcBounds(geometry.vertices.data(), geometry.vertexCount(), config.bmin, config.bmax);
+    rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+    if (static_cast<long>(config.width) * config.height > kMaxGridCells) {
+        return Status::Fail("the navigation-static colliders span " + std::to_string(config.width) + " x " +
+                            std::to_string(config.height) + " cells, too many for a cell size of " +
+                            std::to_string(s.cellSize));
+    }
+    return Status::Ok();
+}
+
+// Voxelises the triangles and keeps the open spans an agent can stand in, with its radius eroded away.
+Status BuildWalkableField(BakeContext& context, const NavGeometry& geometry, const rcConfig& config,
+                          rcCompactHeightfield& out) {
+    Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,
+                                       config.bmax, config.cs, config.ch)) {
+        return context.Fail("creating the height field");
+    }
+    std::vector<unsigned char> areas(static_cast<size_t>(geometry.triangleCount()), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, geometry.vertices.data(),
+                            geometry.vertexCount(), geometry.triangles.data(), geometry.triangleCount(),
+                            areas.data());
+    if (!rcRasterizeTriangles(&context, geometry.vertices.data(), geometry.vertexCount(),
+                              geometry.triangles.data(), areas.data(), geometry.triangleCount(), *solid,
+                              config.walkableClimb)) {
+        return context.Fail("rasterising the colliders");
+    }
+    rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
+    rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
+    if (!rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, out)) {
+        return context.Fail("compacting the height field");
+    }
+    if (!rcErodeWalkableArea(&context, config.walkableRadius, out)) {
+        return context.Fail("eroding by the agent radius");
+    }
+    return Status::Ok();
+}
+
+Status BuildPolyMeshes(BakeContext& context, const NavGeometry& geometry, const rcConfig& config,
+                       PolyMeshes& out) {
+    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> field(rcAllocCompactHeightfield());
+    Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
+    if (!field || !contours || !out.mesh || !out.detail) {
+        return Status::Fail("out of memory");
+    }
+    if (Status built = BuildWalkableField(context, geometry, config, *field); !built.ok()) {
+        return built;
+    }
+    if (!rcBuildDistanceField(&context, *field) ||
+        !rcBuildRegions(&context, *field, 0, config.minRegionArea, config.mergeRegionArea)) {
+        return context.Fail("partitioning the walkable area");
+    }
+    if (!rcBuildContours(&context, *field, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
+        return context.Fail("tracing the walkable area's outlines");
+    }
+    if (!rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *out.mesh)) {
+        return context.Fail("building the polygons");
+    }
+    if (!rcBuildPolyMeshDetail(&context, *out.mesh, *field, config.detailSampleDist,
+                               config.detailSampleMaxError, *out.detail)) {
+        return context.Fail("building the height detail");
+    }
+    if (out.mesh->npolys == 0) {
+        return Status::Fail("the navigation-static colliders have no surface an agent can stand on");
+    }
+    for (int i = 0; i < out.mesh->npolys; ++i) {
+        out.mesh->areas[i] = kWalkableArea;
+        out.mesh->flags[i] = 1 << kWalkableArea;
+    }
+    return Status::Ok();
+}
+
+struct LinkArrays {
+    std::vector<float> vertices;
+    std::vector<float> radii;
+    std::vector<unsigned short> flags;
+    std::vector<unsigned char> areas;
+    std::vector<unsigned char> directions;
+    std::vector<unsigned int> ids;
+
+    explicit LinkArrays(std::span<const NavLinkInput> links) {
+        for (const NavLinkInput& link : links) {
+            vertices.insert(vertices.end(),
+                            {link.start.x, link.start.y, link.start.z, link.end.x, link.end.y, link.end.z});
+            radii.push_back(link.radius);
+            flags.push_back(static_cast<unsigned short>(1 << link.area | kOffMeshLinkFlag));
+            areas.push_back(static_cast<unsigned char>(link.area));
+            directions.push_back(link.biDirectional ? DT_OFFMESH_CON_BIDIR : 0);
+            ids.push_back(static_cast<unsigned int>(ids.size()));
+        }
+    }
+};
+
+Status CreateDetourMesh(const PolyMeshes& polys, std::span<const NavLinkInput> links, const rcConfig& config,
+                        const NavBakeSettings& settings, NavMeshPtr& out) {
+    const rcPolyMesh& mesh = *polys.mesh;
+    const rcPolyMeshDetail& detail = *polys.detail;
+    const LinkArrays linkArrays(links);
+    dtNavMeshCreateParams params = {};
+    params.verts = mesh.verts;
+    params.vertCount = mesh.nverts;
+    params.polys = mesh.polys;
+    params.polyAreas = mesh.areas;
+    params.polyFlags = mesh.flags;
+    params.polyCount = mesh.npolys;
+    params.nvp = mesh.nvp;
+    params.detailMeshes = detail.meshes;
+    params.detailVerts = detail.verts;
+    params.detailVertsCount = detail.nverts;
+    params.detailTris = detail.tris;
+    params.detailTriCount = detail.ntris;
+    params.offMeshConVerts = linkArrays.vertices.data();
+    params.offMeshConRad = linkArrays.radii.data();
+    params.offMeshConFlags = linkArrays.flags.data();
+    params.offMeshConAreas = linkArrays.areas.data();
+    params.offMeshConDir = linkArrays.directions.data();
+    params.offMeshConUserID = linkArrays.ids.data();
+    params.offMeshConCount = static_cast<int>(links.size());
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentMaxClimb;
+    rcVcopy(params.bmin, mesh.bmin);
+    rcVcopy(params.bmax, mesh.bmax);
+    params.cs = config.cs;
+    params.ch = config.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        return Status::Fail("the walkable area has too many polygons for one navigation mesh tile");
+    }
+    NavMeshPtr navMesh(dtAllocNavMesh());
+    if (!navMesh || dtStatusFailed(navMesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return Status::Fail("out of memory");
+    }
+    out = std::move(navMesh);
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status BuildNavMesh(const NavGeometry& geometry, std::span<const NavLinkInput> links,
+                    const NavBakeSettings& settings, NavMeshPtr& out) {
+    if (Status valid = CheckSettings(settings); !valid.ok()) {
+        return valid;
+    }
+    if (geometry.triangleCount() == 0) {
+        return Status::Fail("there are no navigation-static colliders to bake from");
+    }
+    rcConfig config;
+    if (Status valid = MakeConfig(geometry, settings, config); !valid.ok()) {
+        return valid;
+    }
+    BakeContext context;
+    PolyMeshes polys;
+    if (Status built = BuildPolyMeshes(context, geometry, config, polys); !built.ok()) {
+        return built;
+    }
+    return CreateDetourMesh(polys, links, config, settings, out);
+}
+
+}  // namespace engine
