@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/math.h"
-#include "engine/scene_object.h"
+#include "engine/scene.h"
 
 namespace engine {
 
@@ -17,6 +17,14 @@ Node::~Node() {
 }
 
 const std::string& Node::name() const { return owner_->name(); }
+
+void Node::Changed() {
+    ++changeCount_;
+    if (!moved_) {
+        moved_ = true;
+        owner_->scene().NoteMoved(*this);
+    }
+}
 
 glm::vec3 Node::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 

@@ -70,7 +70,9 @@ public:
     uint64_t changeCount() const { return changeCount_; }
 
 private:
-    void Changed() { ++changeCount_; }
+    friend class Scene;
+    // Counts the change and lists the node with its scene's moved nodes.
+    void Changed();
 
     SceneObject* owner_;
     Node* parent_ = nullptr;
@@ -79,6 +81,7 @@ private:
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
     uint64_t changeCount_ = 0;
+    bool moved_ = false;  // listed with the scene's moved nodes
 };
 
 }  // namespace engine

@@ -64,6 +64,18 @@ public:
     }
 
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // Calls `visit` on every node moved, turned, scaled or re-parented since the last call, each once, and
+    // forgets them; a node's descendants moved with it but are listed only if they changed themselves.
+    template <class Visit>
+    void DrainMovedNodes(Visit visit) {
+        for (const Ref<Node>& ref : movedNodes_) {
+            if (Node* node = ref.get()) {
+                node->moved_ = false;
+                visit(*node);
+            }
+        }
+        movedNodes_.clear();
+    }
     Scheduler& scheduler() { return scheduler_; }
     PhysicsScene& physics() { return *physics_; }
     Navigation& navigation() { return *navigation_; }
@@ -77,11 +89,13 @@ public:
 
 private:
     friend class Component;
+    friend class Node;
     friend class SceneObject;
     friend class SceneLoader;
 
     SceneObject& Adopt(std::unique_ptr<SceneObject> object, Node* parent);
     void QueueStart(Component& component) { pendingStarts_.push_back(component); }
+    void NoteMoved(Node& node) { movedNodes_.push_back(node); }
     void MarkForDestroy(SceneObject& object);
     void DestroyNow(SceneObject& object);
 
@@ -91,6 +105,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startBatch_;
+    std::vector<Ref<Node>> movedNodes_;
     struct TimedDestroy {
         Ref<SceneObject> object;
         double gameTime;

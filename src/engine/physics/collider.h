@@ -31,7 +31,8 @@ public:
     // Settings (scene fields). `size` is the box's extent; `radius` the sphere's and capsule's; `height` the
     // capsule's length from end to end, caps included (a capsule shorter than its width is a sphere);
     // `direction` the capsule's axis (0 = X, 1 = Y, 2 = Z). A scaled sphere takes the largest scale for its
-    // radius, a scaled capsule the larger of the two across its axis.
+    // radius, a scaled capsule the larger of the two across its axis. A changed setting takes effect at the
+    // next physics step; a moved node is seen by the very next query.
     glm::vec3 center{0};
     glm::vec3 size{1};
     float radius = 0.5f;

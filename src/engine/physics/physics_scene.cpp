@@ -344,6 +344,23 @@ struct PhysicsScene::Impl {
         }
     }
 
+    // Before a query only the bodies below nodes that moved since the last sync are placed again; collider
+    // settings changed meanwhile are taken up by the next step.
+    void SyncMovedNodes() {
+        scene->DrainMovedNodes([this](Node& node) { SyncBelow(node); });
+    }
+
+    void SyncBelow(Node& node) {
+        for (const auto& component : node.object().components()) {
+            if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->proxy_ >= 0) {
+                Sync(*bodies[static_cast<size_t>(collider->proxy_)]);
+            }
+        }
+        for (Node* child : node.children()) {
+            SyncBelow(*child);
+        }
+    }
+
     void Sync(Body& body) {
         Collider& collider = *body.collider;
         const Node& node = *body.node;
@@ -395,6 +412,7 @@ struct PhysicsScene::Impl {
     }
 
     void Step() {
+        scene->DrainMovedNodes([](Node&) {});
         SyncMoved();
         FindOverlaps(current);
         exits.clear();
@@ -462,7 +480,7 @@ struct PhysicsScene::Impl {
         if (!IsFinite(origin) || !IsFinite(unit) || unit == glm::vec3(0) || !(maxDistance > 0)) {
             return false;
         }
-        SyncMoved();
+        SyncMovedNodes();
         const float length = Reach(origin, maxDistance, 0);
         const btVector3 from = ToBullet(origin);
         const btVector3 to = ToBullet(origin + unit * length);
@@ -486,7 +504,7 @@ struct PhysicsScene::Impl {
             !(radius >= 0) || !(maxDistance > 0)) {
             return false;
         }
-        SyncMoved();
+        SyncMovedNodes();
         const glm::vec3 center = 0.5f * (point1 + point2);
         const float length = Reach(center, maxDistance, radius + 0.5f * betweenCaps);
         const btCapsuleShape capsule(radius, betweenCaps);

@@ -175,10 +175,12 @@ TEST_F(PhysicsTest, SettingsThatCannotBePlacedAreReportedOnceAndLeaveTheCollider
                              "The collider of 'Wall' takes no part in physics until mended: its centre or "
                              "size is not a finite number"));
     wall.size.x = 1;
+    world.Step(1.0f / 60);
     EXPECT_EQ(RayHit({0, 0, 0}, {0, 0, 1}), "Wall");
 
     auto& capsule = Add<engine::CapsuleCollider>("Capsule", {0, 0, 5});
     capsule.direction = 3;
+    world.Step(1.0f / 60);
     EXPECT_EQ(RayHit({0, 0, 0}, {0, 0, 1}), "Wall");
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
                                      "The collider of 'Capsule' takes no part in physics until mended: its "

@@ -179,7 +179,8 @@ TEST_F(PhysicsTest, QueriesSeeNodesMovedSinceTheLastStep) {
     EXPECT_TRUE(physics().CapsuleCast({0, 0, 0}, {0, 1, 0}, 0.5f, {1, 0, 0}, 10));
 }
 
-TEST_F(PhysicsTest, QueriesSeeParentsMovedAndSettingsChangedSinceTheLastStep) {
+// Moves are seen by the next query; changed collider settings by the next physics step.
+TEST_F(PhysicsTest, QueriesSeeParentsMovedAtOnceAndSettingsChangedAfterTheNextStep) {
     auto& parent = scene->Create("Parent");
     auto& child = scene->Create("Child", &parent.node());
     child.node().SetLocalPosition({0, 0, 10});
@@ -192,9 +193,13 @@ TEST_F(PhysicsTest, QueriesSeeParentsMovedAndSettingsChangedSinceTheLastStep) {
 
     wall.size = {1, 1, 5};
     ASSERT_TRUE(physics().Raycast({0, 0, 0}, kAhead, hit));
+    EXPECT_NEAR(hit.distance, 19.5f, kTolerance);
+    world.Step(1.0f / 60);
+    ASSERT_TRUE(physics().Raycast({0, 0, 0}, kAhead, hit));
     EXPECT_NEAR(hit.distance, 17.5f, kTolerance);
 
     wall.isTrigger = true;
+    world.Step(1.0f / 60);
     EXPECT_FALSE(physics().Raycast({0, 0, 0}, kAhead, hit));
 }
 
