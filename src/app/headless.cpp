@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "agent/mindrels.h"
 #include "engine/engine.h"
 
 namespace app {
@@ -31,6 +32,20 @@ std::string Stamp(double seconds) {
     return text;
 }
 
+// One timeline line per completed state switch of every brain of the loaded scene.
+void FollowStateSwitches(engine::World& world, std::ostream& out) {
+    std::vector<Mindrel::Mindrels*> brains;
+    world.scene().FindObjectsOfType(brains);
+    for (Mindrel::Mindrels* brain : brains) {
+        engine::Ref<Mindrel::Mindrels> ref = brain;
+        brain->onStateChanged.Add([ref, &world, &out](Mindrel::BaseState* next, Mindrel::BaseState* previous) {
+            const std::string agent = ref ? ref->object().name() : "?";
+            out << Stamp(world.time().gameTime) << " switch: " << agent << ": "
+                << (previous ? previous->name : "none") << " -> " << (next ? next->name : "none") << '\n';
+        });
+    }
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors) {
@@ -47,6 +62,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
         errors << "hideout: " << loaded.message() << '\n';
         return 1;
     }
+    FollowStateSwitches(world, out);
     const auto started = std::chrono::steady_clock::now();
     world.RunFor(options.seconds, options.dt);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

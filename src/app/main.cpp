@@ -4,6 +4,7 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/sandbox.h"
 #include "register_all_types.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     hideout::RegisterAllTypes();
+    app::RegisterSandboxTypes();
     if (!options->headless) {
         std::cerr << "hideout: this build has no window front end yet; running headless\n";
     }

@@ -1,0 +1,94 @@
+// The headless runner: its command line, reproducible runs of the sandbox and the timeline they print.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/headless.h"
+#include "app/options.h"
+#include "app/sandbox.h"
+
+namespace {
+
+struct BadArguments {
+    std::vector<std::string> arguments;
+    const char* error;
+};
+
+TEST(OptionsTest, BadArgumentsAreRefusedWithAClearMessage) {
+    const BadArguments cases[] = {
+        {{"--bogus"}, "unknown argument \"--bogus\""},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--seconds", "ten"}, "--seconds needs a number above 0, not \"ten\""},
+        {{"--seconds", "-1"}, "--seconds needs a number above 0, not \"-1\""},
+        {{"--dt", "0"}, "--dt needs a number above 0, not \"0\""},
+        {{"--seconds", "inf"}, "--seconds needs a number above 0, not \"inf\""},
+        {{"--seed", "-3"}, "--seed needs a whole number from 0 to 4294967295, not \"-3\""},
+        {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295, not \"4294967296\""},
+    };
+    for (const BadArguments& bad : cases) {
+        std::string error;
+        EXPECT_FALSE(app::ParseOptions(bad.arguments, error)) << bad.error;
+        EXPECT_EQ(error, bad.error);
+    }
+    std::string error;
+    const auto options = app::ParseOptions({"--headless", "--scene", "s.json", "--seconds", "2.5", "--seed", "9"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->scene, "s.json");
+    EXPECT_EQ(options->seconds, 2.5f);
+    EXPECT_EQ(options->seed, 9u);
+}
+
+// The run's text without the summary's wall-clock figures, which differ from run to run.
+std::string Timeline(const std::string& output) {
+    const size_t summary = output.rfind("\nframes ");
+    const size_t wall = output.find(", wall", summary);
+    return output.substr(0, wall);
+}
+
+std::string RunSandbox(uint32_t seed, float seconds) {
+    app::Options options;
+    options.headless = true;
+    options.scene = "data/scenes/sandbox.json";
+    options.seconds = seconds;
+    options.seed = seed;
+    std::ostringstream out, errors;
+    EXPECT_EQ(app::RunHeadless(options, out, errors), 0) << errors.str();
+    return out.str();
+}
+
+class SandboxRunTest : public ::testing::Test {
+protected:
+    SandboxRunTest() { app::RegisterSandboxTypes(); }
+};
+
+TEST_F(SandboxRunTest, SameSeedGivesTheSameTimeline) {
+    const std::string first = RunSandbox(3, 40);
+    EXPECT_EQ(Timeline(first), Timeline(RunSandbox(3, 40)));
+    EXPECT_NE(first.find("frames 2400, game 40.000 s"), std::string::npos) << first;
+}
+
+TEST_F(SandboxRunTest, EnemiesPatrolChaseAttackLoseThePlayerAndJumpTheGap) {
+    const std::string run = RunSandbox(1, 90);
+    for (const char* expected : {"switch: Guard: none -> Patrol", "switch: Guard: Patrol -> Seek",
+                                 "switch: Guard: Seek -> Attack", "switch: Guard: Attack -> Seek",
+                                 "switch: Guard: Seek -> Search", "switch: Guard: Search -> Patrol",
+                                 "info: Player took 10.0 damage from Guard", "switch: Guard: Attack -> Got Hit",
+                                 "switch: Guard: Got Hit -> Dead", "switch: Wanderer: Wander -> Jump",
+                                 "switch: Wanderer: Jump -> Wander"}) {
+        EXPECT_NE(run.find(expected), std::string::npos) << expected << "\n" << run;
+    }
+}
+
+TEST(HeadlessTest, SceneThatDoesNotLoadEndsWithOneMessageAndExitCodeOne) {
+    app::Options options;
+    options.scene = "data/scenes/missing.json";
+    std::ostringstream out, errors;
+    EXPECT_EQ(app::RunHeadless(options, out, errors), 1);
+    EXPECT_EQ(errors.str(), "hideout: data/scenes/missing.json: cannot open the file\n");
+    EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
