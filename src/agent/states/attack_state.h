@@ -18,7 +18,7 @@ class SkinnedMeshRenderer;
 namespace Mindrel {
 
 class AttackState : public CooldownableState {
-  public:
+public:
     // Attacks when the attack animation passes `attackPoint` of its cycle, or at a fixed interval.
     enum class AttackMode { Animation, Interval };
 
@@ -68,7 +68,7 @@ class AttackState : public CooldownableState {
     // The last target found, kept when later frames find none.
     engine::Node* GetLastKnownTarget() const;
 
-  protected:
+protected:
     // Where in its cycle (0..1) an animation is, from a normalised time that counts cycles.
     static float CyclePosition(float normalizedTime);
     // The attack animation has finished its cycle: near its end and past the attack point.
@@ -81,7 +81,7 @@ class AttackState : public CooldownableState {
     // The pacing position of the previous animation-paced action.
     float previousSamplePosition = 0;
 
-  private:
+private:
     // The clip of the first animation entry, when the attack animation has one.
     engine::AnimationState* AttackClip() const;
     void FindAttackAnimation(Mindrels& fsm);

@@ -11,7 +11,9 @@ void ChangeState::Init(Mindrels& fsm) {
     changeTried = false;
 }
 
-bool ChangeState::Reason(Mindrels&) { return true; }
+bool ChangeState::Reason(Mindrels&) {
+    return true;
+}
 
 void ChangeState::Action(Mindrels& fsm) {
     if (changeTried) {

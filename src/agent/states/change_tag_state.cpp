@@ -5,9 +5,13 @@
 
 namespace Mindrel {
 
-void ChangeTagState::Init(Mindrels& fsm) { fsm.object().SetTag(newTag); }
+void ChangeTagState::Init(Mindrels& fsm) {
+    fsm.object().SetTag(newTag);
+}
 
-bool ChangeTagState::Reason(Mindrels&) { return true; }
+bool ChangeTagState::Reason(Mindrels&) {
+    return true;
+}
 
 void ChangeTagState::Action(Mindrels&) {}
 

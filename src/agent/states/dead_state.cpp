@@ -26,7 +26,9 @@ void DeadState::Init(Mindrels& fsm) {
     }
 }
 
-bool DeadState::Reason(Mindrels&) { return true; }
+bool DeadState::Reason(Mindrels&) {
+    return true;
+}
 
 void DeadState::Action(Mindrels& fsm) {
     if (destroyObject && time().time() > destroyTime) {

@@ -15,9 +15,13 @@ void DefendState::Init(Mindrels& fsm) {
     fsm.PlayAudio();
 }
 
-bool DefendState::Reason(Mindrels&) { return true; }
+bool DefendState::Reason(Mindrels&) {
+    return true;
+}
 
-void DefendState::Action(Mindrels& fsm) { fsm.MoveAgent(fsm.node().position(), 0, 0, nullptr); }
+void DefendState::Action(Mindrels& fsm) {
+    fsm.MoveAgent(fsm.node().position(), 0, 0, nullptr);
+}
 
 void DefendState::StateEnded(Mindrels& fsm) {
     CooldownableState::StateEnded(fsm);

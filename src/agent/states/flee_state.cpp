@@ -88,13 +88,14 @@ glm::vec3 FleeState::AwayFromNearestPlayer(Mindrels& fsm) {
 }
 
 bool FleeState::RefugeReached(Mindrels& fsm) const {
-    return currentTarget &&
-           engine::SquaredDistance(fsm.node().position(), currentTarget->position()) < sqrDistanceToTargetThreshold;
+    return currentTarget && engine::SquaredDistance(fsm.node().position(), currentTarget->position()) <
+                                sqrDistanceToTargetThreshold;
 }
 
 bool FleeState::FarFromPlayers(Mindrels& fsm) {
     const engine::Node* player = fsm.GetClosestPlayer(objectFinder->GetTransforms());
-    return !player || engine::SquaredDistance(fsm.node().position(), player->position()) > sqrStopFleeDistance;
+    return !player ||
+           engine::SquaredDistance(fsm.node().position(), player->position()) > sqrStopFleeDistance;
 }
 
 }  // namespace Mindrel

@@ -21,7 +21,9 @@ namespace Mindrel {
 namespace {
 
 void RegisterSimpleStates() {
-    engine::Register<ChangeState>("Mindrel.ChangeState").Base<BaseState>().Field("changeInto", &ChangeState::changeInto);
+    engine::Register<ChangeState>("Mindrel.ChangeState")
+        .Base<BaseState>()
+        .Field("changeInto", &ChangeState::changeInto);
     engine::Register<DeadState>("Mindrel.DeadState")
         .Base<BaseState>()
         .Field("destroyObject", &DeadState::destroyObject)
@@ -63,7 +65,8 @@ void RegisterWalkingStates() {
         .Base<BaseState>()
         .Field("rotatesTowardTarget", &IdleState::rotatesTowardTarget);
     engine::RegisterEnum<PatrolMode>({"Once", "Loop", "PingPong", "Random"});
-    engine::RegisterEnum<ContinuePatrolMode>({"Reset", "ContinuePrevious", "NearestNode", "NearestNextNode", "Random"});
+    engine::RegisterEnum<ContinuePatrolMode>(
+        {"Reset", "ContinuePrevious", "NearestNode", "NearestNextNode", "Random"});
     engine::Register<PatrolState>("Mindrel.PatrolState")
         .Base<BaseState>()
         .Field("patrolPointsGroup", &PatrolState::patrolPointsGroup)
@@ -83,14 +86,17 @@ void RegisterWalkingStates() {
 }
 
 void RegisterTagDefendFleeAndLinkStates() {
-    engine::Register<ChangeTagState>("Mindrel.ChangeTagState").Base<BaseState>().Field("newTag", &ChangeTagState::newTag);
+    engine::Register<ChangeTagState>("Mindrel.ChangeTagState")
+        .Base<BaseState>()
+        .Field("newTag", &ChangeTagState::newTag);
     engine::Register<DefendState>("Mindrel.DefendState")
         .Base<CooldownableState>()
         .Field("defensiveBonus", &DefendState::defensiveBonus)
         .Field("defensiveCallScript", &DefendState::defensiveCallScript)
         .Field("startDefendMethodName", &DefendState::startDefendMethodName)
         .Field("endDefendMethodName", &DefendState::endDefendMethodName);
-    engine::RegisterEnum<FleeMode>({"NearestTaggedObject", "FixedTarget", "Direction", "AwayFromNearestTaggedObject"});
+    engine::RegisterEnum<FleeMode>(
+        {"NearestTaggedObject", "FixedTarget", "Direction", "AwayFromNearestTaggedObject"});
     engine::Register<FleeState>("Mindrel.FleeState")
         .Base<BaseState>()
         .Field("fleeMode", &FleeState::fleeMode)

@@ -39,7 +39,9 @@ void GetInvisibleState::Init(Mindrels& fsm) {
     StartRoutine(EndInvisibility(fsm));
 }
 
-bool GetInvisibleState::Reason(Mindrels&) { return true; }
+bool GetInvisibleState::Reason(Mindrels&) {
+    return true;
+}
 
 void GetInvisibleState::Action(Mindrels&) {}
 

@@ -7,7 +7,9 @@
 
 namespace Mindrel {
 
-bool GotHitState::CanGetHit(Mindrels& fsm) { return dynamic_cast<DeadState*>(fsm.currentState()) == nullptr; }
+bool GotHitState::CanGetHit(Mindrels& fsm) {
+    return dynamic_cast<DeadState*>(fsm.currentState()) == nullptr;
+}
 
 void GotHitState::Init(Mindrels& fsm) {
     fsm.PlayAudio();

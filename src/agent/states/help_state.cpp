@@ -8,7 +8,9 @@
 
 namespace Mindrel {
 
-void HelpState::Init(Mindrels& fsm) { fsm.PlayAudio(); }
+void HelpState::Init(Mindrels& fsm) {
+    fsm.PlayAudio();
+}
 
 bool HelpState::Reason(Mindrels& fsm) {
     const float squareDistance = engine::SquaredDistance(fsm.node().position(), helpPoint);
@@ -19,7 +21,9 @@ bool HelpState::Reason(Mindrels& fsm) {
     return true;
 }
 
-void HelpState::Action(Mindrels& fsm) { fsm.MoveAgent(helpPoint, movementSpeed, rotationSpeed, nullptr); }
+void HelpState::Action(Mindrels& fsm) {
+    fsm.MoveAgent(helpPoint, movementSpeed, rotationSpeed, nullptr);
+}
 
 void HelpState::StateEnded(Mindrels&) {}
 
@@ -28,9 +32,9 @@ bool HelpState::CanHelp(Mindrels& fsm) {
         return true;
     }
     const BaseState* current = fsm.currentState();
-    return current && std::any_of(helpStates.begin(), helpStates.end(), [current](const engine::Ref<BaseState>& s) {
-               return s && s->name == current->name;
-           });
+    return current &&
+           std::any_of(helpStates.begin(), helpStates.end(),
+                       [current](const engine::Ref<BaseState>& s) { return s && s->name == current->name; });
 }
 
 }  // namespace Mindrel

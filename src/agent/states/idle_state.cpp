@@ -16,7 +16,9 @@ void IdleState::Init(Mindrels& fsm) {
     fsm.PlayAudio();
 }
 
-bool IdleState::Reason(Mindrels&) { return true; }
+bool IdleState::Reason(Mindrels&) {
+    return true;
+}
 
 void IdleState::Action(Mindrels& fsm) {
     if (!rotatesTowardTarget) {

@@ -13,7 +13,9 @@
 
 namespace Mindrel {
 
-float OffMeshLinkState::gravity() const { return engine::kGravity.y; }
+float OffMeshLinkState::gravity() const {
+    return engine::kGravity.y;
+}
 
 void OffMeshLinkState::Init(Mindrels& fsm) {
     fsmTransform = fsm.node();
@@ -109,9 +111,12 @@ float OffMeshLinkState::GetFallDistance(glm::vec3 startLocation, glm::vec3 endLo
     return GetPeakDistance(startLocation, endLocation) - endLocation.y;
 }
 
-float OffMeshLinkState::GetHeightDuration(float distance) const { return std::sqrt(std::abs(distance / gravity())); }
+float OffMeshLinkState::GetHeightDuration(float distance) const {
+    return std::sqrt(std::abs(distance / gravity()));
+}
 
-engine::Routine OffMeshLinkState::DoHorizontal(glm::vec3 startLocation, glm::vec3 endLocation, float duration) {
+engine::Routine OffMeshLinkState::DoHorizontal(glm::vec3 startLocation, glm::vec3 endLocation,
+                                               float duration) {
     const float t0 = Now();
     const float t1 = t0 + duration;
     while (Now() < t1) {
@@ -141,6 +146,8 @@ void OffMeshLinkState::PlaceAgent(glm::vec3 position) {
     }
 }
 
-float OffMeshLinkState::Now() const { return time().time(); }
+float OffMeshLinkState::Now() const {
+    return time().time();
+}
 
 }  // namespace Mindrel

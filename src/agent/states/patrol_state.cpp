@@ -132,7 +132,9 @@ glm::vec3 PatrolState::GetNextMovement(Mindrels& fsm) {
     return target;
 }
 
-float PatrolState::GetSquarePointDistanceThreshold(float threshold) const { return threshold * threshold; }
+float PatrolState::GetSquarePointDistanceThreshold(float threshold) const {
+    return threshold * threshold;
+}
 
 bool PatrolState::CheckIfWithinThreshold(glm::vec3 currentPosition, glm::vec3 destination,
                                          float sqrDistanceThreshold) const {
@@ -140,8 +142,8 @@ bool PatrolState::CheckIfWithinThreshold(glm::vec3 currentPosition, glm::vec3 de
     if (!useAccurateCornering) {
         return squareDistance < sqrDistanceThreshold;
     }
-    const glm::vec3 lookAhead = node().forward() * time().deltaTime * movementSpeed * difficulty *
-                                static_cast<float>(corneringError);
+    const glm::vec3 lookAhead =
+        node().forward() * time().deltaTime * movementSpeed * difficulty * static_cast<float>(corneringError);
     return squareDistance < sqrDistanceThreshold &&
            squareDistance < engine::SquaredDistance(currentPosition + lookAhead, destination);
 }
@@ -166,7 +168,8 @@ void PatrolState::GetNextPatrolPoint() {
                 currentPatrolPoint = count - 1;
                 patrolDirection = -1;
             } else if (next <= 0) {
-                // Below 0 only with a single point walked backwards: it turns round instead of leaving the list.
+                // Below 0 only with a single point walked backwards: it turns round instead of leaving the
+                // list.
                 currentPatrolPoint = 0;
                 patrolDirection = 1;
             }

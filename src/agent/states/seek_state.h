@@ -41,7 +41,7 @@ struct MovementCheck {
 };
 
 class SeekState : public BaseState {
-  public:
+public:
     // A pinned target stays set when the state ends; triggers pin one by setting both fields before the
     // switch.
     bool specifySeekTarget = false;
@@ -77,7 +77,7 @@ class SeekState : public BaseState {
     // A red sphere at the sought point.
     void DrawGizmos(engine::Gizmos& gizmos) const override;
 
-  private:
+private:
     // Nearest node of the finder's list; false when the finder has no list at all.
     bool SearchTarget(Mindrels& fsm);
     void PlanPath();

@@ -14,7 +14,7 @@ class Animator;
 namespace Mindrel {
 
 class StateMachineAttackState : public AttackState {
-  public:
+public:
     // Taken from the scene, else the first animator below the parent of the state's own node.
     engine::Ref<engine::Animator> animator;
     int stateMachineLayerIndex = 0;
@@ -28,7 +28,7 @@ class StateMachineAttackState : public AttackState {
     // Without a usable animator there is no cycle to wait for: the switch comes after one frame.
     engine::Routine ChangeStateWhenAnimationFinished(Mindrels& fsm) override;
 
-  private:
+private:
     // An animator with the layer stateMachineLayerIndex.
     bool HasAnimatorLayer() const;
     float LayerCyclePosition() const;

@@ -20,7 +20,7 @@ class Node;
 namespace Mindrel {
 
 class StepBackState : public BaseState {
-  public:
+public:
     engine::Ref<BaseState> nextState;
     // How far from the player the step-back point lies.
     float distance = 3;
@@ -37,7 +37,7 @@ class StepBackState : public BaseState {
     // A red sphere at the step-back point.
     void DrawGizmos(engine::Gizmos& gizmos) const override;
 
-  private:
+private:
     // Faces the player and moves toward the step-back point recomputed from the player's position.
     void StepAwayFrom(Mindrels& fsm, const engine::Node& from);
 

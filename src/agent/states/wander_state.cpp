@@ -29,7 +29,9 @@ void WanderState::Init(Mindrels& fsm) {
     movementCheck.ScheduleNextCheck(time().time());
 }
 
-bool WanderState::Reason(Mindrels&) { return true; }
+bool WanderState::Reason(Mindrels&) {
+    return true;
+}
 
 void WanderState::Action(Mindrels& fsm) {
     targetPosition = GetNextMovement(fsm);
@@ -46,7 +48,9 @@ void WanderState::Action(Mindrels& fsm) {
 
 void WanderState::StateEnded(Mindrels&) {}
 
-glm::vec3 WanderState::GetNextMovement(Mindrels&) { return targetPosition; }
+glm::vec3 WanderState::GetNextMovement(Mindrels&) {
+    return targetPosition;
+}
 
 void WanderState::DrawGizmos(engine::Gizmos& gizmos) const {
     gizmos.SetColor({1, 0, 0, 1});
@@ -90,10 +94,12 @@ bool WanderState::WithinAnchorDistance(glm::vec3 point) const {
     if (!anchorPoint) {
         return true;
     }
-    return maxDistanceFromAnchor >= 0 &&
-           engine::SquaredDistance(point, anchorPoint->position()) <= maxDistanceFromAnchor * maxDistanceFromAnchor;
+    return maxDistanceFromAnchor >= 0 && engine::SquaredDistance(point, anchorPoint->position()) <=
+                                             maxDistanceFromAnchor * maxDistanceFromAnchor;
 }
 
-void WanderState::TurnAside() { node().Rotate({0, 90, 0}); }
+void WanderState::TurnAside() {
+    node().Rotate({0, 90, 0});
+}
 
 }  // namespace Mindrel

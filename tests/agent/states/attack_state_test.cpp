@@ -18,7 +18,7 @@ using Mindrel::StateMachineAttackState;
 
 // Records every attack message with the game time it came at.
 class AttackReceiver : public engine::Component {
-  public:
+public:
     struct Received {
         AttackData data;
         float time;
@@ -29,7 +29,7 @@ class AttackReceiver : public engine::Component {
 };
 
 class AttackTest : public combat_test::CombatTest {
-  protected:
+protected:
     static constexpr float kDt = 0.125f;  // exact in binary, so pacing times compare exactly
 
     AttackTest() {
@@ -198,6 +198,26 @@ TEST_F(AttackTest, AClipOfLengthZeroIsSimulatedAsAOneSecondCycle) {
     EXPECT_EQ(attacks(), 1u);
 }
 
+// The first entry names the clip to read; without one (empty list or empty slot) the position is simulated.
+class AttackEntryTest : public AttackTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(AttackEntryTest, WithoutAFirstAnimationEntryThePositionIsSimulated) {
+    engine::AnimationState& clip = AddStillAttackClip();
+    clip.SetNormalizedTime(0.9f);  // read, this would attack in the first frame
+    AttackState& state = BuildAttack(AttackState::AttackMode::Animation);
+    state.attackAnimName = "Attack";
+    if (GetParam()) {
+        state.animationStates.clear();
+    }
+    EnterAttack();
+    Frames(1, kDt);
+    EXPECT_EQ(attacks(), 0u);
+    Frames(3, kDt);  // simulated at 0.5 after four frames
+    EXPECT_EQ(attacks(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EmptyList, AttackEntryTest, testing::Bool());
+
 // Whether an attack clip that stands at 0.9 is read (attack in the first frame) or simulated.
 struct VisibilityCase {
     const char* name;
@@ -293,7 +313,7 @@ TEST_F(AttackTest, TheCountRunsOnAcrossVisitsUntilAReloadResetsIt) {
 }
 
 class AttackReloadWaitTest : public AttackTest {
-  protected:
+protected:
     // A reload started by the first attack, waiting for the clip, which stands mid-cycle.
     void StartReloadMidCycle() {
         clip = &AddStillAttackClip();
@@ -375,7 +395,7 @@ TEST_P(AttackMovementTest, MovesOntoTheTargetOrAsThePreviousStateWould) {
 INSTANTIATE_TEST_SUITE_P(Inherit, AttackMovementTest, testing::Bool());
 
 class StateMachineAttackTest : public AttackTest {
-  protected:
+protected:
     // An animator whose states stand still, so tests place them in their cycle by hand.
     engine::Animator& AddStillAnimator() {
         auto& animator = enemy->AddComponent<engine::Animator>();

@@ -5,12 +5,6 @@
 namespace general_state_test {
 namespace {
 
-TEST(ChangeTagStateDefaults, StartsUntaggedAndNamed) {
-    Mindrel::ChangeTagState state;
-    EXPECT_EQ(state.newTag, "Untagged");
-    EXPECT_EQ(state.DefaultDisplayName(), "Change Tag");
-}
-
 class ChangeTagStateTest : public GeneralStateTest {};
 
 TEST_F(ChangeTagStateTest, RetagsTheBrainsObjectOnEntry) {

@@ -19,7 +19,7 @@ namespace combat_test {
 
 // A state that does nothing; `nextMovement` is where it would send the agent.
 class MarkerState : public Mindrel::BaseState {
-  public:
+public:
     glm::vec3 nextMovement{0};
 
     std::string DefaultDisplayName() const override { return "Marker"; }
@@ -31,7 +31,7 @@ class MarkerState : public Mindrel::BaseState {
 };
 
 class CombatTest : public testing_support::WorldTest {
-  protected:
+protected:
     // A navigation-static box whose top face is at `top`, centred on x and z.
     void AddFloor(glm::vec3 top, glm::vec3 size) {
         engine::SceneObject& floor = scene->Create("Floor");

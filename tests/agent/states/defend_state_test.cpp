@@ -23,7 +23,9 @@ public:
 class DefendStateTest : public GeneralStateTest {
 protected:
     static void SetUpTestSuite() {
-        engine::Register<Shield>("Tests.Shield").Operation("Raise", &Shield::Raise).Operation("Lower", &Shield::Lower);
+        engine::Register<Shield>("Tests.Shield")
+            .Operation("Raise", &Shield::Raise)
+            .Operation("Lower", &Shield::Lower);
     }
     void SetUp() override {
         MakeEnemy({1, 0, 1}, false);

@@ -46,7 +46,9 @@ TEST_F(FleeStateTest, RunsStraightAwayFromTheNearestPlayerUntilFartherThanTheSto
     AddPlayer({9, 0, 9});
     MakeFleer({0, 0, 0}, true, FleeMode::AwayFromNearestTaggedObject);
     Enter(*flee);
-    EXPECT_NEAR(glm::distance(flee->GetNextMovement(*brain), glm::vec3(0, 0, 5)), 0, 1e-4);
+    const glm::vec3 away = glm::normalize(enemyPosition() - player.node().position());
+    EXPECT_NEAR(glm::distance(flee->GetNextMovement(*brain), enemyPosition() + away * 5.0f), 0, 1e-4);
+    EXPECT_NEAR(away.z, 1, 1e-3);  // straight away from the player (the mesh lifts the agent a little)
 
     FleeUntilSafe();
     ASSERT_EQ(brain->currentState(), safe);
@@ -81,7 +83,7 @@ TEST_F(FleeStateTest, RunsAlongItsDirectionScaledByTheStopDistance) {
     flee->fleeDirection = {1, 0, 0.5f};
     flee->stopFleeDistance = 4;
     Enter(*flee);
-    EXPECT_EQ(flee->GetNextMovement(*brain), glm::vec3(5, 0, 2));
+    EXPECT_EQ(flee->GetNextMovement(*brain), enemyPosition() + glm::vec3(4, 0, 2));
     FleeUntilSafe();
     ASSERT_EQ(brain->currentState(), safe);
     EXPECT_GT(glm::length(enemyPosition()), 4);
@@ -124,7 +126,7 @@ TEST_F(FleeStateTest, RunsToItsFixedTargetOrWarnsWithoutOne) {
     Frames(2);
     EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 2u);
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "Flee To Target isn't set for FleeState"));
-    EXPECT_EQ(brain->currentDestination(), glm::vec3(0));
+    EXPECT_EQ(brain->currentDestination(), enemyPosition());  // sent to where it stands
 
     engine::SceneObject& shelter = scene->Create("Shelter");
     shelter.node().SetPosition({-5, 0, 5});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "general_state_fixture.h"
 
 namespace general_state_test {
@@ -50,7 +52,7 @@ TEST_F(IdleStateTest, TurnsToFaceTheNearestPlayerWithoutWalking) {
     idle.rotatesTowardTarget = true;
     Enter(idle);
     Frames(30);
-    EXPECT_NEAR(glm::distance(enemyPosition(), glm::vec3(0, 0, 0)), 0, 0.05f);
+    EXPECT_NEAR(std::hypot(enemyPosition().x, enemyPosition().z), 0, 0.05f);  // it has not walked
     EXPECT_NEAR(enemy->node().forward().z, -1, 1e-3);
     EXPECT_EQ(brain->currentDestination(), glm::vec3(0, 1, -3));
     EXPECT_FLOAT_EQ(agent->speed, 0);

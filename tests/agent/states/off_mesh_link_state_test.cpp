@@ -207,4 +207,3 @@ TEST(OffMeshLinkStateProfile, PeaksOneUnitAboveTheHigherEnd) {
 
 }  // namespace
 }  // namespace general_state_test
-

@@ -35,8 +35,11 @@ protected:
     // The points walked to, in order, until `count` are recorded or the brain leaves the patrol.
     Names Walk(PatrolState& patrol, size_t count) {
         Names visits{Target(patrol)};
-        for (int frame = 0; frame < 60 * 60 && visits.size() < count && brain->currentState() == &patrol; ++frame) {
+        for (int frame = 0; frame < 60 * 60 && visits.size() < count; ++frame) {
             Frames(1);
+            if (brain->currentState() != &patrol) {
+                break;
+            }
             if (const std::string target = Target(patrol); target != visits.back() && !target.empty()) {
                 visits.push_back(target);
             }
@@ -47,7 +50,7 @@ protected:
 
 TEST_F(PatrolStateTest, SortsItsPointsByNameAsText) {
     engine::Node& group = AddGroup({{"P2", {0, 0, 6}}, {"P10", {5, 0, 0}}, {"P1", {-5, 0, 0}}});
-    scene->Create("Hidden", &group).SetActive(false);              // inactive points are left out
+    scene->Create("Hidden", &group).SetActive(false);  // inactive points are left out
     scene->Create("P0", &scene->Find("P2")->node()).node().SetPosition({0, 0, 8});  // deeper points count too
     PatrolState& patrol = MakePatroller({0, 0, 0}, false, &group);
     patrol.continuePatrolMode = ContinuePatrolMode::Reset;
@@ -81,17 +84,18 @@ TEST_P(PatrolOrder, WalksThePointsOverTheMeshInItsMode) {
     patrol.patrolEndedState = ended;
     Enter(patrol);
 
-    const Names visits = Walk(patrol, GetParam().expected.size());
+    const bool once = GetParam().mode == PatrolMode::Once;
+    const Names visits =
+        Walk(patrol, once ? 10 : GetParam().expected.size());  // a once patrol stops by itself
     EXPECT_EQ(visits, GetParam().expected);
-    if (GetParam().mode == PatrolMode::Once) {
-        EXPECT_EQ(brain->currentState(), &ended);
-    }
+    EXPECT_EQ(brain->currentState() == &ended, once);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PatrolOrder,
     ::testing::Values(OrderCase{"Loop", PatrolMode::Loop, {"P1", "P10", "P2", "P1", "P10", "P2", "P1"}},
-                      OrderCase{"PingPong", PatrolMode::PingPong, {"P1", "P10", "P2", "P10", "P1", "P10", "P2"}},
+                      OrderCase{
+                          "PingPong", PatrolMode::PingPong, {"P1", "P10", "P2", "P10", "P1", "P10", "P2"}},
                       OrderCase{"Once", PatrolMode::Once, {"P1", "P10", "P2"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -124,8 +128,10 @@ TEST_F(PatrolStateTest, ASinglePointIsKeptInEveryMode) {
         PatrolState& patrol = MakePatroller({0, 0, 0}, false, &group);  // standing on it: reached every frame
         patrol.patrolMode = mode;
         Enter(patrol);
-        Frames(5);
-        EXPECT_EQ(Target(patrol), "Only") << static_cast<int>(mode);
+        for (int frame = 0; frame < 5; ++frame) {
+            Frames(1);
+            EXPECT_EQ(Target(patrol), "Only") << static_cast<int>(mode) << " frame " << frame;
+        }
     }
 }
 
@@ -139,7 +145,8 @@ struct ResumeCase {
 class PatrolResume : public PatrolStateTest, public ::testing::WithParamInterface<ResumeCase> {};
 
 TEST_P(PatrolResume, PicksWhereToResumeOnEntry) {
-    engine::Node& group = AddGroup({{"P0", {0, 0, 0}}, {"P1", {10, 0, 0}}, {"P2", {10, 0, 10}}, {"P3", {0, 0, 10}}});
+    engine::Node& group =
+        AddGroup({{"P0", {0, 0, 0}}, {"P1", {10, 0, 0}}, {"P2", {10, 0, 10}}, {"P3", {0, 0, 10}}});
     PatrolState& patrol = MakePatroller({5, 0, 5}, false, &group);
     patrol.continuePatrolMode = ContinuePatrolMode::Reset;
     Enter(patrol);
@@ -170,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PatrolStateTest, AccurateCorneringWaitsUntilTheAgentFacesAwayFromThePoint) {
     engine::Node& group = AddGroup({{"A", {0, 0, 0}}, {"B", {0, 0, 10}}});
-    PatrolState& patrol = MakePatroller({0, 0, -0.3f}, false, &group);  // inside the threshold of A, facing it
+    PatrolState& patrol =
+        MakePatroller({0, 0, -0.3f}, false, &group);  // inside the threshold of A, facing it
     patrol.continuePatrolMode = ContinuePatrolMode::Reset;
     patrol.useAccurateCornering = true;
     Enter(patrol);
@@ -203,8 +211,9 @@ TEST_F(PatrolStateTest, MovesAtItsSpeedTimesTheDifficulty) {
 TEST_F(PatrolStateTest, WithoutPointsItWarnsAndPatrolsOnTheSpot) {
     PatrolState& patrol = MakePatroller({2, 0, 2}, false, nullptr);
     Enter(patrol);
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning,
-                                     "The variable 'patrolPointsGroup' is unassigned for the 'Patrol' state on Enemy"));
+    EXPECT_TRUE(world.log().Contains(
+        engine::LogLevel::Warning,
+        "The variable 'patrolPointsGroup' is unassigned for the 'Patrol' state on Enemy"));
     Frames(3);
     EXPECT_EQ(patrol.GetCurrentPatrolTarget(), &enemy->node());
     EXPECT_EQ(brain->currentDestination(), glm::vec3(2, 0, 2));
@@ -216,8 +225,9 @@ TEST_F(PatrolStateTest, AGroupWithoutActivePointsPatrolsOnTheSpotUntilItHasSome)
     PatrolState& patrol = MakePatroller({2, 0, 2}, false, &group);
     patrol.continuePatrolMode = ContinuePatrolMode::Reset;
     Enter(patrol);
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning,
-                                     "The patrol point group 'Points' has no active points for the 'Patrol' state on Enemy"));
+    EXPECT_TRUE(world.log().Contains(
+        engine::LogLevel::Warning,
+        "The patrol point group 'Points' has no active points for the 'Patrol' state on Enemy"));
     Frames(2);
     EXPECT_EQ(patrol.GetCurrentPatrolTarget(), &enemy->node());
 
@@ -233,11 +243,13 @@ TEST_F(PatrolStateTest, SettingFewerThanTwoPointsIsRefused) {
     patrol.continuePatrolMode = ContinuePatrolMode::Reset;
     Enter(patrol);
     patrol.SetPatrolPoints(std::vector<engine::Ref<engine::Node>>{scene->Find("B")->node()});
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
-                                     "In order to set patrol points, the array must contain at least two points"));
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Error,
+                             "In order to set patrol points, the array must contain at least two points"));
     EXPECT_EQ(Target(patrol), "A");
 
-    patrol.SetPatrolPoints(std::vector<engine::Ref<engine::Node>>{scene->Find("B")->node(), scene->Find("A")->node()});
+    patrol.SetPatrolPoints(
+        std::vector<engine::Ref<engine::Node>>{scene->Find("B")->node(), scene->Find("A")->node()});
     EXPECT_EQ(Target(patrol), "B");
 }
 

@@ -12,7 +12,7 @@ using combat_test::MarkerState;
 using Mindrel::SeekState;
 
 class SeekTest : public combat_test::CombatTest {
-  protected:
+protected:
     static constexpr float kDt = 0.125f;  // exact in binary, so stall-test times compare exactly
     static constexpr float kWalkDt = 1.0f / 30;
 
