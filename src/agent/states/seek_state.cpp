@@ -17,23 +17,6 @@ namespace {
 constexpr float kPi = 3.1415927f;
 }
 
-bool MovementCheck::Stalled(glm::vec3 currentPosition, float now) {
-    return now > nextCheckHasMovement && !HasMovement(currentPosition, now);
-}
-
-bool MovementCheck::HasMovement(glm::vec3 currentPosition, float now) {
-    ScheduleNextCheck(now);
-    const float moved = engine::SquaredDistance(previousPosition, currentPosition);
-    if (moved >= kStandingSquareDistance) {
-        return true;
-    }
-    if (moved <= previousNoMovementDistance) {
-        return false;
-    }
-    previousNoMovementDistance = moved;
-    return true;
-}
-
 void SeekState::Init(Mindrels& fsm) {
     navMeshAgent = fsm.object().GetComponentInChildren<engine::NavMeshAgent>();
     sqrDistanceToTargetThreshold = GetSquareDistanceThreshold();

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "agent/base_state.h"
-#include "agent/states/seek_state.h"
+#include "agent/states/movement_check.h"
 #include "engine/ref.h"
 
 namespace engine {
