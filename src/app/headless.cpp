@@ -38,11 +38,12 @@ void FollowStateSwitches(engine::World& world, std::ostream& out) {
     world.scene().FindObjectsOfType(brains);
     for (Mindrel::Mindrels* brain : brains) {
         engine::Ref<Mindrel::Mindrels> ref = brain;
-        brain->onStateChanged.Add([ref, &world, &out](Mindrel::BaseState* next, Mindrel::BaseState* previous) {
-            const std::string agent = ref ? ref->object().name() : "?";
-            out << Stamp(world.time().gameTime) << " switch: " << agent << ": "
-                << (previous ? previous->name : "none") << " -> " << (next ? next->name : "none") << '\n';
-        });
+        brain->onStateChanged.Add(
+            [ref, &world, &out](Mindrel::BaseState* next, Mindrel::BaseState* previous) {
+                const std::string agent = ref ? ref->object().name() : "?";
+                out << Stamp(world.time().gameTime) << " switch: " << agent << ": "
+                    << (previous ? previous->name : "none") << " -> " << (next ? next->name : "none") << '\n';
+            });
     }
 }
 
@@ -50,9 +51,9 @@ void FollowStateSwitches(engine::World& world, std::ostream& out) {
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors) {
     engine::World world(options.seed);
-    world.SetDataFolder(options.scene.empty() ? std::filesystem::path(options.dataFolder.empty() ? "data"
-                                                                                               : options.dataFolder)
-                                              : FindDataFolder(options));
+    world.SetDataFolder(options.scene.empty()
+                            ? std::filesystem::path(options.dataFolder.empty() ? "data" : options.dataFolder)
+                            : FindDataFolder(options));
     world.log().SetSink([&out](const engine::LogLine& line) {
         out << Stamp(line.gameTime) << ' ' << engine::LogLevelName(line.level) << ": " << line.text << '\n';
     });
@@ -67,7 +68,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
     world.RunFor(options.seconds, options.dt);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     char summary[160];
-    std::snprintf(summary, sizeof summary, "frames %llu, game %.3f s, wall %.3f s, %.0f frames per wall second\n",
+    std::snprintf(summary, sizeof summary,
+                  "frames %llu, game %.3f s, wall %.3f s, %.0f frames per wall second\n",
                   static_cast<unsigned long long>(world.time().frameCount), world.time().gameTime, wall,
                   wall > 0 ? static_cast<double>(world.time().frameCount) / wall : 0.0);
     out << summary;

@@ -33,7 +33,8 @@ bool Browser::IsAllowed(std::string_view address) {
 
 Status Browser::Open(std::string_view address, Log& log) {
     if (!IsAllowed(address)) {
-        const std::string refused = "Refused to open \"" + std::string(address) + "\": only http and https addresses";
+        const std::string refused =
+            "Refused to open \"" + std::string(address) + "\": only http and https addresses";
         log.Error(refused);
         return Status::Fail(refused);
     }

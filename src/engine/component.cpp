@@ -6,14 +6,28 @@
 
 namespace engine {
 
-Node& Component::node() const { return owner_->node(); }
-Scene& Component::scene() const { return owner_->scene(); }
-World& Component::world() const { return owner_->world(); }
-const Clock& Component::time() const { return world().time(); }
-Log& Component::log() const { return world().log(); }
-Random& Component::random() const { return world().random(); }
+Node& Component::node() const {
+    return owner_->node();
+}
+Scene& Component::scene() const {
+    return owner_->scene();
+}
+World& Component::world() const {
+    return owner_->world();
+}
+const Clock& Component::time() const {
+    return world().time();
+}
+Log& Component::log() const {
+    return world().log();
+}
+Random& Component::random() const {
+    return world().random();
+}
 
-const TypeInfo* Component::type() const { return Types().Find(std::type_index(typeid(*this))); }
+const TypeInfo* Component::type() const {
+    return Types().Find(std::type_index(typeid(*this)));
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) {
@@ -35,7 +49,9 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (!owner_->activeInHierarchy()) {
@@ -45,8 +61,12 @@ RoutineId Component::StartRoutine(Routine routine) {
     return scene().scheduler().Start(*this, std::move(routine), time());
 }
 
-void Component::StopRoutine(RoutineId id) { scene().scheduler().Stop(id); }
-void Component::StopAllRoutines() { scene().scheduler().StopRoutinesOf(*this); }
+void Component::StopRoutine(RoutineId id) {
+    scene().scheduler().Stop(id);
+}
+void Component::StopAllRoutines() {
+    scene().scheduler().StopRoutinesOf(*this);
+}
 
 void Component::Invoke(std::string_view operation, float delay) {
     const TypeInfo* info = type();
@@ -59,7 +79,9 @@ void Component::Invoke(std::string_view operation, float delay) {
     scene().scheduler().Invoke(*this, *found, delay, time());
 }
 
-void Component::CancelInvoke(std::string_view operation) { scene().scheduler().CancelInvokes(*this, operation); }
+void Component::CancelInvoke(std::string_view operation) {
+    scene().scheduler().CancelInvokes(*this, operation);
+}
 
 bool Component::IsInvoking(std::string_view operation) const {
     return owner_->scene().scheduler().IsInvoking(*this, operation);

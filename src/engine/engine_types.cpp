@@ -8,6 +8,8 @@ void RegisterEngineTypes() {
     RegisterMediaTypes();
 }
 
-void ResetEngineStatics() { ResetMediaStatics(); }
+void ResetEngineStatics() {
+    ResetMediaStatics();
+}
 
 }  // namespace engine

@@ -32,7 +32,8 @@ bool Log::Contains(LogLevel level, std::string_view text) const {
 }
 
 size_t Log::Count(LogLevel level) const {
-    return std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) { return line.level == level; });
+    return std::count_if(lines_.begin(), lines_.end(),
+                         [&](const LogLine& line) { return line.level == level; });
 }
 
 void Log::SetSink(Sink sink, bool keepLines) {

@@ -29,7 +29,11 @@ float InverseLerp(float a, float b, float value);
 // Hermite interpolation from `from` to `to` with t clamped to 0..1.
 float SmoothStep(float from, float to, float t);
 
-inline float SquaredLength(glm::vec3 v) { return glm::dot(v, v); }
-inline float SquaredDistance(glm::vec3 a, glm::vec3 b) { return SquaredLength(a - b); }
+inline float SquaredLength(glm::vec3 v) {
+    return glm::dot(v, v);
+}
+inline float SquaredDistance(glm::vec3 a, glm::vec3 b) {
+    return SquaredLength(a - b);
+}
 
 }  // namespace engine

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-int SendMessage(SceneObject& object, std::string_view operation, const std::any& argument, bool requireReceiver) {
+int SendMessage(SceneObject& object, std::string_view operation, const std::any& argument,
+                bool requireReceiver) {
     int received = 0;
     for (size_t i = 0; i < object.components().size(); ++i) {
         Component& component = *object.components()[i];

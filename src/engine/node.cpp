@@ -16,7 +16,9 @@ Node::~Node() {
     }
 }
 
-const std::string& Node::name() const { return owner_->name(); }
+const std::string& Node::name() const {
+    return owner_->name();
+}
 
 void Node::Changed() {
     ++changeCount_;
@@ -26,21 +28,29 @@ void Node::Changed() {
     }
 }
 
-glm::vec3 Node::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+glm::vec3 Node::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Node::SetPosition(glm::vec3 position) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
 
-glm::quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat Node::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Node::SetRotation(glm::quat rotation) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
 }
 
-glm::vec3 Node::eulerAngles() const { return QuatToEuler(rotation()); }
+glm::vec3 Node::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
 
-void Node::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+void Node::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 void Node::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
     SetPosition(position);
@@ -62,11 +72,19 @@ void Node::SetLocalScale(glm::vec3 scale) {
     Changed();
 }
 
-glm::vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Node::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
-glm::vec3 Node::forward() const { return rotation() * kForward; }
-glm::vec3 Node::right() const { return rotation() * kRight; }
-glm::vec3 Node::up() const { return rotation() * kUp; }
+glm::vec3 Node::forward() const {
+    return rotation() * kForward;
+}
+glm::vec3 Node::right() const {
+    return rotation() * kRight;
+}
+glm::vec3 Node::up() const {
+    return rotation() * kUp;
+}
 
 void Node::LookAt(glm::vec3 point, glm::vec3 worldUp) {
     const glm::vec3 direction = point - position();
@@ -114,7 +132,9 @@ glm::vec3 Node::InverseTransformPoint(glm::vec3 worldPoint) const {
             divide(unrotated.z, localScale_.z)};
 }
 
-glm::vec3 Node::TransformDirection(glm::vec3 localDirection) const { return rotation() * localDirection; }
+glm::vec3 Node::TransformDirection(glm::vec3 localDirection) const {
+    return rotation() * localDirection;
+}
 
 glm::vec3 Node::InverseTransformDirection(glm::vec3 worldDirection) const {
     return glm::inverse(rotation()) * worldDirection;
@@ -129,7 +149,9 @@ glm::mat4 Node::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-glm::mat4 Node::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Node::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 bool Node::SetParent(Node* parent, bool keepWorldPlacement) {
     if (parent == parent_) {

@@ -30,6 +30,8 @@ int Random::Range(int min, int maxExclusive) {
     return min + std::clamp(offset, 0, span - 1);
 }
 
-float Random::Range(float min, float max) { return min + Value() * (max - min); }
+float Random::Range(float min, float max) {
+    return min + Value() * (max - min);
+}
 
 }  // namespace engine

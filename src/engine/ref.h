@@ -21,8 +21,7 @@ public:
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::derived_from<U, T> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const {
         if (index_ == 0) {

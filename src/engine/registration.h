@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <any>
 #include <concepts>
-#include <memory>
-#include <tuple>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -34,7 +34,8 @@ using Json = nlohmann::json;
 // A scene file fault; the loader turns it into one message naming the file and the JSON path.
 class SceneError : public std::runtime_error {
 public:
-    SceneError(std::string path, const std::string& what) : std::runtime_error(what), path_(std::move(path)) {}
+    SceneError(std::string path, const std::string& what)
+        : std::runtime_error(what), path_(std::move(path)) {}
     const std::string& path() const { return path_; }
 
 private:
@@ -83,7 +84,6 @@ public:
     const std::vector<Reference>& references() const { return references_; }
 
 private:
-
     World* world_;
     std::filesystem::path dataFolder_;
     std::vector<std::string> path_;
@@ -166,10 +166,12 @@ template <glm::length_t N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     static void Read(const FieldReader& r, glm::vec<N, float, glm::defaultp>& out) {
         const Json& v = r.value();
-        ExpectType(r, v.is_array() && v.size() == N && std::all_of(v.begin(), v.end(), [](const Json& e) {
-                          return e.is_number();
-                      }),
-                   N == 2 ? "an array of 2 numbers" : N == 3 ? "an array of 3 numbers" : "an array of 4 numbers");
+        ExpectType(r,
+                   v.is_array() && v.size() == N &&
+                       std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); }),
+                   N == 2   ? "an array of 2 numbers"
+                   : N == 3 ? "an array of 3 numbers"
+                            : "an array of 4 numbers");
         for (glm::length_t i = 0; i < N; ++i) {
             out[i] = v[i].get<float>();
         }
@@ -227,9 +229,10 @@ struct FieldCodec<Ref<T>> {
         }
         ExpectType(r, r.value().is_string(), "an object reference");
         Ref<T>* target = &out;
-        r.context().DeferReference(r.value().get<std::string>(), [target](SceneObject& object, Component* named) {
-            return BindReference(*target, object, named);
-        });
+        r.context().DeferReference(r.value().get<std::string>(),
+                                   [target](SceneObject& object, Component* named) {
+                                       return BindReference(*target, object, named);
+                                   });
     }
 };
 
@@ -279,16 +282,14 @@ public:
     template <class R, class C, class... A>
     TypeBuilder& Operation(std::string name, R (C::*method)(A...)) {
         static_assert(sizeof...(A) <= 1, "operations callable by name take at most one argument");
-        return AddOperation<std::decay_t<A>...>(std::move(name), [method](T& self, const auto&... args) {
-            (self.*method)(args...);
-        });
+        return AddOperation<std::decay_t<A>...>(
+            std::move(name), [method](T& self, const auto&... args) { (self.*method)(args...); });
     }
     template <class R, class C, class... A>
     TypeBuilder& Operation(std::string name, R (C::*method)(A...) const) {
         static_assert(sizeof...(A) <= 1, "operations callable by name take at most one argument");
-        return AddOperation<std::decay_t<A>...>(std::move(name), [method](T& self, const auto&... args) {
-            (self.*method)(args...);
-        });
+        return AddOperation<std::decay_t<A>...>(
+            std::move(name), [method](T& self, const auto&... args) { (self.*method)(args...); });
     }
 
 private:

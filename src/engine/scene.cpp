@@ -50,7 +50,8 @@ SceneObject* Scene::Instantiate(const Prefab& prefab) {
 
 SceneObject* Scene::Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation, Node* parent) {
     SceneObject* root = nullptr;
-    if (Status status = SceneLoader::Instantiate(*this, prefab, root, Placement{position, rotation, parent}); !status.ok()) {
+    if (Status status = SceneLoader::Instantiate(*this, prefab, root, Placement{position, rotation, parent});
+        !status.ok()) {
         world_->log().Error(status.message());
         return nullptr;
     }
@@ -113,7 +114,8 @@ void Scene::RunPendingStarts() {
         startBatch_.swap(pendingStarts_);
         for (const Ref<Component>& ref : startBatch_) {
             Component* component = ref.get();
-            if (component && !component->started_ && component->enableCalled_ && !component->destroyRequested_) {
+            if (component && !component->started_ && component->enableCalled_ &&
+                !component->destroyRequested_) {
                 component->started_ = true;
                 component->Start();
             }

@@ -33,7 +33,8 @@ public:
     // Builds a copy of the prefab; its components wake as a loaded scene's do. Null (and one error line)
     // when the prefab does not load.
     SceneObject* Instantiate(const Prefab& prefab);
-    SceneObject* Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation, Node* parent = nullptr);
+    SceneObject* Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation,
+                             Node* parent = nullptr);
 
     // Destroyed at the end of this frame (or after `delay` seconds of game time), with its children.
     void Destroy(SceneObject& object, float delay = 0);

@@ -92,8 +92,9 @@ private:
         if (!found->is_object()) {
             context_.Fail("expected an object");
         }
-        RequireKeys(context_, *found,
-                    {"cellSize", "cellHeight", "agentRadius", "agentHeight", "agentMaxClimb", "agentMaxSlope"});
+        RequireKeys(
+            context_, *found,
+            {"cellSize", "cellHeight", "agentRadius", "agentHeight", "agentMaxClimb", "agentMaxSlope"});
         ReadOptional(context_, *found, "cellSize", settings.cellSize);
         ReadOptional(context_, *found, "cellHeight", settings.cellHeight);
         ReadOptional(context_, *found, "agentRadius", settings.agentRadius);
@@ -111,8 +112,8 @@ private:
             context_.Fail("expected an object");
         }
         RequireKeys(context_, json,
-                    {"id", "name", "tag", "layer", "active", "navigationStatic", "position", "rotation", "scale",
-                     "parent", "components"});
+                    {"id", "name", "tag", "layer", "active", "navigationStatic", "position", "rotation",
+                     "scale", "parent", "components"});
         std::string name = "GameObject";
         ReadOptional(context_, json, "name", name);
         SceneObject& object = scene_.Create(std::move(name));
@@ -195,10 +196,11 @@ private:
     }
 
     static bool HasComponentOf(const SceneObject& object, const TypeInfo& type) {
-        return std::any_of(object.components().begin(), object.components().end(), [&](const auto& component) {
-            const TypeInfo* own = component->type();
-            return own && own->IsA(type);
-        });
+        return std::any_of(object.components().begin(), object.components().end(),
+                           [&](const auto& component) {
+                               const TypeInfo* own = component->type();
+                               return own && own->IsA(type);
+                           });
     }
 
     void AddCompanions(SceneObject& object, const TypeInfo& type) {
@@ -267,8 +269,9 @@ private:
             const size_t colon = reference.text.find(':');
             SceneObject& object = FindId(reference.text.substr(0, colon));
             Component* named =
-                colon == std::string::npos ? nullptr
-                                           : NamedComponent(object, std::string_view(reference.text).substr(colon + 1));
+                colon == std::string::npos
+                    ? nullptr
+                    : NamedComponent(object, std::string_view(reference.text).substr(colon + 1));
             if (std::string error = reference.binder(object, named); !error.empty()) {
                 context_.Fail("\"" + reference.text + "\": " + error);
             }
@@ -330,7 +333,8 @@ void FieldCodec<Prefab>::Read(const FieldReader& r, Prefab& out) {
     }
 }
 
-Status SceneLoader::BuildText(Scene& scene, const std::string& text, const std::string& fileName, SceneBuild& build) {
+Status SceneLoader::BuildText(Scene& scene, const std::string& text, const std::string& fileName,
+                              SceneBuild& build) {
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) {
         return Status::Fail(fileName + ": not valid JSON");
@@ -342,7 +346,8 @@ Status SceneLoader::BuildText(Scene& scene, const std::string& text, const std::
     } catch (const SceneError& error) {
         // Nothing of a rejected file woke, so its objects go without any callback.
         std::erase_if(scene.objects_, [&](const auto& object) {
-            return std::find(builder.built_.begin(), builder.built_.end(), object.get()) != builder.built_.end();
+            return std::find(builder.built_.begin(), builder.built_.end(), object.get()) !=
+                   builder.built_.end();
         });
         build.objects.clear();
         return Status::Fail(fileName + ": " + error.path() + ": " + error.what());

@@ -37,7 +37,8 @@ class SceneLoader {
 public:
     // Builds the file's objects into the scene without waking them.
     static Status Build(Scene& scene, const std::filesystem::path& file, SceneBuild& build);
-    static Status BuildText(Scene& scene, const std::string& text, const std::string& fileName, SceneBuild& build);
+    static Status BuildText(Scene& scene, const std::string& text, const std::string& fileName,
+                            SceneBuild& build);
     // Wakes the built objects in file order, as a loaded scene's objects wake.
     static void Wake(const SceneBuild& build);
     // Builds a prefab into the scene, places and wakes it; `root` is its first object without parent.

@@ -8,13 +8,18 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), node_(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), node_(*this) {}
 
 SceneObject::~SceneObject() = default;
 
-World& SceneObject::world() const { return scene_->world(); }
+World& SceneObject::world() const {
+    return scene_->world();
+}
 
-void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 bool SceneObject::activeInHierarchy() const {
     for (const Node* node = &node_; node; node = node->parent()) {

@@ -19,7 +19,9 @@ class World;
 // A component class may name companions that adding it adds first: `using RequiredComponents =
 // std::tuple<AIAnimationStates>;`.
 template <class T>
-concept HasRequiredComponents = requires { typename T::RequiredComponents; };
+concept HasRequiredComponents = requires {
+    typename T::RequiredComponents;
+};
 
 class SceneObject : public Tracked {
 public:

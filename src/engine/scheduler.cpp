@@ -67,7 +67,8 @@ void Scheduler::StopRoutinesOf(const Component& owner) {
 
 void Scheduler::CancelInvokes(const Component& owner, std::string_view operation) {
     for (Entry& entry : entries_) {
-        if (entry.operation && entry.owner == &owner && (operation.empty() || entry.operation->name == operation)) {
+        if (entry.operation && entry.owner == &owner &&
+            (operation.empty() || entry.operation->name == operation)) {
             entry.stopped = true;
         }
     }
@@ -75,7 +76,8 @@ void Scheduler::CancelInvokes(const Component& owner, std::string_view operation
 
 bool Scheduler::IsInvoking(const Component& owner, std::string_view operation) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        return entry.operation && !entry.stopped && entry.owner == &owner && entry.operation->name == operation;
+        return entry.operation && !entry.stopped && entry.owner == &owner &&
+               entry.operation->name == operation;
     });
 }
 

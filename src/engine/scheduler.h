@@ -38,10 +38,10 @@ private:
     struct Entry {
         RoutineId id = 0;
         Ref<Component> owner;
-        Routine::Handle routine;               // null for a delayed call
+        Routine::Handle routine;  // null for a delayed call
         const OperationInfo* operation = nullptr;
         RoutineWait::Kind clock = RoutineWait::Kind::NextFrame;
-        double deadline = 0;                   // on the entry's clock; the frame count for NextFrame
+        double deadline = 0;  // on the entry's clock; the frame count for NextFrame
         bool stopped = false;
     };
 

@@ -51,7 +51,9 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view name) const {
     return nullptr;
 }
 
-std::unique_ptr<Component> TypeInfo::Create() const { return factory_ ? factory_() : nullptr; }
+std::unique_ptr<Component> TypeInfo::Create() const {
+    return factory_ ? factory_() : nullptr;
+}
 
 TypeInfo& TypeRegistry::Add(std::string fullName, std::type_index type) {
     auto found = byName_.find(fullName);

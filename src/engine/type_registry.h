@@ -32,7 +32,7 @@ class TypeInfo {
 public:
     TypeInfo(std::string fullName, std::type_index type);
 
-    const std::string& fullName() const { return fullName_; }  // "Mindrel.SeekState"
+    const std::string& fullName() const { return fullName_; }    // "Mindrel.SeekState"
     const std::string& shortName() const { return shortName_; }  // "SeekState"
     std::type_index type() const { return type_; }
     const TypeInfo* base() const { return base_; }

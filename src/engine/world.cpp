@@ -66,7 +66,8 @@ void World::AdvanceClocks(float dt) {
 
 Status World::LoadScene(const std::filesystem::path& file) {
     if (stepping_) {
-        return Status::Fail(file.string() + ": a scene cannot be replaced during a frame; request the load instead");
+        return Status::Fail(file.string() +
+                            ": a scene cannot be replaced during a frame; request the load instead");
     }
     auto next = std::make_unique<Scene>(*this, file.stem().string());
     SceneBuild build;
@@ -124,7 +125,9 @@ Status World::LoadSceneByIndex(int index) {
     return status;
 }
 
-void World::RequestSceneLoad(int index) { requestedLoad_ = index; }
+void World::RequestSceneLoad(int index) {
+    requestedLoad_ = index;
+}
 
 void World::RunRequestedLoad() {
     if (!requestedLoad_) {
@@ -137,6 +140,8 @@ void World::RunRequestedLoad() {
     }
 }
 
-void World::DrawGizmos(Gizmos& gizmos) const { scene_->DrawGizmos(gizmos); }
+void World::DrawGizmos(Gizmos& gizmos) const {
+    scene_->DrawGizmos(gizmos);
+}
 
 }  // namespace engine

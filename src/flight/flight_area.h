@@ -8,7 +8,7 @@
 namespace Mindrel {
 
 class FlightArea : public engine::Component {
-  public:
+public:
     static constexpr float defaultSize = 10;
 
     glm::vec3 size{defaultSize};

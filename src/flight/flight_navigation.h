@@ -15,7 +15,7 @@
 namespace Mindrel {
 
 class FlightNavigation : public engine::Component {
-  public:
+public:
     // The waypoints in flight order, the first being the start point. The span lives only for the call.
     using GotPathDelegate = Delegate<std::span<const glm::vec3> /*path*/>;
     using GotPathFailedDelegate = Delegate<glm::vec3 /*attemptedDestination*/>;

@@ -24,7 +24,7 @@ namespace Mindrel {
 class Mindrels;
 
 class FlightNavigator : public engine::Component {
-  public:
+public:
     enum class Axis { x = 0, y = 1, z = 2 };
 
     // Found at waking when unset: the first FlightNavigation of the scene, the brain on this object.
@@ -64,10 +64,10 @@ class FlightNavigator : public engine::Component {
     void OnGotPath(std::span<const glm::vec3> newPath);
     void OnGotPathFailed(glm::vec3) {}
 
-  protected:
+protected:
     int failureCount = 0;
 
-  private:
+private:
     void Setup();
     bool CheckPath(std::span<const glm::vec3> newPath);
     // The first, middle and last waypoints: the points the agent turns toward during the flight.

@@ -9,8 +9,6 @@
 #include "engine/gizmos.h"
 #include "engine/media/animation.h"
 #include "engine/media/animator.h"
-#include "engine/nav/navigation.h"
-#include "engine/physics/collider.h"
 #include "probes.h"
 
 namespace agent_test {
@@ -302,11 +300,8 @@ TEST_F(Bridge, AddingABrainByNameAddsItsCompanion) {
 class PathMover : public Bridge {
 protected:
     PathMover() {
-        engine::SceneObject& floor = scene->Create("Floor");
-        floor.SetNavigationStatic(true);
-        floor.node().SetPosition({0, -0.5f, 0});
-        floor.AddComponent<engine::BoxCollider>().size = {40, 1, 40};
-        EXPECT_TRUE(scene->navigation().Bake({}).ok());
+        AddFloor(*scene, {0, 0, 0}, {40, 1, 40});
+        Bake(*scene);
         brain.externalMove.Add([this](glm::vec3, float, float) { ++earlierHandlerCalls; });
         animator = &AddAnimator(enemy);
         mover = &enemy.AddComponent<Mindrel::StateMachineNavMeshPathScript>();

@@ -5,8 +5,6 @@
 #include "engine/media/audio_source.h"
 #include "engine/message.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/nav/navigation.h"
-#include "engine/physics/collider.h"
 #include "probes.h"
 
 namespace agent_test {
@@ -66,11 +64,8 @@ TEST_F(BrainMovement, AMissingTargetNodeIsSkippedWithOneErrorLine) {
 class NavigatedBrain : public testing_support::WorldTest {
 protected:
     NavigatedBrain() {
-        engine::SceneObject& floor = scene->Create("Floor");
-        floor.SetNavigationStatic(true);
-        floor.node().SetPosition({0, -0.5f, 0});
-        floor.AddComponent<engine::BoxCollider>().size = {30, 1, 30};
-        EXPECT_TRUE(scene->navigation().Bake({}).ok());
+        AddFloor(*scene, {0, 0, 0}, {30, 1, 30});
+        Bake(*scene);
         agent = &walker.AddComponent<engine::NavMeshAgent>();
         brain = &walker.AddComponent<Mindrel::Mindrels>();
         side = &scene->Create("Side");

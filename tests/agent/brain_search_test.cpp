@@ -17,11 +17,8 @@ class BrainSearch : public BrainTest {
 protected:
     // Caches the body position the searches measure from.
     void CacheBodyPosition() { Frames(1); }
-    engine::SceneObject& AddBox(std::string name, glm::vec3 position, glm::vec3 size) {
-        engine::SceneObject& box = scene->Create(std::move(name));
-        box.node().SetPosition(position);
-        box.AddComponent<engine::BoxCollider>().size = size;
-        return box;
+    engine::SceneObject& AddBox(const std::string& name, glm::vec3 position, glm::vec3 size) {
+        return agent_test::AddBox(*scene, name, position, size);
     }
 };
 

@@ -9,7 +9,16 @@ namespace {
 using Mindrel::BaseState;
 using Switch = std::pair<BaseState*, BaseState*>;
 
-class BrainSwitching : public BrainTest {};
+class BrainSwitching : public BrainTest {
+protected:
+    // A state still cooling down for 100 s: the brain refuses to switch to it.
+    ProbeCooldownState& AddCoolingState() {
+        auto& cooling = AddState<ProbeCooldownState>("Cooling");
+        cooling.cooldownTime = 100;
+        cooling.TriggerCooldown();
+        return cooling;
+    }
+};
 
 TEST_F(BrainSwitching, EndsTheOldStateBeforeEnteringTheNewOneAndReportsBoth) {
     ProbeState& a = AddState("A");
@@ -167,9 +176,7 @@ TEST_F(BrainSwitching, TimeScaleZeroOrAnInactiveBrainStopsEverythingUntilResumed
 
 TEST_F(BrainSwitching, GlobalTriggerMakesACoolingStateCurrentWithoutItsEntry) {
     ProbeState& a = AddState("A");
-    auto& cooling = AddState<ProbeCooldownState>("Cooling");
-    cooling.cooldownTime = 100;
-    cooling.TriggerCooldown();
+    ProbeCooldownState& cooling = AddCoolingState();
     ProbeTrigger& global = AddTrigger(enemy);
     global.condition = true;
     global.transitionState = &cooling;
@@ -186,9 +193,7 @@ TEST_F(BrainSwitching, GlobalTriggerMakesACoolingStateCurrentWithoutItsEntry) {
 
 TEST_F(BrainSwitching, StateTriggerTowardACoolingStateLeavesTheStateCurrent) {
     ProbeState& a = AddState("A");
-    auto& cooling = AddState<ProbeCooldownState>("Cooling");
-    cooling.cooldownTime = 100;
-    cooling.TriggerCooldown();
+    ProbeCooldownState& cooling = AddCoolingState();
     ProbeTrigger& trigger = AddTrigger(statesObject);
     trigger.condition = true;
     trigger.transitionState = &cooling;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "agent/agent_arena.h"
 #include "agent/base_state.h"
 #include "agent/base_trigger.h"
 #include "agent/cooldownable_state.h"
@@ -104,11 +105,8 @@ protected:
         return state;
     }
     ProbeTrigger& AddTrigger(engine::SceneObject& where) { return where.AddComponent<ProbeTrigger>(); }
-    engine::SceneObject& AddPlayer(glm::vec3 position, std::string tag = "Player") {
-        engine::SceneObject& player = scene->Create("Player");
-        player.SetTag(std::move(tag));
-        player.node().SetPosition(position);
-        return player;
+    engine::SceneObject& AddPlayer(glm::vec3 position, const std::string& tag = "Player") {
+        return agent_test::AddPlayer(*scene, position, tag);
     }
 
     Journal journal;

@@ -33,7 +33,8 @@ TEST(OptionsTest, BadArgumentsAreRefusedWithAClearMessage) {
         EXPECT_EQ(error, bad.error);
     }
     std::string error;
-    const auto options = app::ParseOptions({"--headless", "--scene", "s.json", "--seconds", "2.5", "--seed", "9"}, error);
+    const auto options =
+        app::ParseOptions({"--headless", "--scene", "s.json", "--seconds", "2.5", "--seed", "9"}, error);
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->scene, "s.json");
@@ -72,12 +73,12 @@ TEST_F(SandboxRunTest, SameSeedGivesTheSameTimeline) {
 
 TEST_F(SandboxRunTest, EnemiesPatrolChaseAttackLoseThePlayerAndJumpTheGap) {
     const std::string run = RunSandbox(1, 90);
-    for (const char* expected : {"switch: Guard: none -> Patrol", "switch: Guard: Patrol -> Seek",
-                                 "switch: Guard: Seek -> Attack", "switch: Guard: Attack -> Seek",
-                                 "switch: Guard: Seek -> Search", "switch: Guard: Search -> Patrol",
-                                 "info: Player took 10.0 damage from Guard", "switch: Guard: Attack -> Got Hit",
-                                 "switch: Guard: Got Hit -> Dead", "switch: Wanderer: Wander -> Jump",
-                                 "switch: Wanderer: Jump -> Wander"}) {
+    for (const char* expected :
+         {"switch: Guard: none -> Patrol", "switch: Guard: Patrol -> Seek", "switch: Guard: Seek -> Attack",
+          "switch: Guard: Attack -> Seek", "switch: Guard: Seek -> Search", "switch: Guard: Search -> Patrol",
+          "info: Player took 10.0 damage from Guard", "switch: Guard: Attack -> Got Hit",
+          "switch: Guard: Got Hit -> Dead", "switch: Wanderer: Wander -> Jump",
+          "switch: Wanderer: Jump -> Wander"}) {
         EXPECT_NE(run.find(expected), std::string::npos) << expected << "\n" << run;
     }
 }

@@ -124,7 +124,8 @@ TEST_F(RoutineTest, DelayedCallRunsByNameOnGameTime) {
     EXPECT_EQ(waiter.received, 1);
 
     waiter.Invoke("Missing", 0.5f);
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Trying to invoke Missing which does not exist on 'W'"));
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
+                                     "Trying to invoke Missing which does not exist on 'W'"));
 }
 
 TEST_F(RoutineTest, MessagesReachEveryReceiverAndMissingReceiverIsAnErrorWhenRequired) {

@@ -1,4 +1,5 @@
-// Scene files: building objects and fields, references, prefabs, the build list and rejecting bad files whole.
+// Scene files: building objects and fields, references, prefabs, the build list and rejecting bad files
+// whole.
 #include <string>
 #include <vector>
 
@@ -65,7 +66,9 @@ protected:
         Holder::woken.clear();
         world.SetDataFolder(data.path());
     }
-    engine::Status Load(const std::string& text) { return world.LoadScene(data.Write("scenes/test.json", text)); }
+    engine::Status Load(const std::string& text) {
+        return world.LoadScene(data.Write("scenes/test.json", text));
+    }
 
     TempFolder data;
 };
@@ -177,8 +180,10 @@ const BadFile kBadFiles[] = {
      "/objects/0/parent: no object has the id \"nobody\""},
     {"ParentCycle", R"({"objects": [{"id": "a", "parent": "b"}, {"id": "b", "parent": "a"}]})",
      "/objects/1/parent: the parent chain comes back to this object"},
-    {"LayerOutOfRange", R"({"objects": [{"layer": 32}]})", "/objects/0/layer: a layer is a number from 0 to 31"},
-    {"MissingPrefab", R"({"objects": [{"components": [{"type": "Tests.Holder", "item": "prefabs/none.json"}]}]})",
+    {"LayerOutOfRange", R"({"objects": [{"layer": 32}]})",
+     "/objects/0/layer: a layer is a number from 0 to 31"},
+    {"MissingPrefab",
+     R"({"objects": [{"components": [{"type": "Tests.Holder", "item": "prefabs/none.json"}]}]})",
      "/objects/0/components/0/item: prefab \"prefabs/none.json\" not found in {data}"},
     {"BadNavigation", R"({"navigation": {"cellSize": 0}, "objects": []})",
      "/navigation: cell sizes and agent height must be above 0, the agent radius not below 0"},
@@ -189,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Malformed, SceneLoaderBadFileTest, ::testing::ValuesIn(
 
 TEST_F(SceneLoaderTest, BuildListLoadsByIndexAtTheEndOfTheFrameAndKeepsClassWideValues) {
     data.Write("scenes/zero.json", R"({"objects": [{"name": "Menu"}]})");
-    data.Write("scenes/one.json", R"({"objects": [{"name": "Level", "components": [{"type": "Tests.Holder"}]}]})");
+    data.Write("scenes/one.json",
+               R"({"objects": [{"name": "Level", "components": [{"type": "Tests.Holder"}]}]})");
     data.Write("scenes.json", R"({"scenes": ["scenes/zero.json", "scenes/one.json"]})");
     ASSERT_TRUE(world.LoadSceneByIndex(0).ok());
     EXPECT_EQ(world.scene().buildIndex(), 0);
@@ -227,7 +233,8 @@ TEST(WorldLoadTest, LoadingASceneDuringAFrameIsRefusedAndTheFrameGoesOn) {
     engine::World world;
     auto& loader = world.scene().Create("Loader").AddComponent<LoadsDuringItsUpdate>();
     world.Step(1.0f / 60);
-    EXPECT_EQ(loader.result, "anything.json: a scene cannot be replaced during a frame; request the load instead");
+    EXPECT_EQ(loader.result,
+              "anything.json: a scene cannot be replaced during a frame; request the load instead");
     world.Step(1.0f / 60);
     EXPECT_NE(world.scene().Find("Loader"), nullptr);
 }

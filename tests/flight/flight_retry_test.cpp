@@ -8,22 +8,22 @@
 
 namespace {
 
+using agent_test::GoToState;
 using flight_testing::FlightTest;
-using flight_testing::FlyToState;
 
 constexpr glm::vec3 kBlocked{0, 0, 10};
 constexpr glm::vec3 kReachable{8, 0, 0};
 
 // A wall across +Z between the agent and kBlocked; the brain's state asks for its destination every frame.
 class FlightRetryTest : public FlightTest {
-  protected:
-    FlightRetryTest() : state(agent.AddComponent<FlyToState>()) {
+protected:
+    FlightRetryTest() : state(agent.AddComponent<GoToState>()) {
         brain.states = {&state};
         brain.initialState = &state;
         AddBox({0, 0, 5}, {10, 10, 1});
     }
 
-    FlyToState& state;
+    GoToState& state;
 };
 
 TEST_F(FlightRetryTest, ABlockedDestinationIsAskedForElevenTimesPerFrameUntilAReachablePointIsAsked) {

@@ -34,7 +34,7 @@ TEST(FlightDefaults, AreThoseOfConstruction) {
 }
 
 class FlightSceneTest : public WorldTest {
-  protected:
+protected:
     FlightSceneTest() { world.SetDataFolder(data.path()); }
     engine::Status Load(const std::string& text) {
         return world.LoadScene(data.Write("scenes/flight.json", text));

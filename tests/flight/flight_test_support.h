@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "agent/agent.h"
+#include "agent/agent_arena.h"
 #include "engine/engine.h"
 #include "flight/flight.h"
 #include "support/test_world.h"
@@ -16,7 +17,7 @@ namespace flight_testing {
 
 // The provided straight-line answer, with every request recorded by frame.
 class CountingNavigation : public Mindrel::FlightNavigation {
-  public:
+public:
     struct Request {
         uint64_t frame;
         glm::vec3 destination;
@@ -39,23 +40,12 @@ class CountingNavigation : public Mindrel::FlightNavigation {
     }
 };
 
-// A state that asks its brain every frame to move toward `destination`, as a chasing state would.
-class FlyToState : public Mindrel::BaseState {
-  public:
-    glm::vec3 destination{0};
-
-    void Init(Mindrel::Mindrels&) override {}
-    bool Reason(Mindrel::Mindrels&) override { return true; }
-    void Action(Mindrel::Mindrels& fsm) override { fsm.MoveAgent(destination, movementSpeed, rotationSpeed); }
-    void StateEnded(Mindrel::Mindrels&) override {}
-};
-
 // Frames of 1/16 s, so that flight and turn times land exactly on frames.
 inline constexpr float kDt = 1.0f / 16;
 
 // An agent "Bat" at the origin facing +Z, with its brain and navigator, over a recording path provider.
 class FlightTest : public testing_support::WorldTest {
-  protected:
+protected:
     FlightTest()
         : navigation(scene->Create("Flight Navigation").AddComponent<CountingNavigation>()),
           agent(scene->Create("Bat")),
@@ -83,9 +73,7 @@ class FlightTest : public testing_support::WorldTest {
     }
     // A solid box in the way of the sweeps; a frame runs so the physics world knows where it is.
     void AddBox(glm::vec3 position, glm::vec3 size) {
-        engine::SceneObject& box = scene->Create("Box");
-        box.node().SetPosition(position);
-        box.AddComponent<engine::BoxCollider>().size = size;
+        agent_test::AddBox(*scene, "Box", position, size);
         Step();
     }
 

@@ -17,7 +17,7 @@ namespace Mindrel {
 class SeekState;
 
 class AudioTrigger : public BaseTrigger {
-  public:
+public:
     // When the list of sources is rebuilt from the finder's objects.
     CachePoint audioCachePoint = CachePoint::StateChanged;
     // Loudness a sample must exceed, before and after the fading.
@@ -34,7 +34,7 @@ class AudioTrigger : public BaseTrigger {
     // units on.
     virtual bool CheckSample(float sample, float distance, const engine::AudioSource& audioSource);
 
-  private:
+private:
     void UpdateAudioSources();
     // The two sample values at the source's position in its clip, heard at that squared distance.
     bool CheckAudioSource(const engine::AudioSource& audioSource, float sqrDistance);

@@ -13,7 +13,7 @@ struct MindrelVariable;
 
 // Display name: the class's full name, "Mindrel.ItemCountTrigger".
 class ItemCountTrigger : public BaseTrigger {
-  public:
+public:
     enum class ComparisonCondition { LessThan, GreaterThan, EqualTo };
 
     ComparisonCondition comparisonCondition = ComparisonCondition::LessThan;
@@ -28,7 +28,7 @@ class ItemCountTrigger : public BaseTrigger {
 // variables) compare with numValue, Boolean variables with boolValue; an index outside the brain's user
 // variables never holds.
 class CheckVariableTrigger : public BaseTrigger {
-  public:
+public:
     enum class CheckCondition { LessThan, GreaterThan, EqualTo };
 
     int varIndex = 0;
@@ -43,7 +43,7 @@ class CheckVariableTrigger : public BaseTrigger {
 
 // Holds while the brain's current state is checkState (with none: while the brain has no current state).
 class CurrentStateTrigger : public BaseTrigger {
-  public:
+public:
     engine::Ref<BaseState> checkState;
 
     std::string DefaultDisplayName() const override { return "Current State"; }
@@ -52,7 +52,7 @@ class CurrentStateTrigger : public BaseTrigger {
 
 // Holds when a tagged object is on the same scene layer as the brain's own object.
 class InSameLayerTrigger : public BaseTrigger {
-  public:
+public:
     std::string DefaultDisplayName() const override { return "In Same Layer"; }
     bool Evaluate(Mindrels& fsm) override;
 };

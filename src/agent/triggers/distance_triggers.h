@@ -12,7 +12,7 @@ namespace Mindrel {
 enum class DistanceNegotiation { Default, Any, All };
 
 class DistanceTrigger : public BaseTrigger {
-  public:
+public:
     float distanceThreshold = 1;
     DistanceNegotiation negotiationMode = DistanceNegotiation::Default;
 
@@ -28,7 +28,7 @@ class DistanceTrigger : public BaseTrigger {
 
 // Fires when any candidate is nearer than the threshold; never with no candidates.
 class WithinDistanceTrigger : public DistanceTrigger {
-  public:
+public:
     std::string DefaultDisplayName() const override { return "Within Distance"; }
     bool ResultForNoTaggedObjectsFound() const override { return false; }
     DistanceNegotiation GetDefaultNegotiationMode() const override { return DistanceNegotiation::Any; }
@@ -39,7 +39,7 @@ class WithinDistanceTrigger : public DistanceTrigger {
 
 // Fires when every candidate is farther than the threshold; always with no candidates.
 class BeyondDistanceTrigger : public DistanceTrigger {
-  public:
+public:
     std::string DefaultDisplayName() const override { return "Beyond Distance"; }
     bool ResultForNoTaggedObjectsFound() const override { return true; }
     DistanceNegotiation GetDefaultNegotiationMode() const override { return DistanceNegotiation::All; }

@@ -9,13 +9,13 @@
 namespace Mindrel {
 
 class GroupTrigger : public BaseTrigger {
-  public:
+public:
     std::string DefaultDisplayName() const override { return "Group"; }
     bool Evaluate(Mindrels&) override { return true; }
 };
 
 class TriggerSkeleton : public BaseTrigger {
-  public:
+public:
     std::string DefaultDisplayName() const override { return "Skeleton"; }
     bool Evaluate(Mindrels&) override { return true; }
 };

@@ -8,7 +8,7 @@
 namespace Mindrel {
 
 class HealthTrigger : public BaseTrigger {
-  public:
+public:
     float healthThreshold = 50;
 
     bool Evaluate(Mindrels& fsm) override { return IsThresholdCrossed(fsm); }
@@ -17,21 +17,21 @@ class HealthTrigger : public BaseTrigger {
 
 // Health strictly above the threshold.
 class HighHealthTrigger : public HealthTrigger {
-  public:
+public:
     std::string DefaultDisplayName() const override { return "High Health"; }
     bool IsThresholdCrossed(Mindrels& fsm) override;
 };
 
 // Health at or below the threshold.
 class LowHealthTrigger : public HealthTrigger {
-  public:
+public:
     std::string DefaultDisplayName() const override { return "Low Health"; }
     bool IsThresholdCrossed(Mindrels& fsm) override;
 };
 
 // Health strictly above 0.
 class IsAliveTrigger : public BaseTrigger {
-  public:
+public:
     std::string DefaultDisplayName() const override { return "Is Alive"; }
     bool Evaluate(Mindrels& fsm) override;
 };

@@ -11,7 +11,7 @@ namespace Mindrel {
 inline constexpr int kKeyCodeE = 101;
 
 class KeyDownTrigger : public BaseTrigger {
-  public:
+public:
     int keycode = kKeyCodeE;
 
     std::string DefaultDisplayName() const override { return "Key Down"; }
@@ -19,7 +19,7 @@ class KeyDownTrigger : public BaseTrigger {
 };
 
 class KeyUpTrigger : public BaseTrigger {
-  public:
+public:
     int keycode = kKeyCodeE;
 
     std::string DefaultDisplayName() const override { return "Key Up"; }

@@ -19,13 +19,13 @@ class NavMeshAgent;
 namespace Mindrel {
 
 class IsOnOffMeshLinkTrigger : public BaseTrigger {
-  public:
+public:
     std::string DefaultDisplayName() const override { return "Is On Off Mesh Link"; }
     // Finds the navigation agent on the brain's own object the first time (and again once it is gone).
     void Init(Mindrels& fsm) override;
     bool Evaluate(Mindrels& fsm) override;
 
-  private:
+private:
     engine::Ref<engine::NavMeshAgent> navMeshAgent;
     bool hasNavMeshAgent = false;
 };
@@ -34,7 +34,7 @@ class IsOnOffMeshLinkTrigger : public BaseTrigger {
 // is planned again only when the player has moved. When reachability cannot be judged (no navigation
 // agent, no player, no usable path) both the normal and the inverted trigger fire.
 class PathReachableTrigger : public BaseTrigger {
-  public:
+public:
     float ureachableThreshold = 0.1f;
     // Compare the path's end with the player in the horizontal plane only.
     bool ignoreYPosition = true;
@@ -45,7 +45,7 @@ class PathReachableTrigger : public BaseTrigger {
     // Spheres at the path's corners and at the destination it was planned for.
     void DrawGizmos(engine::Gizmos& gizmos) const override;
 
-  private:
+private:
     bool EndsNearTarget(glm::vec3 target) const;
 
     engine::Ref<engine::NavMeshAgent> navMeshAgent;

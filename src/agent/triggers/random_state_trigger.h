@@ -11,7 +11,7 @@
 namespace Mindrel {
 
 class GoToRandomStateTrigger : public BaseTrigger {
-  public:
+public:
     std::vector<engine::Ref<BaseState>> states;
     // One weight per state; a state without a weight is never drawn (one warning the first time).
     std::vector<float> weights;
@@ -26,7 +26,7 @@ class GoToRandomStateTrigger : public BaseTrigger {
     // randomValue; none taken, or no states at all (with a warning), gives the transition state.
     bool GetRandomResult(Mindrels& fsm, engine::Ref<BaseState>& resultState, float randomValue);
 
-  private:
+private:
     float WeightOf(size_t index);
 
     engine::Ref<BaseState> result;

@@ -15,25 +15,25 @@ namespace Mindrel {
 
 // Fires while a candidate is in sight, with the brain's random fall-off toward the edge of the view.
 class LineOfSightTrigger : public BaseTrigger {
-  public:
+public:
     // The eye to look from instead of the brain's.
     engine::Ref<engine::Node> sightTransformOverride;
 
     std::string DefaultDisplayName() const override { return "Line Of Sight"; }
     bool Evaluate(Mindrels& fsm) override;
 
-  protected:
+protected:
     // The nearest candidate in sight, or none.
     engine::Node* FindPlayerInSight(Mindrels& fsm);
 };
 
 // The sight test that also pins the seen player on a seek state it switches to.
 class MultiPlayerLineOfSightTrigger : public LineOfSightTrigger {
-  public:
+public:
     bool Evaluate(Mindrels& fsm) override;
     void ChangeToTransitionState(Mindrels& fsm) override;
 
-  private:
+private:
     engine::Ref<engine::Node> seenPlayer;
 };
 
@@ -41,14 +41,14 @@ class MultiPlayerLineOfSightTrigger : public LineOfSightTrigger {
 // random fall-off. The timer survives visits of the owning state: entering does not reset it, a sighting
 // does.
 class NoPlayerInSightTrigger : public BaseTrigger {
-  public:
+public:
     float triggerAfterTime = 0;
 
     std::string DefaultDisplayName() const override { return "No Player In Sight"; }
     void Init(Mindrels&) override {}
     bool Evaluate(Mindrels& fsm) override;
 
-  private:
+private:
     float triggerTime = 0;
     bool timerStarted = false;
 };
@@ -56,7 +56,7 @@ class NoPlayerInSightTrigger : public BaseTrigger {
 // The no-player timer that, when the agent came from an attack state into a seek state's transition,
 // pins the node last attacked as the chase's target.
 class CustomNoPlayerInSightTrigger : public NoPlayerInSightTrigger {
-  public:
+public:
     void ChangeToTransitionState(Mindrels& fsm) override;
 };
 

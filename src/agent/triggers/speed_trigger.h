@@ -20,7 +20,7 @@ namespace Mindrel {
 class SeekState;
 
 class SpeedExceededTrigger : public BaseTrigger {
-  public:
+public:
     float speedThreshold = 1;
     // Only candidates nearer than this to the trigger's own node are measured.
     float maxDistanceFromAI = 10;
@@ -37,7 +37,7 @@ class SpeedExceededTrigger : public BaseTrigger {
     // without time is a teleport, not a speed): they only record positions.
     bool SpeedExceededForTarget(engine::Node*& target, float time);
 
-  private:
+private:
     glm::vec3* PreviousPosition(const engine::Node& node);
     void RecordPosition(engine::Node& node, glm::vec3 position);
 

@@ -11,7 +11,7 @@ namespace Mindrel {
 enum class ResetMode { OnStateEnter, WhenTriggered, Never };
 
 class TimerTrigger : public BaseTrigger {
-  public:
+public:
     float duration = 1;
     // The expiry lies within ±plusOrMinusDuration of duration, most often near it.
     float plusOrMinusDuration = 0;
@@ -30,7 +30,7 @@ class TimerTrigger : public BaseTrigger {
     void ResetTimer(float currentTime, float duration);
     bool DidTimeExpire(float currentTime) const { return timerExpiration < currentTime; }
 
-  private:
+private:
     float timerExpiration = 0;
 };
 

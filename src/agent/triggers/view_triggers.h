@@ -23,7 +23,7 @@ namespace Mindrel {
 // Holds when the centre or a corner of the agent's box is on the main camera's screen and the camera's
 // ray toward that point meets the agent (or nothing) first.
 class InPlayerViewTrigger : public BaseTrigger {
-  public:
+public:
     // When the agent's box is measured again from its renderers.
     CachePoint updateViewBounds = CachePoint::AtWake;
 
@@ -41,11 +41,11 @@ class InPlayerViewTrigger : public BaseTrigger {
     // space; an empty box at the node without renderers.
     virtual engine::Bounds GetCombinedBounds(engine::Node& node);
 
-  protected:
+protected:
     engine::Ref<engine::Camera> mainCamera;
     engine::Bounds viewBounds;
 
-  private:
+private:
     // The box's centre and, unless the box is a point, its eight corners; the count says how many are set.
     struct RaycastPoints {
         std::array<glm::vec3, 9> points;
@@ -63,7 +63,7 @@ class InPlayerViewTrigger : public BaseTrigger {
 // Holds when no player within maximumCheckDistance has a clear line to the agent's eye; any hit on the
 // way counts, the player's own body included, and so does an empty player list.
 class IsObstructedFromPlayers : public BaseTrigger {
-  public:
+public:
     float maximumCheckDistance = 100;
 
     std::string DefaultDisplayName() const override { return "Is Obstructed From Players"; }
@@ -71,7 +71,7 @@ class IsObstructedFromPlayers : public BaseTrigger {
     // The rays of the last evaluation.
     void DrawGizmos(engine::Gizmos& gizmos) const override;
 
-  private:
+private:
     std::vector<std::pair<glm::vec3, glm::vec3>> debugRays_;  // start and end, kept for its capacity
 };
 

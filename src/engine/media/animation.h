@@ -36,14 +36,14 @@ struct AnimationState {
     // Where in the clip (0..1) the pose is taken, after the wrap mode.
     float clipPosition() const;
 
-  private:
+private:
     friend class Animation;
     float fadeTarget_ = 0;
     float fadeRate_ = 0;  // weight per second toward fadeTarget_; 0 when not fading
 };
 
 class Animation : public Component {
-  public:
+public:
     // The clip state of that name, or null. Pointers stay valid until a clip is added.
     AnimationState* operator[](std::string_view name);
     const std::vector<AnimationState>& states() const { return states_; }
@@ -68,7 +68,7 @@ class Animation : public Component {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     friend struct MediaRegistration;  // reads fields from scene files
 
     const AnimationState* Find(std::string_view name) const;

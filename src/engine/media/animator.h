@@ -84,7 +84,7 @@ struct AnimatorStateInfo {
 };
 
 class Animator : public Component {
-  public:
+public:
     static constexpr std::string_view kBaseLayer = "Base Layer";
     static constexpr float kFromStart = -std::numeric_limits<float>::infinity();
 
@@ -145,7 +145,7 @@ class Animator : public Component {
     // that is already current.
     void Update() override;
 
-  private:
+private:
     friend struct MediaRegistration;  // reads fields from scene files
 
     static constexpr uint32_t kFnvBasis = 2166136261u;

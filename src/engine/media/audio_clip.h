@@ -17,7 +17,7 @@ class AudioClip;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
-  public:
+public:
     // `data` holds `channels` values per sample frame: left, right, left, right, ...
     AudioClip(std::string name, int channels, int frequency, std::vector<float> data);
 
@@ -40,7 +40,7 @@ class AudioClip {
     // copied, when that range is not all inside the clip.
     bool GetData(float* out, size_t count, int offsetSamples) const;
 
-  private:
+private:
     std::string name_;
     int channels_;
     int frequency_;

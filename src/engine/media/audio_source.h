@@ -11,7 +11,7 @@ namespace engine {
 enum class AudioRolloffMode { Logarithmic, Linear };
 
 class AudioSource : public Component {
-  public:
+public:
     AudioClipPtr clip;
     bool playOnAwake = true;  // plays the clip whenever the source is enabled
     bool loop = false;
@@ -36,7 +36,7 @@ class AudioSource : public Component {
     // time is scaled or stopped. The end of the clip stops the source unless it loops.
     void Update() override;
 
-  private:
+private:
     bool playing_ = false;
     double position_ = 0;  // in sample frames, with the fraction the pitch leaves
 };

@@ -14,7 +14,7 @@ namespace engine {
 struct Bounds;
 
 class Camera : public Component {
-  public:
+public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -38,7 +38,7 @@ class Camera : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     static inline std::vector<Ref<Camera>> enabledCameras_;
 };
 

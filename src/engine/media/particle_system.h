@@ -10,12 +10,12 @@ namespace engine {
 
 // Draws the particles of the ParticleSystem on its object; its box is the emitter's unit cube.
 class ParticleSystemRenderer : public Renderer {
-  public:
+public:
     Bounds MeshBounds() const override { return PrimitiveBounds(PrimitiveType::Cube); }
 };
 
 class ParticleSystem : public Component {
-  public:
+public:
     using RequiredComponents = std::tuple<ParticleSystemRenderer>;
 
     float duration = 5;  // seconds of game time one cycle of emission lasts
@@ -33,7 +33,7 @@ class ParticleSystem : public Component {
     void OnDisable() override;
     void Update() override;
 
-  private:
+private:
     bool playing_ = false;
     float cycleTime_ = 0;
 };

@@ -9,7 +9,7 @@
 namespace engine {
 
 class RenderSettings : public Component {
-  public:
+public:
     bool fog = false;
     glm::vec4 fogColor{0.5f, 0.5f, 0.5f, 1};
     float fogDensity = 0.01f;  // exponential fog: the share of light lost per world unit

@@ -41,7 +41,7 @@ Bounds PrimitiveBounds(PrimitiveType type);
 
 // Switched on and off with the component's enabled flag; the front end draws only enabled renderers.
 class Renderer : public Component {
-  public:
+public:
     Material material;
 
     // The box in the world that holds the mesh as the node places it.
@@ -56,7 +56,7 @@ class Renderer : public Component {
 };
 
 class MeshRenderer : public Renderer {
-  public:
+public:
     PrimitiveType mesh = PrimitiveType::Cube;
 
     Bounds MeshBounds() const override { return PrimitiveBounds(mesh); }
@@ -64,7 +64,7 @@ class MeshRenderer : public Renderer {
 
 // A deformable body; its box is given with the model since the pose moves the mesh.
 class SkinnedMeshRenderer : public Renderer {
-  public:
+public:
     Bounds localBounds{{0, 1, 0}, {0.5f, 1, 0.5f}};
 
     Bounds MeshBounds() const override { return localBounds; }

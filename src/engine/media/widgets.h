@@ -37,7 +37,7 @@ struct Rect {
 // Where a widget sits in its parent's rectangle: anchors as fractions of the parent, the pivot as a
 // fraction of its own size, an offset of the pivot from the anchors and the size beyond the anchors.
 class RectTransform : public Component {
-  public:
+public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
@@ -49,29 +49,29 @@ class RectTransform : public Component {
 
 // Something drawn in a colour (red, green, blue, alpha in 0..1).
 class Graphic : public Component {
-  public:
+public:
     glm::vec4 color{1};
 };
 
 class Text : public Graphic {
-  public:
+public:
     std::string text;
     int fontSize = 14;
 };
 
 class Image : public Graphic {
-  public:
+public:
     Sprite sprite;
 };
 
 // A control the player can use while it is interactable.
 class Selectable : public Component {
-  public:
+public:
     bool interactable = true;
 };
 
 class Button : public Selectable {
-  public:
+public:
     WidgetEvent onClick;
 
     // A press by the player: calls onClick if the button is active, enabled and interactable.
@@ -79,7 +79,7 @@ class Button : public Selectable {
 };
 
 class Toggle : public Selectable {
-  public:
+public:
     WidgetEvent onValueChanged;  // called with the new state (bool)
 
     bool isOn() const { return isOn_; }
@@ -87,13 +87,13 @@ class Toggle : public Selectable {
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
 
-  private:
+private:
     friend struct MediaRegistration;  // reads fields from scene files
     bool isOn_ = false;
 };
 
 class Slider : public Selectable {
-  public:
+public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -108,14 +108,14 @@ class Slider : public Selectable {
     // A value read from the scene is brought into the range, without a call.
     void Wake() override { SetValueWithoutNotify(value_); }
 
-  private:
+private:
     friend struct MediaRegistration;  // reads fields from scene files
     float Fit(float value) const;
     float value_ = 0;
 };
 
 class Dropdown : public Selectable {
-  public:
+public:
     std::vector<std::string> options;
     WidgetEvent onValueChanged;  // called with the new index (int)
 
@@ -126,7 +126,7 @@ class Dropdown : public Selectable {
 
     void Wake() override { SetValueWithoutNotify(value_); }
 
-  private:
+private:
     friend struct MediaRegistration;  // reads fields from scene files
     int value_ = 0;
 };

@@ -352,7 +352,8 @@ struct PhysicsScene::Impl {
 
     void SyncBelow(Node& node) {
         for (const auto& component : node.object().components()) {
-            if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->proxy_ >= 0) {
+            if (auto* collider = dynamic_cast<Collider*>(component.get());
+                collider && collider->proxy_ >= 0) {
                 Sync(*bodies[static_cast<size_t>(collider->proxy_)]);
             }
         }

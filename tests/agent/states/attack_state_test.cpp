@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "agent/states/combat_fixture.h"
+#include "agent/agent_arena.h"
 #include "agent/states/state_machine_attack_state.h"
 #include "engine/media/media.h"
 #include "engine/registration.h"
 
 namespace {
 
-using combat_test::MarkerState;
+using agent_test::PlainState;
 using Mindrel::AttackData;
 using Mindrel::AttackState;
 using Mindrel::StateMachineAttackState;
@@ -28,18 +28,18 @@ public:
     std::vector<Received> received;
 };
 
-class AttackTest : public combat_test::CombatTest {
+class AttackTest : public agent_test::AgentArena {
 protected:
     static constexpr float kDt = 0.125f;  // exact in binary, so pacing times compare exactly
 
-    AttackTest() {
+    AttackTest() : AgentArena({.onlyTheBrainTurns = false}) {
         engine::Register<AttackReceiver>("Tests.AttackReceiver")
             .Operation("OnAttack", &AttackReceiver::OnAttack);
-        player = &AddPlayer({0, 0, 3});
+        player = &AddPlayer({0, 0, 3}).node();
         MakeEnemy({0, 0, 0}, false);
         receiver = &enemy->AddComponent<AttackReceiver>();
-        noTarget = &AddState<MarkerState>("NoTarget");
-        reload = &AddState<MarkerState>("Reload");
+        noTarget = &AddState("NoTarget");
+        reload = &AddState("Reload");
     }
 
     // Added after whatever the state finds when it wakes (renderer, animator).
@@ -75,17 +75,13 @@ protected:
         clip.speed = 0;
         return clip;
     }
-    void EnterAttack() {
-        Begin(kDt);
-        brain->ChangeActiveState(attack);
-        ASSERT_EQ(brain->currentState(), attack);
-    }
+    void EnterAttack() { Enter(*attack, kDt); }
     size_t attacks() const { return receiver->received.size(); }
 
     engine::Node* player;
     AttackReceiver* receiver;
-    MarkerState* noTarget;
-    MarkerState* reload;
+    PlainState* noTarget;
+    PlainState* reload;
     AttackState* attack = nullptr;
 };
 
@@ -175,8 +171,7 @@ TEST_F(AttackTest, WithoutAnAttackClipThePositionIsSimulatedFromTheFrameTime) {
     AttackState& state = BuildAttack(AttackState::AttackMode::Animation);
     state.attackPoint = 0.6f;
     NameFirstEntry(state, "Attack");
-    Begin(kStep);
-    brain->ChangeActiveState(attack);  // at 0.25; a cycle takes 1 s when no clip gives a length
+    Enter(*attack, kStep);  // at 0.25; a cycle takes 1 s when no clip gives a length
     Frames(8, kStep);
 
     // Positions 0.25, 0.5, 0.75 (attack), 1.0, 0.25 (wrapped), 0.5, 0.75 (attack), 1.0.
@@ -270,7 +265,7 @@ TEST_F(AttackTest, TheCullingModeIsSetForTheVisitAndGivenBack) {
     EnterAttack();
     EXPECT_EQ(animation.cullingType, engine::AnimationCullingType::AlwaysAnimate);
 
-    brain->ChangeActiveState(idle);
+    brain->ChangeActiveState(wait);
     EXPECT_EQ(animation.cullingType, engine::AnimationCullingType::BasedOnRenderers);
 }
 
@@ -297,7 +292,7 @@ TEST_F(AttackTest, TheCountRunsOnAcrossVisitsUntilAReloadResetsIt) {
     BuildRapidAttack().attacksBeforeReload = 2;
     EnterAttack();
     Frames(2, kDt);
-    brain->ChangeActiveState(idle);
+    brain->ChangeActiveState(wait);
     EXPECT_EQ(attack->attackCount, 2);
 
     Frames(1, kDt);  // past the cooldown that started with the end of the visit
@@ -343,10 +338,10 @@ TEST_F(AttackReloadWaitTest, TheReloadWaitsForTheAttackClipToFinishItsCycle) {
 
 TEST_F(AttackReloadWaitTest, AReloadFinishingAfterTheBrainLeftDoesNotSwitch) {
     StartReloadMidCycle();
-    brain->ChangeActiveState(idle);
+    brain->ChangeActiveState(wait);
     clip->SetNormalizedTime(0.96f);
     Frames(2, kDt);
-    EXPECT_EQ(brain->currentState(), idle);
+    EXPECT_EQ(brain->currentState(), wait);
 }
 
 TEST_F(AttackTest, TheLastTargetIsKeptWhenAWallHidesThePlayer) {
@@ -356,9 +351,7 @@ TEST_F(AttackTest, TheLastTargetIsKeptWhenAWallHidesThePlayer) {
     EXPECT_EQ(attacks(), 2u);
     EXPECT_EQ(attack->GetLastKnownTarget(), player);
 
-    engine::SceneObject& wall = scene->Create("Wall");
-    wall.node().SetPosition({0, 1.5f, 1.5f});
-    wall.AddComponent<engine::BoxCollider>().size = {4, 3, 0.2f};
+    AddWall({0, 1.5f, 1.5f}, {4, 3, 0.2f});
     Frames(1, kDt);
 
     EXPECT_EQ(brain->currentState(), noTarget);
@@ -368,9 +361,7 @@ TEST_F(AttackTest, TheLastTargetIsKeptWhenAWallHidesThePlayer) {
 
 TEST_F(AttackTest, WithTargetsAtAnyDistanceAWallDoesNotHideThePlayer) {
     BuildRapidAttack().findVisibleTargetsOnly = false;
-    engine::SceneObject& wall = scene->Create("Wall");
-    wall.node().SetPosition({0, 1.5f, 1.5f});
-    wall.AddComponent<engine::BoxCollider>().size = {4, 3, 0.2f};
+    AddWall({0, 1.5f, 1.5f}, {4, 3, 0.2f});
     EnterAttack();
     Frames(2, kDt);
 
@@ -385,11 +376,11 @@ TEST_P(AttackMovementTest, MovesOntoTheTargetOrAsThePreviousStateWould) {
     const bool inherit = GetParam();
     AttackState& state = BuildAttack(AttackState::AttackMode::Interval);
     state.inheritPreviousStateMovement = inherit;
-    idle->nextMovement = {5, 0, -2};
+    wait->nextMovement = {5, 0, -2};
     EnterAttack();
     Frames(1, kDt);
 
-    EXPECT_EQ(brain->currentDestination(), inherit ? idle->nextMovement : player->position());
+    EXPECT_EQ(brain->currentDestination(), inherit ? wait->nextMovement : player->position());
 }
 
 INSTANTIATE_TEST_SUITE_P(Inherit, AttackMovementTest, testing::Bool());

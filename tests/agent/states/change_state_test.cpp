@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "general_state_fixture.h"
+#include "agent/agent_arena.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
 using Mindrel::ChangeState;
 
-class ChangeStateTest : public GeneralStateTest {
+class ChangeStateTest : public AgentArena {
 protected:
     void SetUp() override {
         data.Write("prefabs/statue.json", R"({"objects": [{"name": "Statue"}]})");
@@ -54,4 +54,4 @@ TEST_F(ChangeStateTest, AnAgentWhoseTemplateDoesNotLoadStaysWithOneErrorPerVisit
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "general_state_fixture.h"
+#include "agent/agent_arena.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
-class ChangeTagStateTest : public GeneralStateTest {};
+class ChangeTagStateTest : public AgentArena {};
 
 TEST_F(ChangeTagStateTest, RetagsTheBrainsObjectOnEntry) {
     AddPlayer({0, 0, 4});
@@ -22,4 +22,4 @@ TEST_F(ChangeTagStateTest, RetagsTheBrainsObjectOnEntry) {
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

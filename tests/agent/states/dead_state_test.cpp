@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "general_state_fixture.h"
+#include "agent/agent_arena.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
 using Mindrel::DeadState;
 
-class DeadStateTest : public GeneralStateTest {
+class DeadStateTest : public AgentArena {
 protected:
     void SetUp() override {
         MakeEnemy({1, 0, 2}, false);
@@ -50,8 +50,8 @@ TEST_F(DeadStateTest, RemovesListedComponentsAndAllCollidersOfTheAgent) {
     engine::SceneObject& hand = scene->Create("Hand", &enemy->node());
     hand.AddComponent<engine::SphereCollider>();
     hand.SetActive(false);  // inactive parts lose their colliders too
-    auto& listed = enemy->AddComponent<WaitState>();
-    auto& gone = enemy->AddComponent<WaitState>();
+    auto& listed = enemy->AddComponent<PlainState>();
+    auto& gone = enemy->AddComponent<PlainState>();
     dead->componentsToDestroy = {listed, gone, nullptr};
     dead->destroyComponents = false;  // not read: the list decides
     dead->destroyColliders = true;
@@ -62,7 +62,7 @@ TEST_F(DeadStateTest, RemovesListedComponentsAndAllCollidersOfTheAgent) {
     Frames(1);
     EXPECT_EQ(CollidersBelow(*enemy), 0);
     EXPECT_EQ(enemy->GetComponent<engine::CapsuleCollider>(), nullptr);
-    EXPECT_EQ(enemy->GetComponent<WaitState>(), nullptr);
+    EXPECT_EQ(enemy->GetComponent<PlainState>(), nullptr);
 }
 
 TEST_F(DeadStateTest, WithoutAParentItStripsItsOwnObject) {
@@ -99,4 +99,4 @@ TEST_F(DeadStateTest, KeepsTheAgentWithoutDestroyObject) {
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

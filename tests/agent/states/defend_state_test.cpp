@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "engine/registration.h"
-#include "general_state_fixture.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
 using Mindrel::DefendState;
@@ -20,7 +20,7 @@ public:
     void Lower(DefendState*) { heard.push_back("Lower"); }
 };
 
-class DefendStateTest : public GeneralStateTest {
+class DefendStateTest : public AgentArena {
 protected:
     static void SetUpTestSuite() {
         engine::Register<Shield>("Tests.Shield")
@@ -84,4 +84,4 @@ TEST_F(DefendStateTest, StartsItsCooldownWhenItEnds) {
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "general_state_fixture.h"
+#include "agent/agent_arena.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
 using Mindrel::FleeMode;
 using Mindrel::FleeState;
 
-class FleeStateTest : public GeneralStateTest {
+class FleeStateTest : public AgentArena {
 protected:
     void MakeFleer(glm::vec3 start, bool withNavigationAgent, FleeMode mode) {
         if (withNavigationAgent) {
@@ -21,15 +21,11 @@ protected:
         flee = &AddState<FleeState>("Flee");
         flee->fleeMode = mode;
         flee->movementSpeed = 4;
-        safe = &AddState<WaitState>("Safe");
+        safe = &AddState("Safe");
         flee->flightEndedState = safe;
     }
     // Frames until the flight ends (or 10 s have passed).
-    void FleeUntilSafe() {
-        for (int frame = 0; frame < 600 && brain->currentState() == flee; ++frame) {
-            Frames(1);
-        }
-    }
+    void FleeUntilSafe() { RunWhileIn(*flee, 10); }
     engine::Node& AddRefuge(glm::vec3 position) {
         engine::SceneObject& refuge = scene->Create("Refuge");
         refuge.SetTag("Refuge");
@@ -38,7 +34,7 @@ protected:
     }
 
     FleeState* flee = nullptr;
-    WaitState* safe = nullptr;
+    PlainState* safe = nullptr;
 };
 
 TEST_F(FleeStateTest, RunsStraightAwayFromTheNearestPlayerUntilFartherThanTheStopDistance) {
@@ -137,4 +133,4 @@ TEST_F(FleeStateTest, RunsToItsFixedTargetOrWarnsWithoutOne) {
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "general_state_fixture.h"
+#include "agent/agent_arena.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
 struct NameCase {
@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Mindrel.OffMeshLinkState", "Off Mesh Link"}),
     [](const auto& info) { return std::string(info.param.fullName).substr(8); });
 
-class GeneralStateSceneFile : public GeneralStateTest {};
+class GeneralStateSceneFile : public AgentArena {};
 
 TEST_F(GeneralStateSceneFile, ReadsTheStatesSettingsByName) {
     testing_support::TempFolder data;
@@ -83,4 +83,4 @@ TEST_F(GeneralStateSceneFile, ReadsTheStatesSettingsByName) {
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

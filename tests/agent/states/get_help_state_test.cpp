@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "engine/registration.h"
-#include "general_state_fixture.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
 using Mindrel::GetHelpState;
@@ -16,7 +16,7 @@ public:
     void OnGetHelp() { ++calls; }
 };
 
-class GetHelpStateTest : public GeneralStateTest {
+class GetHelpStateTest : public AgentArena {
 protected:
     static void SetUpTestSuite() {
         engine::Register<HelpListener>("Tests.HelpListener").Operation("OnGetHelp", &HelpListener::OnGetHelp);
@@ -27,7 +27,7 @@ protected:
         getHelp = &AddState<GetHelpState>("GetHelp");
         getHelp->helpTag = "Enemy";
         getHelp->helpRadius = 10;
-        after = &AddState<WaitState>("After");
+        after = &AddState("After");
         getHelp->changeToState = after;
     }
     // Another tagged agent with a help state; returns its help state.
@@ -44,7 +44,7 @@ protected:
 
     Mindrel::Mindrels* caller = nullptr;
     GetHelpState* getHelp = nullptr;
-    WaitState* after = nullptr;
+    PlainState* after = nullptr;
 };
 
 TEST_F(GetHelpStateTest, CallsTaggedAgentsStrictlyInsideTheRadiusToItsSpotAtTheirHeight) {
@@ -124,4 +124,4 @@ TEST_F(GetHelpStateTest, StartsItsCooldownWhenItEnds) {
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

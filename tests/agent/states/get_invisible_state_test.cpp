@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "engine/media/renderer.h"
-#include "general_state_fixture.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
 using Mindrel::GetInvisibleState;
 
-class GetInvisibleStateTest : public GeneralStateTest {
+class GetInvisibleStateTest : public AgentArena {
 protected:
     void SetUp() override {
         MakeEnemy({0, 0, 0}, false);
@@ -17,7 +17,7 @@ protected:
         hat = &head.AddComponent<engine::MeshRenderer>();
         collider = &enemy->AddComponent<engine::CapsuleCollider>();
         invisible = &AddState<GetInvisibleState>("Invisible");
-        next = &AddState<WaitState>("Next");
+        next = &AddState("Next");
         invisible->goToState = next;
         invisible->duration = 0.5f;
         Frames(1);  // in "Wait", past game time 0
@@ -29,7 +29,7 @@ protected:
     engine::MeshRenderer* hat = nullptr;
     engine::CapsuleCollider* collider = nullptr;
     GetInvisibleState* invisible = nullptr;
-    WaitState* next = nullptr;
+    PlainState* next = nullptr;
 };
 
 TEST_F(GetInvisibleStateTest, HidesTheAgentWhileTheBrainRunsTheNextState) {
@@ -100,4 +100,4 @@ TEST_F(GetInvisibleStateTest, EachEntryRunsItsOwnRoutine) {
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

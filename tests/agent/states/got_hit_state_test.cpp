@@ -1,24 +1,24 @@
 #include <gtest/gtest.h>
 
-#include "general_state_fixture.h"
+#include "agent/agent_arena.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
 using Mindrel::DeadState;
 using Mindrel::GotHitState;
 
-class GotHitStateTest : public GeneralStateTest {
+class GotHitStateTest : public AgentArena {
 protected:
     void SetUp() override {
         MakeEnemy({0, 0, 0}, false);
         gotHit = &AddState<GotHitState>("Hit");
-        other = &AddState<WaitState>("Other");
+        other = &AddState("Other");
         Frames(1);  // after game time 0, so that the got-hit state's cooldown is over
     }
 
     GotHitState* gotHit = nullptr;
-    WaitState* other = nullptr;
+    PlainState* other = nullptr;
 };
 
 TEST_F(GotHitStateTest, DamageGoesThroughTheGotHitStateWithTheMultiplier) {
@@ -126,4 +126,4 @@ TEST_F(GotHitStateTest, ReturningToAMissingPreviousStateKeepsTheBrainInIt) {
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

@@ -1,35 +1,33 @@
 #include <gtest/gtest.h>
 
-#include "general_state_fixture.h"
+#include "agent/agent_arena.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
 using Mindrel::HelpCondition;
 using Mindrel::HelpState;
 
-class HelpStateTest : public GeneralStateTest {
+class HelpStateTest : public AgentArena {
 protected:
     void SetUp() override {
         AddFloor({0, 0, 0}, {20, 1, 20});
         Bake();
         MakeEnemy({-6, 0, -6}, true);
         help = &AddState<HelpState>("Help");
-        reached = &AddState<WaitState>("Reached");
+        reached = &AddState("Reached");
         help->helpPointReachedState = reached;
         help->movementSpeed = 4;
     }
 
     HelpState* help = nullptr;
-    WaitState* reached = nullptr;
+    PlainState* reached = nullptr;
 };
 
 TEST_F(HelpStateTest, WalksOverTheMeshToTheHelpPointAndGoesOnThere) {
     help->helpPoint = {4, 0, 2};
     Enter(*help);
-    for (int frame = 0; frame < 600 && brain->currentState() == help; ++frame) {
-        Frames(1);
-    }
+    RunWhileIn(*help, 10);
     ASSERT_EQ(brain->currentState(), reached);
     EXPECT_LT(glm::distance(enemyPosition(), help->helpPoint), help->withinHelpPointDistance);
     EXPECT_EQ(brain->currentDestination(), help->helpPoint);
@@ -52,10 +50,10 @@ TEST_F(HelpStateTest, CanHelpAlwaysOrInTheListedStatesByName) {
 
     help->helpStates = {reached};
     EXPECT_FALSE(help->CanHelp(*brain));
-    auto& namesake = AddState<WaitState>("Wait");  // another state of the same name
+    auto& namesake = AddState("Wait");  // another state of the same name
     help->helpStates = {reached, namesake};
     EXPECT_TRUE(help->CanHelp(*brain));
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

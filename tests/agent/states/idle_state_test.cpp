@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "general_state_fixture.h"
+#include "agent/agent_arena.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
 using Mindrel::IdleState;
 
-class IdleStateTest : public GeneralStateTest {
+class IdleStateTest : public AgentArena {
 protected:
     engine::SceneObject* RotationTarget() const { return scene->Find("RotationTarget"); }
 };
@@ -69,4 +69,4 @@ TEST_F(IdleStateTest, WithoutPlayersItTurnsTowardItsRotationTarget) {
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

@@ -2,29 +2,17 @@
 
 #include <cmath>
 
+#include "agent/agent_arena.h"
 #include "engine/nav/off_mesh_link.h"
-#include "general_state_fixture.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
 using Mindrel::OffMeshLinkState;
 
-// Walks the agent toward a fixed point.
-class GoToState : public Mindrel::BaseState {
-public:
-    glm::vec3 target{0};
-
-    std::string DefaultDisplayName() const override { return "Go To"; }
-    void Init(Mindrel::Mindrels&) override {}
-    bool Reason(Mindrel::Mindrels&) override { return true; }
-    void Action(Mindrel::Mindrels& fsm) override { fsm.MoveAgent(target, movementSpeed, rotationSpeed); }
-    void StateEnded(Mindrel::Mindrels&) override {}
-};
-
 // Two floors with a gap between x = -1 and x = 1, joined by a link from (-1.5, 0, 0) to (1.5, landingY, 0).
 // The agent walks from the left floor toward the right one and jumps when it stands at the link.
-class OffMeshLinkStateTest : public GeneralStateTest {
+class OffMeshLinkStateTest : public AgentArena {
 protected:
     static constexpr float kDt = 1.0f / 240;
 
@@ -44,10 +32,10 @@ protected:
         MakeEnemy({-6, 0, 0}, true);
         agent->autoTraverseOffMeshLink = false;
         walk = &AddState<GoToState>("Walk");
-        walk->target = {6, landingY, 0};
+        walk->destination = {6, landingY, 0};
         walk->movementSpeed = 4;
         jump = &AddState<OffMeshLinkState>("Jump");
-        landed = &AddState<WaitState>("Landed");
+        landed = &AddState("Landed");
         jump->transitionState = landed;
         auto& onLink = statesObject->AddComponent<Mindrel::IsOnOffMeshLinkTrigger>();
         onLink.transitionState = jump;
@@ -102,7 +90,7 @@ protected:
 
     GoToState* walk = nullptr;
     OffMeshLinkState* jump = nullptr;
-    WaitState* landed = nullptr;
+    PlainState* landed = nullptr;
     glm::vec3 linkStart{0}, linkEnd{0}, standing{0};
 };
 
@@ -169,7 +157,7 @@ TEST_F(OffMeshLinkStateTest, ReturnsToThePreviousStateWhenAsked) {
 TEST_F(OffMeshLinkStateTest, LeavesAtOnceWithoutANavigationAgentOrALink) {
     MakeEnemy({0, 0, 0}, false);
     auto& lone = AddState<OffMeshLinkState>("Jump");
-    auto& after = AddState<WaitState>("After");
+    auto& after = AddState("After");
     lone.transitionState = after;
     Enter(lone);
     Frames(1);
@@ -179,7 +167,7 @@ TEST_F(OffMeshLinkStateTest, LeavesAtOnceWithoutANavigationAgentOrALink) {
     Bake();
     MakeEnemy({0, 0, 0}, true, "Walker");  // on the mesh, not on a link: nothing to jump across
     auto& idleJump = AddState<OffMeshLinkState>("Jump");
-    auto& then = AddState<WaitState>("Then");
+    auto& then = AddState("Then");
     idleJump.transitionState = then;
     Enter(idleJump);
     Frames(1);
@@ -206,4 +194,4 @@ TEST(OffMeshLinkStateProfile, PeaksOneUnitAboveTheHigherEnd) {
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

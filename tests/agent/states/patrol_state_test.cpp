@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "general_state_fixture.h"
+#include "agent/agent_arena.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
 using Mindrel::ContinuePatrolMode;
@@ -12,7 +12,7 @@ using Mindrel::PatrolMode;
 using Mindrel::PatrolState;
 using Names = std::vector<std::string>;
 
-class PatrolStateTest : public GeneralStateTest {
+class PatrolStateTest : public AgentArena {
 protected:
     // A group of points; children are created in the order given, so sorting by name is what orders them.
     engine::Node& AddGroup(const std::vector<std::pair<std::string, glm::vec3>>& points) {
@@ -80,7 +80,7 @@ TEST_P(PatrolOrder, WalksThePointsOverTheMeshInItsMode) {
     patrol.continuePatrolMode = ContinuePatrolMode::Reset;
     patrol.patrolMode = GetParam().mode;
     patrol.movementSpeed = 6;
-    auto& ended = AddState<WaitState>("Ended");
+    auto& ended = AddState("Ended");
     patrol.patrolEndedState = ended;
     Enter(patrol);
 
@@ -280,4 +280,4 @@ TEST_F(PatrolStateTest, APointDestroyedOnTheWayIsSkipped) {
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

@@ -4,46 +4,39 @@
 
 #include <gtest/gtest.h>
 
-#include "agent/states/combat_fixture.h"
+#include "agent/agent_arena.h"
 
 namespace {
 
-using combat_test::MarkerState;
+using agent_test::DrawnPoint;
+using agent_test::PlainState;
 using Mindrel::SeekState;
 
-class SeekTest : public combat_test::CombatTest {
+class SeekTest : public agent_test::AgentArena {
 protected:
     static constexpr float kDt = 0.125f;  // exact in binary, so stall-test times compare exactly
     static constexpr float kWalkDt = 1.0f / 30;
+
+    SeekTest() : AgentArena({.onlyTheBrainTurns = false}) {}
 
     // Players must be added before this.
     SeekState& BuildSeek(glm::vec3 enemyPosition, bool withNavigationAgent) {
         MakeEnemy(enemyPosition, withNavigationAgent);
         seek = &AddState<SeekState>("Seek");
-        reached = &AddState<MarkerState>("Reached");
-        noList = &AddState<MarkerState>("NoList");
-        stalled = &AddState<MarkerState>("Stalled");
+        reached = &AddState("Reached");
+        noList = &AddState("NoList");
+        stalled = &AddState("Stalled");
         seek->seekTargetReachedState = reached;
         seek->noSeekTargetFoundState = noList;
         seek->noMovementState = stalled;
         return *seek;
     }
-    void EnterSeek(float dt = kDt) {
-        Begin(dt);
-        brain->ChangeActiveState(seek);
-        ASSERT_EQ(brain->currentState(), seek);
-    }
-    // Frames until the seek state is left or `seconds` of game time have passed.
-    void RunWhileSeeking(float seconds, float dt) {
-        for (float t = 0; t < seconds && brain->currentState() == seek; t += dt) {
-            Frames(1, dt);
-        }
-    }
+    void EnterSeek(float dt = kDt) { Enter(*seek, dt); }
     // A floor around the origin and, beyond a gap, an island no path reaches; the player stands on it.
     engine::Node& AddIslandPlayer() {
         AddIslandFloors();
         Bake();
-        return AddPlayer({11, 0, 0});
+        return AddPlayer({11, 0, 0}).node();
     }
     void AddIslandFloors() {
         AddFloor({0, 0, 0}, {10, 1, 10});
@@ -51,9 +44,9 @@ protected:
     }
 
     SeekState* seek = nullptr;
-    MarkerState* reached = nullptr;
-    MarkerState* noList = nullptr;
-    MarkerState* stalled = nullptr;
+    PlainState* reached = nullptr;
+    PlainState* noList = nullptr;
+    PlainState* stalled = nullptr;
 };
 
 TEST_F(SeekTest, DisplayName) {
@@ -77,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Distances, SeekArrivalTest,
                                          std::pair{0.1f, true}));
 
 TEST_F(SeekTest, TheNearestCandidateWinsTheEarlierOnATieAndStaysTheTarget) {
-    engine::Node& first = AddPlayer({3, 0, 0});
-    engine::Node& second = AddPlayer({-3, 0, 0});
+    engine::Node& first = AddPlayer({3, 0, 0}).node();
+    engine::Node& second = AddPlayer({-3, 0, 0}).node();
     AddPlayer({0, 0, 5});
     BuildSeek({0, 0, 0}, false);
     EnterSeek();
@@ -115,7 +108,7 @@ class SeekPinTest : public SeekTest, public testing::WithParamInterface<bool> {}
 TEST_P(SeekPinTest, APinnedTargetSurvivesTheEndOfTheState) {
     const bool pinned = GetParam();
     AddPlayer({2, 0, 0});
-    engine::Node& far = AddPlayer({0, 0, 9});
+    engine::Node& far = AddPlayer({0, 0, 9}).node();
     BuildSeek({0, 0, 0}, false);
     seek->specifySeekTarget = pinned;
     seek->seekTarget = &far;
@@ -123,7 +116,7 @@ TEST_P(SeekPinTest, APinnedTargetSurvivesTheEndOfTheState) {
     Frames(2, kDt);
     EXPECT_EQ(seek->seekTarget.get(), &far);
 
-    brain->ChangeActiveState(idle);
+    brain->ChangeActiveState(wait);
     EXPECT_EQ(seek->seekTarget.get(), pinned ? &far : nullptr);
 }
 
@@ -145,7 +138,7 @@ TEST_F(SeekTest, AWalkingAgentIsReleasedOnlyOnceItStandsAtTheEdgeOfTheMesh) {
     const engine::Node& player = AddIslandPlayer();
     BuildSeek({0, 0, 0}, true);
     EnterSeek(kWalkDt);
-    RunWhileSeeking(20, kWalkDt);
+    RunWhileIn(*seek, 20, kWalkDt);
 
     ASSERT_EQ(brain->currentState(), stalled);
     EXPECT_GT(enemy->node().position().x, 4.0f);  // it walked to the gap before it stood
@@ -167,7 +160,7 @@ TEST_F(SeekTest, InTheAsCloseModeItHeadsForTheEndOfThePathAndArrivesThere) {
     EXPECT_NEAR(glm::distance(brain->currentDestination(), pathEnd), 0, 0.05f);
     EXPECT_LT(pathEnd.x, 5.0f);
 
-    RunWhileSeeking(20, kWalkDt);
+    RunWhileIn(*seek, 20, kWalkDt);
     EXPECT_EQ(brain->currentState(), reached);
     EXPECT_LT(glm::distance(enemy->node().position(), pathEnd), 0.25f);
 }
@@ -182,7 +175,7 @@ TEST_F(SeekTest, WithoutANavigationAgentTheAsCloseModeIsSwitchedOffForGood) {
 TEST_F(SeekTest, AFailedPathIsPlannedAgainOnlyAfterASecondOfRealTime) {
     constexpr float kRealDt = 0.1f;
     AddIslandFloors();
-    const engine::Node& player = AddPlayer({11, 0, 0});
+    const engine::Node& player = AddPlayer({11, 0, 0}).node();
     BuildSeek({0, 0, 0}, true).getAsCloseAsPossible = true;
     world.SetTimeScale(0.5f);
     EnterSeek(kRealDt);
@@ -227,11 +220,11 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, SeekSpeedTest,
                          testing::Values(SpeedCase{2, 1.5f, 3}, SpeedCase{2, 0.5f, 1}, SpeedCase{2, 1, 2}));
 
 TEST_F(SeekTest, EncirclingAimsAtTwiceTheOffsetDrawnAtEntry) {
-    const engine::Node& player = AddPlayer({0, 0, 6});
+    const engine::Node& player = AddPlayer({0, 0, 6}).node();
     SeekState& state = BuildSeek({0, 0, 0}, false);
     state.encircleTarget = true;
     state.distanceToTargetThreshold = 1;
-    Begin(kDt);
+    Frames(1, kDt);
     world.random().Queue({0.25f});  // a quarter turn: the offset points along +Z
     brain->ChangeActiveState(seek);
     Frames(1, kDt);

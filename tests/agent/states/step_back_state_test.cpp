@@ -4,42 +4,36 @@
 
 #include <gtest/gtest.h>
 
-#include "agent/states/combat_fixture.h"
+#include "agent/agent_arena.h"
 
 namespace {
 
-using combat_test::MarkerState;
+using agent_test::DrawnPoint;
+using agent_test::PlainState;
 using Mindrel::StepBackState;
 
-class StepBackTest : public combat_test::CombatTest {
+class StepBackTest : public agent_test::AgentArena {
 protected:
     static constexpr float kDt = 0.125f;  // exact in binary, so stall-test times compare exactly
     static constexpr float kWalkDt = 1.0f / 30;
+
+    StepBackTest() : AgentArena({.onlyTheBrainTurns = false}) {}
 
     // Players must be added before this.
     StepBackState& BuildStepBack(glm::vec3 enemyPosition, bool withNavigationAgent) {
         MakeEnemy(enemyPosition, withNavigationAgent);
         stepBack = &AddState<StepBackState>("StepBack");
-        next = &AddState<MarkerState>("Next");
+        next = &AddState("Next");
         stepBack->nextState = next;
         return *stepBack;
     }
-    // Entered from the idle state, which is where a stall returns to.
-    void EnterStepBack(float dt) {
-        Begin(dt);
-        brain->ChangeActiveState(stepBack);
-        ASSERT_EQ(brain->currentState(), stepBack);
-    }
+    // Entered from the "Wait" state, which is where a stall returns to.
+    void EnterStepBack(float dt) { Enter(*stepBack, dt); }
     // Frames until the step-back state is left or `seconds` of game time have passed; the time it left.
-    float RunWhileSteppingBack(float seconds, float dt) {
-        for (float t = 0; t < seconds && brain->currentState() == stepBack; t += dt) {
-            Frames(1, dt);
-        }
-        return world.time().time();
-    }
+    float RunWhileSteppingBack(float seconds, float dt) { return RunWhileIn(*stepBack, seconds, dt); }
 
     StepBackState* stepBack = nullptr;
-    MarkerState* next = nullptr;
+    PlainState* next = nullptr;
 };
 
 TEST_F(StepBackTest, DisplayName) {
@@ -140,7 +134,7 @@ TEST_F(StepBackTest, PressedAgainstTheEdgeOfTheMeshItReturnsToThePreviousState) 
     const float enteredAt = world.time().time();
 
     const float leftAt = RunWhileSteppingBack(6, kWalkDt);
-    EXPECT_EQ(brain->currentState(), idle);
+    EXPECT_EQ(brain->currentState(), wait);
     EXPECT_GT(leftAt - enteredAt, 1.0f);
     EXPECT_LT(enemy->node().position().x, 1.5f);
 }
@@ -149,13 +143,13 @@ TEST_F(StepBackTest, WithoutAPlayerItReturnsAtTheSecondStallTestAndAtTheFirstNex
     BuildStepBack({1, 0, 0}, false);
     EnterStepBack(kDt);  // at 0.125: tests at the first frames after 1.125 and 2.25
     EXPECT_FLOAT_EQ(RunWhileSteppingBack(5, kDt), 2.375f);
-    EXPECT_EQ(brain->currentState(), idle);
+    EXPECT_EQ(brain->currentState(), wait);
 
     // The standing sample recorded in this visit is remembered: the next visit leaves at its first test.
     brain->ChangeActiveState(stepBack);
     const float enteredAt = world.time().time();
     EXPECT_FLOAT_EQ(RunWhileSteppingBack(5, kDt) - enteredAt, 1.125f);
-    EXPECT_EQ(brain->currentState(), idle);
+    EXPECT_EQ(brain->currentState(), wait);
 }
 
 TEST_F(StepBackTest, StepBackStatesLoadFromASceneFile) {

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/gizmos.h"
-#include "general_state_fixture.h"
+#include "agent/agent_arena.h"
 
-namespace general_state_test {
+namespace agent_test {
 namespace {
 
 using Mindrel::WanderState;
@@ -12,7 +11,7 @@ constexpr int kFloorLayer = 8;
 
 // The agent stands at the origin facing +Z with its eye 1.5 units up; a ray searching d units ahead with
 // no sideways part meets the floor 1.5 × d ahead.
-class WanderStateTest : public GeneralStateTest {
+class WanderStateTest : public AgentArena {
 protected:
     void MakeWanderer(bool withNavigationAgent) {
         AddFloor({0, 0, 0}, {60, 1, 60}, kFloorLayer);
@@ -32,11 +31,7 @@ protected:
             world.random().Queue({0.5f});
         }
     }
-    glm::vec3 DrawnTarget() const {
-        engine::Gizmos gizmos;
-        wander->DrawGizmos(gizmos);
-        return gizmos.items().at(0).a;
-    }
+    glm::vec3 DrawnTarget() const { return DrawnPoint(*wander); }
 
     WanderState* wander = nullptr;
 };
@@ -116,4 +111,4 @@ TEST_F(WanderStateTest, WithoutAnAnchorItWandersWithoutALimitAndSaysSo) {
 }
 
 }  // namespace
-}  // namespace general_state_test
+}  // namespace agent_test

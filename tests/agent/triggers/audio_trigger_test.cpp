@@ -16,7 +16,7 @@ using Mindrel::AudioTrigger;
 using Mindrel::CachePoint;
 
 class AudioTriggerTest : public trigger_testing::TriggerTest {
-  protected:
+protected:
     AudioTriggerTest() { engine::ResetMediaStatics(); }
 
     // A playing source on `object` with a mono clip of these samples; one sample a second, so that frames

@@ -26,7 +26,7 @@ struct DistanceCase {
 
 class DistanceTriggerTest : public trigger_testing::TriggerTest,
                             public testing::WithParamInterface<DistanceCase> {
-  protected:
+protected:
     DistanceTrigger& Make(Kind kind) {
         if (kind == Kind::Within) {
             return AddTrigger<WithinDistanceTrigger>();

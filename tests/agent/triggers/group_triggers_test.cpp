@@ -19,7 +19,7 @@ struct GroupCase {
 };
 
 class GroupTriggerTest : public trigger_testing::TriggerTest, public testing::WithParamInterface<GroupCase> {
-  protected:
+protected:
     Mindrel::BaseTrigger& Make(Kind kind) {
         if (kind == Kind::Group) {
             return AddTrigger<Mindrel::GroupTrigger>();

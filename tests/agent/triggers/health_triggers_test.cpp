@@ -17,7 +17,7 @@ struct HealthCase {
 
 class HealthTriggerTest : public trigger_testing::TriggerTest,
                           public testing::WithParamInterface<HealthCase> {
-  protected:
+protected:
     Mindrel::BaseTrigger& Make(Kind kind) {
         switch (kind) {
             case Kind::Low:

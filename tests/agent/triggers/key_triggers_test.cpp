@@ -13,7 +13,7 @@ constexpr int kE = 101;
 constexpr int kQ = 113;
 
 class KeyTriggerTest : public trigger_testing::TriggerTest {
-  protected:
+protected:
     KeyTriggerTest() : down(AddTrigger<KeyDownTrigger>()), up(AddTrigger<KeyUpTrigger>()) {}
 
     KeyDownTrigger& down;

@@ -12,17 +12,11 @@ using Mindrel::PathReachableTrigger;
 constexpr float kFrame = 1.0f / 50;
 
 class NavigationTriggerTest : public trigger_testing::TriggerTest {
-  protected:
-    // A floor of `size` (x, z) whose top is at height 0, centred at `centre`.
-    void AddFloor(glm::vec3 centre, glm::vec2 size) {
-        engine::SceneObject& floor = AddWall(centre + glm::vec3(0, -0.5f, 0), {size.x, 1, size.y}, "Floor");
-        floor.SetNavigationStatic(true);
-    }
+protected:
     engine::NavMeshAgent& AddAgent() {
         enemy->node().SetPosition({0, 0, -3});
         return enemy->AddComponent<engine::NavMeshAgent>();
     }
-    void Bake() { ASSERT_TRUE(scene->navigation().Bake({}).ok()); }
 
     // Whether the trigger fires through the base protocol, normal and inverted.
     std::pair<bool, bool> FiresNormalAndInverted(Mindrel::BaseTrigger& trigger) {
@@ -36,10 +30,10 @@ class NavigationTriggerTest : public trigger_testing::TriggerTest {
 };
 
 class PathReachableTest : public NavigationTriggerTest {
-  protected:
+protected:
     PathReachableTest() {
-        AddFloor({0, 0, 0}, {20, 20});
-        AddFloor({40, 0, 0}, {10, 10});  // an island
+        AddFloor({0, 0, 0}, {20, 1, 20});
+        AddFloor({40, 0, 0}, {10, 1, 10});  // an island
         AddAgent();
         Bake();
         auto& watch = AddState("Watch");
@@ -106,7 +100,7 @@ TEST_F(PathReachableTest, DrawsTheDestinationOnlyOnceItHasOne) {
 }
 
 TEST_F(NavigationTriggerTest, PathReachableWithoutANavigationAgentFiresBothWays) {
-    AddFloor({0, 0, 0}, {20, 20});
+    AddFloor({0, 0, 0}, {20, 1, 20});
     Bake();
     AddPlayer({3, 0, 5});
     auto& trigger = AddTrigger<PathReachableTrigger>();
@@ -125,8 +119,8 @@ TEST_F(NavigationTriggerTest, OffMeshLinkNeedsAnAgentOnTheBrainsOwnObject) {
 }
 
 TEST_F(NavigationTriggerTest, OffMeshLinkHoldsWhileTheAgentWaitsOnALink) {
-    AddFloor({0, 0, 0}, {10, 10});
-    AddFloor({0, 0, 14}, {10, 10});
+    AddFloor({0, 0, 0}, {10, 1, 10});
+    AddFloor({0, 0, 14}, {10, 1, 10});
     engine::SceneObject& from = scene->Create("Link Start");
     from.node().SetPosition({0, 0, 4});
     engine::SceneObject& to = scene->Create("Link End");

@@ -8,8 +8,8 @@
 
 namespace {
 
+using agent_test::PlainState;
 using Mindrel::GoToRandomStateTrigger;
-using trigger_testing::PlainState;
 
 constexpr const char* kNoStatesWarning =
     "The 'Go To Random State Trigger' requires at least 1 possible state!";
@@ -23,12 +23,12 @@ struct ChoiceCase {
 
 // Plays no animation on entry, so that its entry takes no random draw before the trigger's.
 class QuietState : public PlainState {
-  public:
+public:
     bool playAnimation() const override { return false; }
 };
 
 class RandomStateTest : public trigger_testing::TriggerTest {
-  protected:
+protected:
     RandomStateTest() {
         start = &AddState<QuietState>("Start");
         fallback = &AddState("Fallback");

@@ -8,11 +8,11 @@
 
 namespace {
 
+using agent_test::PlainState;
 using Mindrel::CustomNoPlayerInSightTrigger;
 using Mindrel::LineOfSightTrigger;
 using Mindrel::MultiPlayerLineOfSightTrigger;
 using Mindrel::NoPlayerInSightTrigger;
-using trigger_testing::PlainState;
 
 constexpr float kFrame = 0.25f;  // exact in binary, so game times add up exactly
 const glm::vec3 kAhead{0, 0, 5};
@@ -79,7 +79,7 @@ TEST_F(SightTriggerTest, LineOfSightIsBlockedByAWall) {
 // ---- The no-player timer, evaluated every frame by its state ----
 
 class NoPlayerTimerTest : public trigger_testing::TriggerTest {
-  protected:
+protected:
     NoPlayerTimerTest() {
         watch = &AddState("Watch");
         lost = &AddState("Lost");
@@ -145,12 +145,12 @@ TEST_F(NoPlayerTimerTest, TheTimerSurvivesReEntryOfItsState) {
 
 // A seek state that refuses every switch, as one cooling down would.
 class RefusingSeekState : public Mindrel::SeekState {
-  public:
+public:
     bool CanSwitchToState() override { return false; }
 };
 
 class SeekPinTest : public trigger_testing::TriggerTest {
-  protected:
+protected:
     SeekPinTest() {
         attack = &AddState<Mindrel::AttackState>("Attack");
         attack->attackBasedOn = Mindrel::AttackState::AttackMode::Interval;
@@ -161,7 +161,7 @@ class SeekPinTest : public trigger_testing::TriggerTest {
     }
 
     // The brain attacks the player for a frame (so the attack's last target is the player), then goes to
-    // `from` holding `trigger`.
+    // the watch state holding `trigger`.
     void AttackThenWatch(Mindrel::BaseTrigger& trigger) {
         brain->initialState = *watch;
         Frames(1, kFrame);  // cooldowns refuse entry at game time 0
@@ -172,6 +172,17 @@ class SeekPinTest : public trigger_testing::TriggerTest {
         brain->ChangeActiveState(watch);
     }
 
+    // A custom no-player trigger toward `target` held by the watch state, entered from an attack; then the
+    // player steps behind the agent for two frames.
+    CustomNoPlayerInSightTrigger& LoseThePlayerAfterAnAttack(Mindrel::BaseState& target) {
+        auto& custom = AddTrigger<CustomNoPlayerInSightTrigger>();
+        custom.transitionState = target;
+        AttackThenWatch(custom);
+        player->node().SetPosition(kBehind);
+        Frames(2, kFrame);
+        return custom;
+    }
+
     Mindrel::AttackState* attack;
     PlainState* watch;
     Mindrel::SeekState* seek;
@@ -180,11 +191,7 @@ class SeekPinTest : public trigger_testing::TriggerTest {
 };
 
 TEST_F(SeekPinTest, CustomNoPlayerPinsTheLastAttackTargetOnTheSeekState) {
-    auto& custom = AddTrigger<CustomNoPlayerInSightTrigger>();
-    custom.transitionState = *seek;
-    AttackThenWatch(custom);
-    player->node().SetPosition(kBehind);
-    Frames(2, kFrame);
+    const auto& custom = LoseThePlayerAfterAnAttack(*seek);
     EXPECT_EQ(brain->currentState(), seek);
     EXPECT_TRUE(seek->specifySeekTarget);
     EXPECT_EQ(seek->seekTarget.get(), &player->node());
@@ -206,22 +213,14 @@ TEST_F(SeekPinTest, CustomNoPlayerPinsNothingWhenNotComingFromAnAttack) {
 }
 
 TEST_F(SeekPinTest, CustomNoPlayerIntoAnotherStateSwitchesWithoutPinning) {
-    auto& custom = AddTrigger<CustomNoPlayerInSightTrigger>();
-    custom.transitionState = *other;
-    AttackThenWatch(custom);
-    player->node().SetPosition(kBehind);
-    Frames(2, kFrame);
+    LoseThePlayerAfterAnAttack(*other);
     EXPECT_EQ(brain->currentState(), other);
     EXPECT_FALSE(seek->specifySeekTarget);
 }
 
 TEST_F(SeekPinTest, CustomNoPlayerPinsNothingWhenTheSeekStateRefuses) {
     auto& refusing = AddState<RefusingSeekState>("Refusing");
-    auto& custom = AddTrigger<CustomNoPlayerInSightTrigger>();
-    custom.transitionState = refusing;
-    AttackThenWatch(custom);
-    player->node().SetPosition(kBehind);
-    Frames(2, kFrame);
+    LoseThePlayerAfterAnAttack(refusing);
     EXPECT_EQ(brain->currentState(), watch);
     EXPECT_FALSE(refusing.specifySeekTarget);
     EXPECT_FALSE(refusing.seekTarget);

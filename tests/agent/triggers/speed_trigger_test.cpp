@@ -13,7 +13,7 @@ using Mindrel::SpeedExceededTrigger;
 const glm::vec3 kTriggerPosition{0, 0, 20};
 
 class SpeedTriggerTest : public trigger_testing::TriggerTest {
-  protected:
+protected:
     SpeedTriggerTest() {
         statesObject->node().SetPosition(kTriggerPosition);
         trigger = &AddTrigger<SpeedExceededTrigger>();

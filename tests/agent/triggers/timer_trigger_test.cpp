@@ -7,9 +7,9 @@
 
 namespace {
 
+using agent_test::PlainState;
 using Mindrel::ResetMode;
 using Mindrel::TimerTrigger;
-using trigger_testing::PlainState;
 
 constexpr float kFrame = 0.25f;
 
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Draws, TimerSpreadTest,
                          [](const testing::TestParamInfo<SpreadCase>& info) { return info.param.name; });
 
 class TimerTest : public trigger_testing::TriggerTest {
-  protected:
+protected:
     // The timer sits on an inactive object, so that it wakes (and starts) with the settings of the test, as
     // one loaded from a scene file does.
     TimerTest() {

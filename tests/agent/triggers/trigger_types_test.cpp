@@ -60,7 +60,7 @@ TEST(TriggerTypes, TheAbstractBasesHaveNoFactory) {
 }
 
 class TriggerSceneTest : public testing_support::WorldTest {
-  protected:
+protected:
     TriggerSceneTest() { world.SetDataFolder(data.path()); }
     engine::Status Load(const std::string& text) {
         return world.LoadScene(data.Write("scenes/test.json", text));

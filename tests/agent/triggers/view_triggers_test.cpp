@@ -14,7 +14,7 @@ constexpr const char* kNoCameraWarning =
     "No main camera found, 'InPlayerViewTrigger' will not work without a main camera.";
 
 class InPlayerViewTest : public trigger_testing::TriggerTest {
-  protected:
+protected:
     InPlayerViewTest() { engine::ResetMediaStatics(); }
 
     engine::Camera& AddCamera(glm::vec3 position, glm::vec3 target) {
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ViewPointsTest,
 // ---- Hidden from every player ----
 
 class ObstructionTest : public trigger_testing::TriggerTest {
-  protected:
+protected:
     IsObstructedFromPlayers& Trigger() {
         auto& trigger = AddTrigger<IsObstructedFromPlayers>();
         Frames(1);

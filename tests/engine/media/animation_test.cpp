@@ -16,7 +16,7 @@ using testing_support::WorldTest;
 constexpr float kDt = 0.05f;
 
 class AnimationTest : public WorldTest {
-  protected:
+protected:
     Animation& MakeAnimation(float length = 1, WrapMode wrap = WrapMode::Loop) {
         auto& animation = scene->Create("Enemy").AddComponent<Animation>();
         animation.AddClip("Walk", length, wrap);

@@ -34,7 +34,7 @@ AnimatorController EnemyController(float walkDuration = 0) {
 }
 
 class AnimatorTest : public WorldTest {
-  protected:
+protected:
     Animator& MakeAnimator(AnimatorController controller = EnemyController()) {
         auto& animator = scene->Create("Enemy").AddComponent<Animator>();
         animator.SetController(std::move(controller));

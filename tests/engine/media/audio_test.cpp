@@ -21,7 +21,7 @@ using wav_bytes::Riff;
 using wav_bytes::Wav;
 
 class AudioClipTest : public testing_support::WorldTest {
-  protected:
+protected:
     testing_support::TempFolder folder;
 };
 

@@ -14,7 +14,7 @@ namespace {
 using engine::Camera;
 
 class CameraTest : public testing_support::WorldTest {
-  protected:
+protected:
     CameraTest() { engine::ResetMediaStatics(); }
 
     // A camera at `position` looking at `target`, with the default 60° vertical field on 1920 × 1080.

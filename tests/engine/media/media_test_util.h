@@ -20,7 +20,7 @@ inline bool HasError(const engine::Log& log, std::string_view fragment) {
 
 // Registered as "Tests.Recorder" with an operation per argument type.
 class Recorder : public engine::Component {
-  public:
+public:
     void Ping() { calls.push_back("Ping"); }
     void TakeBool(bool value) { calls.push_back(value ? "true" : "false"); }
     void TakeInt(int value) { calls.push_back("int " + std::to_string(value)); }

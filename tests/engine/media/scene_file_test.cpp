@@ -11,7 +11,7 @@ using testing_support::TempFolder;
 
 // Media components and assets as a scene file gives them.
 class MediaSceneTest : public testing_support::WorldTest {
-  protected:
+protected:
     MediaSceneTest() {
         media_test::RegisterRecorder();
         world.SetDataFolder(folder.path());

@@ -13,7 +13,7 @@ using engine::CallArgument;
 using media_test::Recorder;
 
 class WidgetTest : public testing_support::WorldTest {
-  protected:
+protected:
     WidgetTest() : recorder(scene->Create("Menu").AddComponent<Recorder>()) {
         media_test::RegisterRecorder();
     }

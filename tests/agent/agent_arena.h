@@ -1,0 +1,167 @@
+// The small arena the agent tests share: solid and navigation-static boxes baked into a mesh, tagged
+// players, and enemy brains whose states sit on a child object, with states that do nothing of their own.
+#pragma once
+
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <glm/glm.hpp>
+
+#include "agent/agent.h"
+#include "engine/engine.h"
+#include "engine/gizmos.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/collider.h"
+#include "support/test_world.h"
+
+namespace agent_test {
+
+inline constexpr float kFrame = 1.0f / 60;
+
+// Does nothing on entry, reasoning, acting or leaving, so a test sees only what the code under test does;
+// `nextMovement` is where a state that inherits its movement is sent.
+class PlainState : public Mindrel::BaseState {
+public:
+    glm::vec3 nextMovement{0};
+
+    std::string DefaultDisplayName() const override { return "Plain"; }
+    void Init(Mindrel::Mindrels&) override {}
+    bool Reason(Mindrel::Mindrels&) override { return true; }
+    void Action(Mindrel::Mindrels&) override {}
+    void StateEnded(Mindrel::Mindrels&) override {}
+    glm::vec3 GetNextMovement(Mindrel::Mindrels&) override { return nextMovement; }
+};
+
+// Asks its brain every frame to move toward `destination`, as a chasing state would.
+class GoToState : public Mindrel::BaseState {
+public:
+    glm::vec3 destination{0};
+
+    std::string DefaultDisplayName() const override { return "Go To"; }
+    void Init(Mindrel::Mindrels&) override {}
+    bool Reason(Mindrel::Mindrels&) override { return true; }
+    void Action(Mindrel::Mindrels& fsm) override { fsm.MoveAgent(destination, movementSpeed, rotationSpeed); }
+    void StateEnded(Mindrel::Mindrels&) override {}
+};
+
+// A solid box (a wall, a crate) centred at `center`.
+inline engine::SceneObject& AddBox(engine::Scene& scene, const std::string& name, glm::vec3 center,
+                                   glm::vec3 size) {
+    engine::SceneObject& box = scene.Create(name);
+    box.node().SetPosition(center);
+    box.AddComponent<engine::BoxCollider>().size = size;
+    return box;
+}
+
+// A navigation-static box whose top face is at `top`, centred on its x and z.
+inline engine::SceneObject& AddFloor(engine::Scene& scene, glm::vec3 top, glm::vec3 size, int layer = 0) {
+    engine::SceneObject& floor = AddBox(scene, "Floor", top - glm::vec3(0, size.y / 2, 0), size);
+    floor.SetNavigationStatic(true);
+    floor.SetLayer(layer);
+    return floor;
+}
+
+// Bakes the navigation-static boxes into the scene's mesh.
+inline void Bake(engine::Scene& scene) {
+    const engine::Status status = scene.navigation().Bake({});
+    ASSERT_TRUE(status.ok()) << status.message();
+}
+
+// An object "Player" carrying `tag`.
+inline engine::SceneObject& AddPlayer(engine::Scene& scene, glm::vec3 position,
+                                      const std::string& tag = "Player") {
+    engine::SceneObject& player = scene.Create("Player");
+    player.SetTag(tag);
+    player.node().SetPosition(position);
+    return player;
+}
+
+// The centre of the first sphere a component draws in the debug view; not a number when it draws none.
+inline glm::vec3 DrawnPoint(const engine::Component& component) {
+    engine::Gizmos gizmos;
+    component.DrawGizmos(gizmos);
+    return gizmos.items().empty() ? glm::vec3(std::numeric_limits<float>::quiet_NaN())
+                                  : gizmos.items().front().a;
+}
+
+// Where the enemies of one suite differ from another's.
+struct EnemySetup {
+    // The brain starts in a do-nothing state named "Wait" (the fixture's `wait`).
+    bool startsWaiting = true;
+    // The navigation agent has no angular speed of its own, so only the brain turns the body.
+    bool onlyTheBrainTurns = true;
+};
+
+class AgentArena : public testing_support::WorldTest {
+protected:
+    explicit AgentArena(EnemySetup setup = {}) : setup_(setup) {}
+
+    engine::SceneObject& AddFloor(glm::vec3 top, glm::vec3 size, int layer = 0) {
+        return agent_test::AddFloor(*scene, top, size, layer);
+    }
+    void Bake() { agent_test::Bake(*scene); }
+    engine::SceneObject& AddWall(glm::vec3 center, glm::vec3 size, const std::string& name = "Wall") {
+        return AddBox(*scene, name, center, size);
+    }
+    engine::SceneObject& AddPlayer(glm::vec3 position, const std::string& tag = "Player") {
+        return agent_test::AddPlayer(*scene, position, tag);
+    }
+
+    // A brain on `name` at `position` facing +Z, and the child "States" that AddState() fills. Players must
+    // exist before this: the brain's finder caches them when it wakes. A later call makes another enemy,
+    // which the fixture's pointers then name.
+    void MakeEnemy(glm::vec3 position, bool withNavigationAgent, const std::string& name = "Enemy") {
+        enemy = &scene->Create(name);
+        enemy->node().SetPosition(position);
+        if (withNavigationAgent) {
+            agent = &enemy->AddComponent<engine::NavMeshAgent>();
+            if (setup_.onlyTheBrainTurns) {
+                agent->angularSpeed = 0;
+            }
+        }
+        brain = &enemy->AddComponent<Mindrel::Mindrels>();
+        statesObject = &scene->Create("States", &enemy->node());
+        if (setup_.startsWaiting) {
+            wait = &AddState("Wait");
+            brain->initialState = wait;
+        }
+    }
+
+    template <class T = PlainState>
+    T& AddState(const std::string& name) {
+        T& state = statesObject->AddComponent<T>();
+        state.name = name;
+        brain->states.emplace_back(state);
+        return state;
+    }
+
+    // The first frame starts the brain, which enters its initial state; then the brain enters `state`.
+    void Enter(Mindrel::BaseState& state, float dt = kFrame) {
+        Frames(1, dt);
+        brain->ChangeActiveState(&state);
+        ASSERT_EQ(brain->currentState(), &state);
+    }
+    // Frames while the brain stays in `state`, for `seconds` of game time at the most; the game time then.
+    float RunWhileIn(const Mindrel::BaseState& state, float seconds, float dt = kFrame) {
+        for (float t = 0; t < seconds && brain->currentState() == &state; t += dt) {
+            Frames(1, dt);
+        }
+        return world.time().time();
+    }
+
+    glm::vec3 enemyPosition() const { return enemy->node().position(); }
+    std::string currentName() const { return brain->currentState() ? brain->currentState()->name : ""; }
+
+    engine::SceneObject* enemy = nullptr;
+    engine::NavMeshAgent* agent = nullptr;
+    Mindrel::Mindrels* brain = nullptr;
+    engine::SceneObject* statesObject = nullptr;
+    PlainState* wait = nullptr;
+
+private:
+    EnemySetup setup_;
+};
+
+}  // namespace agent_test
