@@ -233,11 +233,11 @@ void Mindrels::SteerNavMeshAgent(engine::NavMeshAgent& agent, glm::vec3 targetPo
     agent.speed = targetSpeed;
     agent.angularSpeed = 0;  // the brain alone turns the body
     agent.SetDestination(targetPoint);
-    engine::Node& body = Body();
-    glm::vec3 direction{0};
-    if (rotationTargetOverride) {
-        direction = engine::SafeNormalize(rotationTargetOverride->position() - body.position());
+    if (!rotationTargetOverride) {
+        return;  // the steering direction is zero: the body does not turn
     }
+    engine::Node& body = Body();
+    glm::vec3 direction = engine::SafeNormalize(rotationTargetOverride->position() - body.position());
     if (keepAgentUpright) {
         direction.y = 0;
         direction = engine::SafeNormalize(direction) * v;

@@ -32,13 +32,10 @@ void TaggedObjectFinder::CacheTransforms() {
 }
 
 const std::vector<engine::Ref<engine::Node>>& TaggedObjectFinder::GetTransforms() {
-    const auto destroyed = [](const engine::Ref<engine::Node>& node) { return !node; };
-    if (std::any_of(taggedTransforms.begin(), taggedTransforms.end(), destroyed)) {
-        std::erase_if(taggedTransforms, destroyed);
-    }
-    const auto retagged = [this](const engine::Ref<engine::Node>& node) { return !HasSearchedTag(*node); };
-    if (std::any_of(taggedTransforms.begin(), taggedTransforms.end(), retagged)) {
-        std::erase_if(taggedTransforms, retagged);
+    // One pass finds whether anything was destroyed or re-tagged; only then is the array rebuilt.
+    const auto gone = [this](const engine::Ref<engine::Node>& node) { return !node || !HasSearchedTag(*node); };
+    if (std::any_of(taggedTransforms.begin(), taggedTransforms.end(), gone)) {
+        std::erase_if(taggedTransforms, gone);
     }
     return taggedTransforms;
 }

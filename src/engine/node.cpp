@@ -94,6 +94,9 @@ void Node::LookAt(glm::vec3 point, glm::vec3 worldUp) {
 }
 
 void Node::Rotate(glm::vec3 eulerDegrees, Space relativeTo) {
+    if (eulerDegrees == glm::vec3(0)) {
+        return;  // nothing turns, so nothing is marked as moved
+    }
     const glm::quat turn = EulerToQuat(eulerDegrees);
     if (relativeTo == Space::Self) {
         SetLocalRotation(localRotation_ * turn);
@@ -173,6 +176,7 @@ bool Node::SetParent(Node* parent, bool keepWorldPlacement) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
     }
+    owner_->RefreshActiveInHierarchy();
     Changed();
     return true;
 }

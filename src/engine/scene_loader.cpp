@@ -137,6 +137,7 @@ private:
         bool flag = true;
         ReadOptional(context_, json, "active", flag);
         object.active_ = flag;
+        object.RefreshActiveInHierarchy();
         flag = false;
         ReadOptional(context_, json, "navigationStatic", flag);
         object.SetNavigationStatic(flag);

@@ -21,22 +21,22 @@ void SceneObject::SetLayer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const Node* node = &node_; node; node = node->parent()) {
-        if (!node->object().active_) {
-            return false;
-        }
+void SceneObject::RefreshActiveInHierarchy() {
+    const Node* parent = node_.parent();
+    activeInHierarchy_ = active_ && (!parent || parent->object().activeInHierarchy_);
+    for (Node* child : node_.children()) {
+        child->object().RefreshActiveInHierarchy();
     }
-    return true;
 }
 
 void SceneObject::SetActive(bool active) {
     if (active == active_) {
         return;
     }
-    const bool wasActive = activeInHierarchy();
+    const bool wasActive = activeInHierarchy_;
     active_ = active;
-    if (activeInHierarchy() != wasActive) {
+    RefreshActiveInHierarchy();
+    if (activeInHierarchy_ != wasActive) {
         PropagateActivation(!wasActive);
     }
 }

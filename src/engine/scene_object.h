@@ -39,7 +39,8 @@ public:
     void SetNavigationStatic(bool navigationStatic) { navigationStatic_ = navigationStatic; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Active itself and under active parents (kept up to date by SetActive and re-parenting).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Activating wakes and enables the components of this object and its children that become active;
     // deactivating disables them and stops their routines.
     void SetActive(bool active);
@@ -120,6 +121,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
+    friend class Node;
     friend class Scene;
     friend class SceneLoader;
 
@@ -135,12 +137,15 @@ private:
     void DestroyComponentNow(Component& component);
     void DisableComponents();
     void PropagateActivation(bool becameActive);
+    // Recomputes the cached activeInHierarchy of this object and its descendants.
+    void RefreshActiveInHierarchy();
 
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool navigationStatic_ = false;
     bool destroyRequested_ = false;
     Node node_;

@@ -70,6 +70,25 @@ TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivated) {
     EXPECT_EQ(calls.back(), "c.OnDisable");
 }
 
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsActivationAndReparenting) {
+    auto& parent = scene->Create("Parent");
+    auto& child = scene->Create("Child", &parent.node());
+    auto& grandchild = scene->Create("Grandchild", &child.node());
+    auto& loose = scene->Create("Loose");
+    parent.SetActive(false);
+    EXPECT_FALSE(grandchild.activeInHierarchy());
+    EXPECT_TRUE(grandchild.activeSelf());
+    loose.node().SetParent(&grandchild.node());
+    EXPECT_FALSE(loose.activeInHierarchy());
+    loose.node().SetParent(nullptr);
+    EXPECT_TRUE(loose.activeInHierarchy());
+    child.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_FALSE(grandchild.activeInHierarchy()) << "the child's own flag still holds it back";
+    child.SetActive(true);
+    EXPECT_TRUE(grandchild.activeInHierarchy());
+}
+
 TEST_F(LifecycleTest, DisabledComponentIsNotUpdated) {
     auto& recorder = Add(scene->Create("A"), "a");
     Frames(1);
