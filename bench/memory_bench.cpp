@@ -1,0 +1,118 @@
+// Memory per guard: live heap bytes of guards with their brains (brain, states, triggers, their objects and
+// finders, the eye and the patrol's rotation helper) against bare bodies that only walk the mesh, counted by
+// this program's own global operator new and delete. The navigation crowd and the physics world allocate
+// through Detour's and Bullet's allocators (malloc), so their memory is outside the count. Also the time to
+// build and wake the guards, which shows how scene set-up grows with their number.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include "bench_house.h"
+
+namespace {
+
+// Bytes in live heap blocks made by operator new, as the allocator sized them.
+size_t liveBytes = 0;
+
+void* Allocate(std::size_t size, std::size_t alignment) {
+    void* block = alignment > alignof(std::max_align_t)
+                      ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                      : std::malloc(size == 0 ? 1 : size);
+    if (!block) {
+        throw std::bad_alloc();
+    }
+    liveBytes += malloc_usable_size(block);
+    return block;
+}
+
+void Release(void* block) {
+    if (block) {
+        liveBytes -= malloc_usable_size(block);
+        std::free(block);
+    }
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size, alignof(std::max_align_t));
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void operator delete(void* block) noexcept {
+    Release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    Release(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+    Release(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+    Release(block);
+}
+
+namespace {
+
+using Stopwatch = std::chrono::steady_clock;
+
+struct Built {
+    double bytes = 0;
+    double seconds = 0;
+};
+
+// Builds `count` guards (with brains, or bare bodies) into a baked house with the player in the vault and
+// runs the first frame, where the brains start; returns the heap bytes that added and the time it took.
+Built BuildGuards(int count, bool withBrains) {
+    bench::LogCount log;  // before the world, which may log while it goes
+    engine::World world;
+    bench::PrepareWorld(world, log);
+    engine::Scene& scene = world.NewScene("Guard House");
+    bench::BuildBakedHouse(scene);
+    engine::SceneObject& player = bench::AddPlayer(scene, bench::Vault().centre());
+    auto& receiver = *player.GetComponent<app::AttackReceiver>();
+    const std::vector<bench::GuardPlace> places = bench::SpreadGuards(count);
+    // The patrol rounds belong to the house (all guards share them): made before the count.
+    const std::vector<engine::Node*> groups = bench::AddPatrolGroups(scene);
+    world.Step(bench::kFrame);
+
+    const size_t before = liveBytes;
+    const Stopwatch::time_point begin = Stopwatch::now();
+    for (const bench::GuardPlace& place : places) {
+        if (withBrains) {
+            bench::AddGuard(scene, place, *groups[static_cast<size_t>(place.round)], receiver, false);
+        } else {
+            bench::AddBody(scene, place).SetActive(true);
+        }
+    }
+    world.Step(bench::kFrame);
+    return {static_cast<double>(liveBytes) - static_cast<double>(before),
+            std::chrono::duration<double>(Stopwatch::now() - begin).count()};
+}
+
+void BM_GuardMemory(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    Built guards;
+    Built bodies;
+    for (auto _ : state) {
+        guards = BuildGuards(count, true);
+        bodies = BuildGuards(count, false);
+    }
+    state.counters["guard_bytes"] = guards.bytes / count;
+    state.counters["body_bytes"] = bodies.bytes / count;
+    state.counters["brain_bytes"] = (guards.bytes - bodies.bytes) / count;
+    state.counters["build_us"] = guards.seconds * 1e6 / count;
+}
+BENCHMARK(BM_GuardMemory)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->ArgName("agents")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
