@@ -57,6 +57,13 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
     world.log().SetSink([&out](const engine::LogLine& line) {
         out << Stamp(line.gameTime) << ' ' << engine::LogLevelName(line.level) << ": " << line.text << '\n';
     });
+    const std::filesystem::path preferences = options.preferences.empty()
+                                                  ? engine::Preferences::DefaultFile()
+                                                  : std::filesystem::path(options.preferences);
+    if (const engine::Status opened = world.preferences().Open(preferences, world.log()); !opened.ok()) {
+        errors << "hideout: " << opened.message() << '\n';
+        return 1;
+    }
     const engine::Status loaded =
         options.scene.empty() ? world.LoadSceneByIndex(0) : world.LoadScene(options.scene);
     if (!loaded.ok()) {

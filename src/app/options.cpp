@@ -7,12 +7,14 @@ namespace app {
 
 const char* const kUsage =
     "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--dt D] [--data DIR]\n"
+    "               [--preferences FILE]\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
     "  --seconds N   game seconds to simulate when headless (default 10)\n"
     "  --seed S      random seed; the same seed gives the same run (default 1)\n"
     "  --dt D        frame time in seconds when headless (default 1/60)\n"
-    "  --data DIR    data folder (default: the one holding the scene, else ./data)\n";
+    "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
+    "  --preferences FILE  preferences file (default: hideout/preferences.json in the config directory)\n";
 
 namespace {
 
@@ -40,12 +42,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             options.headless = true;
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
-        } else if (flag == "--scene" || flag == "--data") {
+        } else if (flag == "--scene" || flag == "--data" || flag == "--preferences") {
             const std::string* text = value();
             if (!text) {
                 return std::nullopt;
             }
-            (flag == "--scene" ? options.scene : options.dataFolder) = *text;
+            (flag == "--scene"  ? options.scene
+             : flag == "--data" ? options.dataFolder
+                                : options.preferences) = *text;
         } else if (flag == "--seconds" || flag == "--dt") {
             const std::string* text = value();
             float number = 0;

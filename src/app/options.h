@@ -10,10 +10,11 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::string scene;       // scene file; empty: scene 0 of the build list
-    std::string dataFolder;  // empty: found from the scene file, else "data"
-    float seconds = 10;      // game seconds a headless run lasts
-    float dt = 1.0f / 60;    // frame time of a headless run
+    std::string scene;        // scene file; empty: scene 0 of the build list
+    std::string dataFolder;   // empty: found from the scene file, else "data"
+    std::string preferences;  // preferences file; empty: the user's config directory
+    float seconds = 10;       // game seconds a headless run lasts
+    float dt = 1.0f / 60;     // frame time of a headless run
     uint32_t seed = 1;
     bool help = false;
 };

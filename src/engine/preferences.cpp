@@ -69,6 +69,10 @@ Status WriteAtomically(const std::filesystem::path& file, const std::string& tex
 Status Preferences::Open(std::filesystem::path file, Log& log) {
     file_ = std::move(file);
     entries_.clear();
+    std::error_code error;
+    if (std::filesystem::exists(file_, error) && !std::filesystem::is_regular_file(file_, error)) {
+        return Status::Fail(file_.string() + ": the preferences path is not a file");
+    }
     std::ifstream in(file_, std::ios::binary);
     if (!in) {
         return Status::Ok();  // no file yet: the first write creates it

@@ -19,7 +19,8 @@ public:
 
     // Without a file the entries live in memory only (tests, headless runs that ask for it).
     Preferences() = default;
-    // Reads the file if it exists; a file that does not parse is renamed aside with a warning in `log`.
+    // Reads the file if it exists; a file that does not parse is renamed aside with a warning in `log`. Fails
+    // only when the path names something other than a file.
     Status Open(std::filesystem::path file, Log& log);
     const std::filesystem::path& file() const { return file_; }
 

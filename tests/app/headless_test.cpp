@@ -8,6 +8,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/sandbox.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -33,13 +34,15 @@ TEST(OptionsTest, BadArgumentsAreRefusedWithAClearMessage) {
         EXPECT_EQ(error, bad.error);
     }
     std::string error;
-    const auto options =
-        app::ParseOptions({"--headless", "--scene", "s.json", "--seconds", "2.5", "--seed", "9"}, error);
+    const auto options = app::ParseOptions(
+        {"--headless", "--scene", "s.json", "--seconds", "2.5", "--seed", "9", "--preferences", "p.json"},
+        error);
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->scene, "s.json");
     EXPECT_EQ(options->seconds, 2.5f);
     EXPECT_EQ(options->seed, 9u);
+    EXPECT_EQ(options->preferences, "p.json");
 }
 
 // The run's text without the summary's wall-clock figures, which differ from run to run.
@@ -50,7 +53,9 @@ std::string Timeline(const std::string& output) {
 }
 
 std::string RunSandbox(uint32_t seed, float seconds) {
+    const testing_support::TempFolder folder;
     app::Options options;
+    options.preferences = (folder.path() / "preferences.json").string();
     options.headless = true;
     options.scene = "data/scenes/sandbox.json";
     options.seconds = seconds;
@@ -83,13 +88,21 @@ TEST_F(SandboxRunTest, EnemiesPatrolChaseAttackLoseThePlayerAndJumpTheGap) {
     }
 }
 
-TEST(HeadlessTest, SceneThatDoesNotLoadEndsWithOneMessageAndExitCodeOne) {
+TEST(HeadlessTest, SceneOrPreferencesThatDoNotOpenEndWithOneMessageAndExitCodeOne) {
+    const testing_support::TempFolder folder;
     app::Options options;
+    options.preferences = (folder.path() / "preferences.json").string();
     options.scene = "data/scenes/missing.json";
     std::ostringstream out, errors;
     EXPECT_EQ(app::RunHeadless(options, out, errors), 1);
     EXPECT_EQ(errors.str(), "hideout: data/scenes/missing.json: cannot open the file\n");
     EXPECT_EQ(out.str(), "");
+
+    options.scene = "data/scenes/sandbox.json";
+    options.preferences = folder.path().string();
+    std::ostringstream out2, errors2;
+    EXPECT_EQ(app::RunHeadless(options, out2, errors2), 1);
+    EXPECT_EQ(errors2.str(), "hideout: " + folder.path().string() + ": the preferences path is not a file\n");
 }
 
 }  // namespace

@@ -72,6 +72,15 @@ TEST(PreferencesTest, CorruptFileIsSetAsideWithAWarning) {
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
+TEST(PreferencesTest, APathThatIsNotAFileIsRefused) {
+    TempFolder folder;
+    engine::Log log;
+    engine::Preferences preferences;
+    const engine::Status status = preferences.Open(folder.path(), log);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(), folder.path().string() + ": the preferences path is not a file");
+}
+
 TEST(BrowserTest, OnlyWebAddressesAreOpened) {
     const std::pair<const char*, bool> cases[] = {
         {"https://example.com/privacy", true},
