@@ -15,7 +15,8 @@ namespace Mindrel {
 void GetHelpState::Init(Mindrels& fsm) {
     endStateTime = time().time() + stateDuration;
     const glm::vec3 caller = fsm.node().position();
-    const float squareRadius = helpRadius * helpRadius;
+    // Compared squared, so a radius that is not positive calls nobody, as no distance is below it.
+    const float squareRadius = helpRadius > 0 ? helpRadius * helpRadius : 0;
     for (engine::SceneObject* helper : GetPotentialHelpers()) {
         const glm::vec3 helperPosition = helper->node().position();
         if (engine::SquaredDistance(helperPosition, caller) >= squareRadius) {

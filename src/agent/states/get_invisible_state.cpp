@@ -35,7 +35,12 @@ void GetInvisibleState::Init(Mindrels& fsm) {
     Gather(root, aiColliders);
     SetVisible(false);
     BaseState* previous = fsm.previousState();
-    fsm.ChangeActiveState(returnToPreviousState && previous ? previous : goToState.get());
+    BaseState* next = returnToPreviousState && previous ? previous : goToState.get();
+    // Going on to itself would enter it again from inside its own entry, without end when its cooldown
+    // starts only after the entry: it stays, as with no state to go to.
+    if (next != this) {
+        fsm.ChangeActiveState(next);
+    }
     StartRoutine(EndInvisibility(fsm));
 }
 

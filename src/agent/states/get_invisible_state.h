@@ -24,6 +24,7 @@ public:
     bool disableColliders = false;
 
     std::string DefaultDisplayName() const override { return "Invisible"; }
+    // A state to go to that is this state itself counts as none: the brain stays in it while hidden.
     void Init(Mindrels& fsm) override;
     bool Reason(Mindrels& fsm) override;
     void Action(Mindrels& fsm) override;

@@ -13,8 +13,11 @@ void HelpState::Init(Mindrels& fsm) {
 }
 
 bool HelpState::Reason(Mindrels& fsm) {
+    // Compared squared, so a distance that is not positive is never reached.
     const float squareDistance = engine::SquaredDistance(fsm.node().position(), helpPoint);
-    if (squareDistance < withinHelpPointDistance * withinHelpPointDistance && helpPointReachedState) {
+    const float squareReach =
+        withinHelpPointDistance > 0 ? withinHelpPointDistance * withinHelpPointDistance : 0;
+    if (squareDistance < squareReach && helpPointReachedState) {
         fsm.ChangeActiveState(helpPointReachedState.get());
         return false;
     }

@@ -59,6 +59,9 @@ void OffMeshLinkState::StateEnded(Mindrels&) {
 }
 
 glm::vec3 OffMeshLinkState::AddDistanceToEndPosition(glm::vec3 linkStart, glm::vec3 linkEnd) const {
+    if (!fsmTransform) {
+        return glm::vec3{0};  // never entered: there is no agent to measure from
+    }
     glm::vec3 across = linkEnd - linkStart;
     across.y = 0;
     // A link straight up or down has no horizontal direction: the agent lands on its end.

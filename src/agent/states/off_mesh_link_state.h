@@ -36,7 +36,8 @@ public:
     // Restores the navigation agent's enabled flag, if this visit switched it off.
     void StateEnded(Mindrels& fsm) override;
 
-    // Beyond the link's end, as far as the agent stood before the link's start.
+    // Beyond the link's end, as far as the agent stood before the link's start; nothing before the first
+    // entry.
     glm::vec3 AddDistanceToEndPosition(glm::vec3 linkStart, glm::vec3 linkEnd) const;
     // Rise to the peak, then fall to the landing point, while DoHorizontal runs alongside; then lands the
     // agent and leaves the state.

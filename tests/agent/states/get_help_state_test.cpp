@@ -63,6 +63,20 @@ TEST_F(GetHelpStateTest, CallsTaggedAgentsStrictlyInsideTheRadiusToItsSpotAtThei
     EXPECT_EQ(edge.helpPoint, glm::vec3(7, 7, 7));
 }
 
+TEST_F(GetHelpStateTest, ARadiusThatIsNotPositiveCallsNobody) {
+    HelpState& near = AddHelper("Near", {0, 0, 3});
+    Mindrel::Mindrels* nearBrain = brain;
+    Frames(1);
+    for (const float radius : {0.0f, -5.0f}) {
+        SCOPED_TRACE(radius);
+        getHelp->helpRadius = radius;
+        caller->ChangeActiveState(getHelp);
+        EXPECT_NE(nearBrain->currentState(), &near);
+        caller->ChangeActiveState(after);
+        Frames(1);  // past the cooldown that started as the call ended
+    }
+}
+
 TEST_F(GetHelpStateTest, SkipsObjectsWithoutABrainOrWithoutAWillingHelpState) {
     scene->Create("Crate").SetTag("Enemy");  // tagged, no brain
     MakeEnemy({2, 0, 0}, false, "NoHelpState");

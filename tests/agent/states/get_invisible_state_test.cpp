@@ -60,6 +60,29 @@ TEST_F(GetInvisibleStateTest, WithoutAStateToGoToItStaysCurrentWhileHidden) {
     EXPECT_TRUE(Shown());
 }
 
+// With its cooldown starting at entry, going on to itself would re-enter it from inside every entry.
+TEST_F(GetInvisibleStateTest, GoingOnToItselfKeepsItCurrentWhileHidden) {
+    invisible->startCooldownOnStateEnd = false;
+    for (const bool viaPreviousState : {false, true}) {
+        SCOPED_TRACE(viaPreviousState ? "previous state" : "state to go to");
+        brain->ChangeActiveState(wait);
+        Frames(1);
+        invisible->returnToPreviousState = false;
+        invisible->goToState = viaPreviousState ? nullptr : invisible;
+        brain->ChangeActiveState(invisible);
+        if (viaPreviousState) {  // it stays, so entering it again makes it its own previous state
+            Frames(1);
+            invisible->returnToPreviousState = true;
+            brain->ChangeActiveState(invisible);
+            ASSERT_EQ(brain->previousState(), invisible);
+        }
+        EXPECT_EQ(brain->currentState(), invisible);
+        EXPECT_TRUE(Hidden());
+        world.RunFor(0.55f, kFrame);
+        EXPECT_TRUE(Shown());
+    }
+}
+
 TEST_F(GetInvisibleStateTest, SwitchesCollidersOffAndOnWhenAsked) {
     invisible->disableColliders = true;
     brain->ChangeActiveState(invisible);

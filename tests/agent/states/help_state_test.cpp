@@ -41,6 +41,17 @@ TEST_F(HelpStateTest, WithoutAStateForTheHelpPointItStaysThere) {
     EXPECT_EQ(brain->currentState(), help);
 }
 
+TEST_F(HelpStateTest, AReachThatIsNotPositiveIsNeverReached) {
+    help->helpPoint = enemyPosition();  // standing on it
+    for (const float reach : {0.0f, -1.0f}) {
+        SCOPED_TRACE(reach);
+        help->withinHelpPointDistance = reach;
+        Enter(*help);
+        Frames(3);
+        EXPECT_EQ(brain->currentState(), help);
+    }
+}
+
 TEST_F(HelpStateTest, CanHelpAlwaysOrInTheListedStatesByName) {
     Frames(1);  // in "Wait"
     EXPECT_TRUE(help->CanHelp(*brain));

@@ -191,6 +191,8 @@ TEST(OffMeshLinkStateProfile, PeaksOneUnitAboveTheHigherEnd) {
     EXPECT_FLOAT_EQ(state.GetPeakDistance({0, 0, 0}, {5, 3, 0}), 4);
     EXPECT_FLOAT_EQ(state.GetJumpHeight({0, 0, 0}, {5, 3, 0}), 4);
     EXPECT_NEAR(state.GetHeightDuration(1), 0.3193f, 1e-4);
+    // Before any entry there is no agent whose distance to the link could be added.
+    EXPECT_EQ(state.AddDistanceToEndPosition({0, 0, 0}, {3, 0, 0}), glm::vec3(0));
 }
 
 }  // namespace
