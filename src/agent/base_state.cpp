@@ -15,6 +15,10 @@
 
 namespace Mindrel {
 
+namespace {
+constexpr float kItemCountLimit = 2147483648.0f;
+}
+
 float BaseState::difficulty = 1;
 
 void BaseState::Constructed() {
@@ -122,8 +126,8 @@ void BaseState::SpawnItems(Mindrels& fsm) {
     if (!(totalAmount > 0)) {
         return;
     }
-    // An endless amount would never finish the entry sequence.
-    if (std::isinf(totalAmount)) {
+    // An endless amount, or one past any count an int holds (2^31), would never finish the entry sequence.
+    if (totalAmount >= kItemCountLimit) {
         log().Warning("The item amount of '" + object().name() + "' is endless; no items are spawned");
         return;
     }

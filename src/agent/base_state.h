@@ -59,7 +59,7 @@ public:
     std::vector<engine::Ref<AIAnimationState>> animationStates{1};
     std::vector<Sound> sounds;
     // Items are not spawned (one line) when exact placement needs a missing `itemSpawnTfm`, or when
-    // `totalAmount` is infinite.
+    // `totalAmount` is infinite or too large to count.
     bool spawnItemsOnStateEnter = false;
     ItemSpawnMode itemSpawnMode = ItemSpawnMode::AIPosition;
     glm::vec3 itemSpawnPoint{0};

@@ -70,6 +70,7 @@ void RegisterBases() {
         .Field("isEnabled", &BaseState::isEnabled)
         .Field("name", &BaseState::name)
         .Field("triggers", &BaseState::triggers)
+        .Field("ownsObjectFinder", &BaseState::ownsObjectFinder)
         .Field("objectFinder", &BaseState::objectFinder)
         .Field("movementSpeed", &BaseState::movementSpeed)
         .Field("rotationSpeed", &BaseState::rotationSpeed)
@@ -93,6 +94,7 @@ void RegisterBases() {
         .Field("transitionState", &BaseTrigger::transitionState)
         .Field("parentTrigger", &BaseTrigger::parentTrigger)
         .Field("subTriggers", &BaseTrigger::subTriggers)
+        .Field("ownsObjectFinder", &BaseTrigger::ownsObjectFinder)
         .Field("objectFinder", &BaseTrigger::objectFinder)
         .Field("invertResult", &BaseTrigger::invertResult);
 }

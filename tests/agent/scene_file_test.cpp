@@ -110,6 +110,16 @@ TEST_F(SceneFile, BuildsAWholeBrainFromData) {
     EXPECT_EQ(global->objectFinder, brain->objectFinder);
 }
 
+TEST_F(SceneFile, ReadsTheFinderOwnershipFlagsOfStatesAndTriggers) {
+    const engine::Status status = Load(R"({"objects": [{"id": "e", "components": [
+        {"type": "Test.ProbeState", "ownsObjectFinder": true},
+        {"type": "Test.ProbeTrigger", "ownsObjectFinder": true}]}]})");
+    ASSERT_TRUE(status.ok()) << status.message();
+    engine::SceneObject& loaded = *world.scene().objects().front();
+    EXPECT_TRUE(loaded.GetComponent<ProbeState>()->ownsObjectFinder);
+    EXPECT_TRUE(loaded.GetComponent<ProbeTrigger>()->ownsObjectFinder);
+}
+
 TEST_F(SceneFile, RefusesAFinderSettingOfTheWrongKind) {
     const engine::Status status = Load(R"({"objects": [{"id": "e", "components": [
         {"type": "Mindrel.Mindrels", "objectFinder": {"cachePoint": "Sometimes"}}]}]})");

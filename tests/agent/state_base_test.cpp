@@ -357,6 +357,22 @@ TEST_F(ItemSpawning, UnsoundPlacementsAndAmountsSpawnNothingWithOneLine) {
     EXPECT_TRUE(Coins().empty());
 }
 
+// Amounts no int can count: the loop would not end in any useful time, and the count would overflow.
+class EndlessAmount : public ItemSpawning, public testing::WithParamInterface<float> {};
+
+TEST_P(EndlessAmount, SpawnsNothingWithOneWarning) {
+    state.totalAmount = GetParam();
+    brain.ChangeActiveState(&state);
+    EXPECT_TRUE(Coins().empty());
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning,
+                                     "The item amount of 'States' is endless; no items are spawned"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, EndlessAmount,
+                         testing::Values(std::numeric_limits<float>::infinity(), 2147483648.0f, 1e10f,
+                                         std::numeric_limits<float>::max()));
+
 TEST_F(StateBase, DifficultyIsSharedAndStartsAtOne) {
     EXPECT_EQ(Mindrel::BaseState::difficulty, 1);
     Mindrel::BaseState::difficulty = 1.5f;
