@@ -1,6 +1,7 @@
 #include "agent/mindrel_variable.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <system_error>
 
@@ -43,7 +44,11 @@ bool MindrelVariable::GetBoolValue() const {
 
 std::string FloatText(float value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Whole numbers are written out in digits, so that an integer variable counted up to 100000 still reads
+    // back as a whole number; beyond 1e15 (and for fractions) the shortest form serves.
+    const bool whole = std::abs(value) < 1e15f && std::trunc(value) == value;
+    const auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                              : std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 

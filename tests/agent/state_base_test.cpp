@@ -221,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"integer_to", VarType::Integer, "1", ChangeVariableMode::ChangeTo, 2, "2"},
         ChangeCase{"increase", VarType::Float, "1", ChangeVariableMode::IncreaseBy, 2.5f, "3.5"},
         ChangeCase{"decrease_below_zero", VarType::Integer, "1", ChangeVariableMode::DecreaseBy, 3, "-2"},
+        ChangeCase{"integer_past_five_digits", VarType::Integer, "99999", ChangeVariableMode::IncreaseBy, 1,
+                   "100000"},
         ChangeCase{"increase_text_as_zero", VarType::Float, "abc", ChangeVariableMode::IncreaseBy, 2, "2"},
         ChangeCase{"increase_bool_as_number", VarType::Boolean, "True", ChangeVariableMode::IncreaseBy, 1,
                    "1"},

@@ -79,7 +79,9 @@ TEST_P(FloatTextForm, IsTheShortestTextThatReadsBack) {
 INSTANTIATE_TEST_SUITE_P(Values, FloatTextForm,
                          testing::Values(TextCase{3, "3"}, TextCase{0.5f, "0.5"}, TextCase{0.1f, "0.1"},
                                          TextCase{-2, "-2"}, TextCase{1.0f / 3, "0.33333334"},
-                                         TextCase{1e20f, "1e+20"}, TextCase{0, "0"}));
+                                         TextCase{1e20f, "1e+20"}, TextCase{0, "0"},
+                                         TextCase{100000, "100000"}, TextCase{1e7f, "10000000"},
+                                         TextCase{-250000, "-250000"}));
 
 class SaveIds : public testing_support::WorldTest {};
 
