@@ -12,7 +12,7 @@
 #include "agent/component_helper.h"
 #include "agent/cooldownable_state.h"
 #include "agent/core_types.h"
-#include "agent/delegate.h"
+#include "engine/delegate.h"
 #include "agent/exclude_markers.h"
 #include "agent/mindrel_variable.h"
 #include "agent/mindrels.h"

@@ -16,7 +16,7 @@
 #include "agent/ai_component.h"
 #include "agent/base_state.h"
 #include "agent/base_trigger.h"
-#include "agent/delegate.h"
+#include "engine/delegate.h"
 #include "agent/mindrel_variable.h"
 #include "agent/tagged_object_finder.h"
 #include "engine/ref.h"
@@ -30,11 +30,11 @@ class SceneObject;
 namespace Mindrel {
 
 // (newState, previousState); previousState may be null.
-using StateChangedDelegate = Delegate<BaseState* /*newState*/, BaseState* /*previousState*/>;
+using StateChangedDelegate = engine::Delegate<BaseState* /*newState*/, BaseState* /*previousState*/>;
 // The entry to play; may be null (an empty slot of a state's list).
-using AnimationCallbackDelegate = Delegate<AIAnimationState* /*animationState*/>;
+using AnimationCallbackDelegate = engine::Delegate<AIAnimationState* /*animationState*/>;
 using ExternalMoveDelegate =
-    Delegate<glm::vec3 /*targetPoint*/, float /*targetSpeed*/, float /*rotationSpeed*/>;
+    engine::Delegate<glm::vec3 /*targetPoint*/, float /*targetSpeed*/, float /*rotationSpeed*/>;
 
 class Mindrels : public AIComponent {
 public:

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/media/field_codec_fwd.h"
+#include "engine/field_codec_fwd.h"
 #include "engine/ref.h"
 
 namespace engine {

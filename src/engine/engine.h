@@ -4,6 +4,7 @@
 
 #include "engine/clock.h"
 #include "engine/component.h"
+#include "engine/delegate.h"
 #include "engine/engine_types.h"
 #include "engine/gizmos.h"
 #include "engine/input.h"

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "agent/delegate.h"
+#include "engine/delegate.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "flight/flight_area.h"
@@ -17,8 +17,8 @@ namespace Mindrel {
 class FlightNavigation : public engine::Component {
 public:
     // The waypoints in flight order, the first being the start point. The span lives only for the call.
-    using GotPathDelegate = Delegate<std::span<const glm::vec3> /*path*/>;
-    using GotPathFailedDelegate = Delegate<glm::vec3 /*attemptedDestination*/>;
+    using GotPathDelegate = engine::Delegate<std::span<const glm::vec3> /*path*/>;
+    using GotPathFailedDelegate = engine::Delegate<glm::vec3 /*attemptedDestination*/>;
 
     std::vector<engine::Ref<FlightArea>> flightAreas;
 

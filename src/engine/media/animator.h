@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/media/field_codec_fwd.h"
+#include "engine/field_codec_fwd.h"
 #include "engine/status.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/field_codec_fwd.h"
+#include "engine/field_codec_fwd.h"
 #include "engine/status.h"
 
 namespace engine {

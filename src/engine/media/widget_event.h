@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/field_codec_fwd.h"
+#include "engine/field_codec_fwd.h"
 #include "engine/ref.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
-#include "engine/media/field_codec_fwd.h"
+#include "engine/field_codec_fwd.h"
 #include "engine/media/widget_event.h"
 
 namespace engine {

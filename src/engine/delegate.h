@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace Mindrel {
+namespace engine {
 
 template <class... Args>
 class Delegate {
@@ -39,4 +39,4 @@ private:
     std::shared_ptr<const std::vector<Handler>> handlers_;
 };
 
-}  // namespace Mindrel
+}  // namespace engine
