@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -37,31 +35,60 @@ bool FromJson(const Json& json, Preferences::Value& value) {
     return true;
 }
 
-// Writes the whole text to a temporary file beside `file`, flushes it to disk and renames it over `file`, so
-// a crash at any point leaves either the old file or the new one.
-Status WriteAtomically(const std::filesystem::path& file, const std::string& text) {
+// Writes the whole text to a temporary file of its own beside `file` (so two writers never share one),
+// flushes it to disk and renames it over `file`, so a crash at any point leaves either the old file or the
+// new one. A symbolic link is written through: its target is replaced, the link stays.
+Status WriteAtomically(const std::filesystem::path& link, const std::string& text) {
     std::error_code error;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(link, error);
+    if (error) {
+        return Status::Fail(link.string() + ": cannot resolve the path");
+    }
     std::filesystem::create_directories(file.parent_path(), error);
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string temporary = file.string() + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        return Status::Fail(temporary.string() + ": cannot write");
+        return Status::Fail(file.string() + ": cannot write beside the file");
     }
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
         if (n <= 0) {
-            ::close(fd);
-            return Status::Fail(temporary.string() + ": write failed");
+            break;
         }
         written += static_cast<size_t>(n);
     }
-    const bool synced = ::fsync(fd) == 0;
+    const bool complete = written == text.size() && ::fsync(fd) == 0;
     ::close(fd);
-    if (!synced || std::rename(temporary.c_str(), file.c_str()) != 0) {
-        return Status::Fail(file.string() + ": cannot replace the file");
+    if (!complete || std::rename(temporary.c_str(), file.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return Status::Fail(file.string() + (complete ? ": cannot replace the file" : ": write failed"));
     }
     return Status::Ok();
+}
+
+// False when the file cannot be opened or a read fails part-way.
+bool ReadWhole(const std::filesystem::path& file, std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return n == 0;
+}
+
+// Renames a corrupt file aside under a name of its own; returns that name, or empty when it could not.
+std::filesystem::path SetAside(const std::filesystem::path& file) {
+    const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
+    const std::filesystem::path aside = file.string() + ".corrupt-" + std::to_string(stamp);
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    return error ? std::filesystem::path() : aside;
 }
 
 }  // namespace
@@ -69,36 +96,58 @@ Status WriteAtomically(const std::filesystem::path& file, const std::string& tex
 Status Preferences::Open(std::filesystem::path file, Log& log) {
     file_ = std::move(file);
     entries_.clear();
+    writeRefusal_.clear();
     std::error_code error;
-    if (std::filesystem::exists(file_, error) && !std::filesystem::is_regular_file(file_, error)) {
+    const bool exists = std::filesystem::exists(file_, error);
+    if (exists && !std::filesystem::is_regular_file(file_, error)) {
         return Status::Fail(file_.string() + ": the preferences path is not a file");
     }
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
+    if (!exists) {
         return Status::Ok();  // no file yet: the first write creates it
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    const Json json = Json::parse(text.str(), nullptr, false);
-    bool valid = !json.is_discarded() && json.is_object();
-    std::map<std::string, Value> read;
-    for (auto it = valid ? json.begin() : json.end(); valid && it != json.end(); ++it) {
-        Value value;
-        valid = FromJson(it.value(), value);
-        read.emplace(it.key(), std::move(value));
-    }
-    if (!valid) {
-        const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
-        const std::filesystem::path aside = file_.string() + ".corrupt-" + std::to_string(stamp);
-        std::error_code error;
-        std::filesystem::rename(file_, aside, error);
-        log.Warning("Preferences file " + file_.string() + " is corrupt; kept as " + aside.string() +
-                    " and started afresh");
+    std::string text;
+    if (!ReadWhole(file_, text)) {
+        RefuseWrites(
+            file_.string() + " exists but cannot be read; it is left as it is and changes are not saved",
+            log);
         return Status::Ok();
     }
-    entries_ = std::move(read);
+    std::map<std::string, Value> read;
+    if (Parse(text, read)) {
+        entries_ = std::move(read);
+        return Status::Ok();
+    }
+    const std::filesystem::path aside = SetAside(file_);
+    if (aside.empty()) {
+        RefuseWrites(
+            "Preferences file " + file_.string() +
+                " is corrupt and could not be set aside; it is left as it is and changes are not saved",
+            log);
+    } else {
+        log.Warning("Preferences file " + file_.string() + " is corrupt; kept as " + aside.string() +
+                    " and started afresh");
+    }
     return Status::Ok();
+}
+
+bool Preferences::Parse(const std::string& text, std::map<std::string, Value>& read) {
+    const Json json = Json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        return false;
+    }
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        Value value;
+        if (!FromJson(it.value(), value)) {
+            return false;
+        }
+        read.emplace(it.key(), std::move(value));
+    }
+    return true;
+}
+
+void Preferences::RefuseWrites(std::string reason, Log& log) {
+    log.Error(reason);
+    writeRefusal_ = std::move(reason);
 }
 
 int Preferences::GetInt(const std::string& key, int fallback) const {
@@ -132,6 +181,9 @@ Status Preferences::DeleteKey(const std::string& key) {
 Status Preferences::Save() const {
     if (file_.empty()) {
         return Status::Ok();
+    }
+    if (!writeRefusal_.empty()) {
+        return Status::Fail(writeRefusal_);
     }
     Json json = Json::object();
     for (const auto& [key, value] : entries_) {

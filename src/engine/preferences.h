@@ -1,5 +1,6 @@
 // Persistent integer, real and text entries in one JSON file. Every write replaces the file atomically; a
-// corrupt file is set aside with a warning, never silently lost.
+// corrupt file is set aside with a warning, never silently lost; a file that exists but cannot be read, or
+// a corrupt one that cannot be set aside, is never written over (changes then stay in memory).
 #pragma once
 
 #include <filesystem>
@@ -20,7 +21,7 @@ public:
     // Without a file the entries live in memory only (tests, headless runs that ask for it).
     Preferences() = default;
     // Reads the file if it exists; a file that does not parse is renamed aside with a warning in `log`. Fails
-    // only when the path names something other than a file.
+    // only when the path names something other than a file. A symbolic link is read and written through.
     Status Open(std::filesystem::path file, Log& log);
     const std::filesystem::path& file() const { return file_; }
 
@@ -39,10 +40,14 @@ public:
     static std::filesystem::path DefaultFile();
 
 private:
+    static bool Parse(const std::string& text, std::map<std::string, Value>& read);
+    // Says once why the file is left alone; every later write then fails with that reason.
+    void RefuseWrites(std::string reason, Log& log);
     Status Set(const std::string& key, Value value);
     Status Save() const;
 
     std::filesystem::path file_;
+    std::string writeRefusal_;
     std::map<std::string, Value> entries_;
 };
 

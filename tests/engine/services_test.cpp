@@ -1,6 +1,7 @@
 // Preferences that survive crashes and corrupt files, and the browser that opens only web addresses.
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,62 @@ TEST(PreferencesTest, APathThatIsNotAFileIsRefused) {
     const engine::Status status = preferences.Open(folder.path(), log);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.message(), folder.path().string() + ": the preferences path is not a file");
+}
+
+TEST(PreferencesTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    // /proc/self/mem is a regular file whose first page cannot be read, even by root.
+    const std::filesystem::path file = "/proc/self/mem";
+    engine::Log log;
+    engine::Preferences preferences;
+    ASSERT_TRUE(preferences.Open(file, log).ok());
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_EQ(log.Lines().back().text,
+              file.string() + " exists but cannot be read; it is left as it is and changes are not saved");
+    EXPECT_FALSE(preferences.SetInt("UserConsent", 1).ok());
+    EXPECT_EQ(preferences.GetInt("UserConsent"), 1) << "the change still holds for this run";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << "said once";
+}
+
+TEST(PreferencesTest, TwoWritersOfOneFileDoNotFailEachOther) {
+    TempFolder folder;
+    engine::Log log;
+    const auto file = folder.path() / "preferences.json";
+    engine::Preferences first;
+    engine::Preferences second;
+    ASSERT_TRUE(first.Open(file, log).ok());
+    ASSERT_TRUE(second.Open(file, log).ok());
+    // Two processes writing at once, as two threads here.
+    auto writeMany = [](engine::Preferences& preferences, const char* key, int& failures) {
+        for (int i = 0; i < 200; ++i) {
+            failures += preferences.SetInt(key, i).ok() ? 0 : 1;
+        }
+    };
+    int firstFailures = 0;
+    int secondFailures = 0;
+    std::thread other(writeMany, std::ref(second), "CcpaConsent", std::ref(secondFailures));
+    writeMany(first, "UserConsent", firstFailures);
+    other.join();
+    EXPECT_EQ(firstFailures + secondFailures, 0);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_EQ(entry.path().filename(), "preferences.json") << "no temporary file is left behind";
+    }
+}
+
+TEST(PreferencesTest, ASymbolicLinkIsWrittenThroughToItsTarget) {
+    TempFolder folder;
+    engine::Log log;
+    const auto target = folder.Write("real/preferences.json", "{\"UserConsent\": 2}");
+    const auto link = folder.path() / "preferences.json";
+    std::filesystem::create_symlink(target, link);
+    engine::Preferences preferences;
+    ASSERT_TRUE(preferences.Open(link, log).ok());
+    EXPECT_EQ(preferences.GetInt("UserConsent"), 2);
+    ASSERT_TRUE(preferences.SetInt("CcpaConsent", 2).ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    engine::Preferences reopened;
+    ASSERT_TRUE(reopened.Open(target, log).ok());
+    EXPECT_EQ(reopened.GetInt("CcpaConsent"), 2);
+    EXPECT_EQ(reopened.GetInt("UserConsent"), 2);
 }
 
 TEST(BrowserTest, OnlyWebAddressesAreOpened) {
