@@ -1,9 +1,35 @@
 #include "kit/kit_types.h"
 
+#include "kit/activatable.h"
+#include "kit/dock_point.h"
+#include "kit/door.h"
+#include "kit/drawer.h"
+#include "kit/hud.h"
+#include "kit/interactable.h"
+#include "kit/interaction_manager.h"
+#include "kit/inventory_item.h"
+#include "kit/openable.h"
+#include "kit/pickable.h"
+
 namespace kit {
 
-void RegisterKitTypes() {}
+void RegisterKitTypes() {
+    // Bases before the classes built on them.
+    RegisterInteractableTypes();
+    RegisterOpenableTypes();
+    RegisterDoorTypes();
+    RegisterDrawerTypes();
+    RegisterPickableTypes();
+    RegisterInventoryTypes();
+    RegisterActivatableTypes();
+    RegisterDockTypes();
+    RegisterHudTypes();
+    RegisterInteractionTypes();
+}
 
-void ResetKitStatics() {}
+void ResetKitStatics() {
+    ResetInteractionStatics();
+    ResetHudStatics();
+}
 
 }  // namespace kit

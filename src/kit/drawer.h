@@ -1,0 +1,28 @@
+// A drawer: slides by slideOffset (in its parent's axes) when open.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "kit/openable.h"
+
+namespace kit {
+
+class Drawer : public Openable {
+public:
+    glm::vec3 slideOffset{0, 0, 0.4f};  // not zero
+    glm::vec3 clearance{0.5f, 1,
+                        0.5f};  // half-size around the open drawer's front that the player must leave
+
+    void Wake() override;
+
+protected:
+    void Place(float amount) override;
+    bool ClearOfSweep(glm::vec3 position, glm::vec3& clearPosition) const override;
+
+private:
+    glm::vec3 closedPosition_{0};
+};
+
+void RegisterDrawerTypes();
+
+}  // namespace kit

@@ -1,0 +1,72 @@
+#include "kit/hud.h"
+
+#include "engine/media/widgets.h"
+#include "engine/registration.h"
+#include "kit/interactable.h"
+#include "kit/interaction_manager.h"
+
+namespace kit {
+
+engine::Delegate<bool> Hud::onReticleChanged;
+engine::Ref<Hud> Hud::instance_;
+
+Hud* Hud::Instance() {
+    return instance_.get();
+}
+
+void Hud::Wake() {
+    instance_ = this;
+}
+
+void Hud::ShowMessage(std::string text) {
+    message_ = std::move(text);
+    messageUntil_ = time().time() + messageSeconds;
+    if (engine::Text* widget = messageText.get()) {
+        widget->text = message_;
+    }
+}
+
+void Hud::LateUpdate() {
+    const InteractionManager* manager = InteractionManager::Instance();
+    const Interactable* target = manager ? manager->interactableInReach() : nullptr;
+    SetReticle(target != nullptr);
+    SetPrompt(target ? target->prompt() : std::string_view{});
+    if (!message_.empty() && time().time() >= messageUntil_) {
+        ShowMessage({});
+    }
+}
+
+void Hud::SetReticle(bool on) {
+    if (on == reticleOn_) {
+        return;
+    }
+    reticleOn_ = on;
+    if (engine::SceneObject* widget = reticle.get()) {
+        widget->SetActive(on);
+    }
+    onReticleChanged(on);
+}
+
+void Hud::SetPrompt(std::string_view text) {
+    if (text == prompt_) {
+        return;
+    }
+    prompt_ = text;
+    if (engine::Text* widget = promptText.get()) {
+        widget->text = prompt_;
+    }
+}
+
+void RegisterHudTypes() {
+    engine::Register<Hud>("kit.Hud")
+        .Field("reticle", &Hud::reticle)
+        .Field("promptText", &Hud::promptText)
+        .Field("messageText", &Hud::messageText)
+        .Field("messageSeconds", &Hud::messageSeconds);
+}
+
+void ResetHudStatics() {
+    Hud::instance_ = nullptr;
+}
+
+}  // namespace kit

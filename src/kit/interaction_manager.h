@@ -1,0 +1,116 @@
+// The player's hands: a ray from the camera finds the interactable under the reticle within reach; the
+// manager uses it, holds, examines, puts down and tosses pickables, keeps the inventory, docks the view
+// at dock points and owns the cut-scene freeze of the player's movement and look.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/component.h"
+#include "engine/delegate.h"
+#include "engine/ref.h"
+#include "kit/pickable.h"
+
+namespace engine {
+class AudioSource;
+class Node;
+class SceneObject;
+}  // namespace engine
+
+namespace kit {
+
+class Interactable;
+class InventoryItem;
+
+class InteractionManager : public engine::Component {
+public:
+    using HeldKind = kit::HeldKind;
+
+    engine::Ref<engine::Node> playerCamera;  // the ray's origin and direction; the main camera when null
+    float reach = 2;                         // world units; not negative
+    float holdDistance = 0.8f;               // in front of the camera, for a held object; above 0
+    float examineDistance = 0.45f;           // in front of the camera, while examining; above 0
+    float examineTurnSpeed = 1;              // degrees of turn per unit of look input; not negative
+    float tossSpeed = 4;                     // world units per second, along the view; not negative
+    float dockSeconds = 0.5f;                // for the view to move to and from a dock point; not negative
+    engine::Ref<engine::AudioSource> audio;  // plays the inventory's pick-up sounds
+
+    // Run before the player is frozen / unfrozen (the game hides and shows its controls there).
+    static engine::Delegate<> beforeCutSceneBegin;
+    static engine::Delegate<> beforeCutSceneEnd;
+
+    // The manager that woke last; null once it is destroyed.
+    static InteractionManager* Instance();
+
+    // Cut-scenes: the player neither moves nor looks; the cursor is shown (and hidden) when asked.
+    void BeginCutScene(bool showCursor);
+    void EndCutScene(bool hideCursor);
+    bool inCutScene() const { return inCutScene_; }
+
+    // The interactable under the reticle within reach, as of this frame's look; null when none.
+    Interactable* interactableInReach() const { return inReach_.get(); }
+
+    // The hand.
+    engine::SceneObject* heldObject() const;
+    HeldKind heldKind() const;
+    bool isExamining() const { return examining_; }
+    // Whether the view is at a dock point or on its way to or from one.
+    bool isDocking() const;
+    // Takes `pickable` into the empty hand; false when the hand is full or it is stored in the inventory.
+    bool PickUp(Pickable& pickable);
+    // Lets go of the held object: back where it was picked up, or falling from where it is held.
+    void PutDown(bool returnToOrigin);
+    // Throws the held object along the view; with an empty hand, the one just put down while it still falls.
+    void Toss();
+    // Empties the hand without moving the object.
+    void ClearHeldObject();
+
+    // The inventory, in the order the items went in; stored items are hidden.
+    void AddToInventory(InventoryItem& item);
+    const std::vector<engine::Ref<InventoryItem>>& inventory() const { return inventory_; }
+    // Takes the item at `index` out of the inventory into the empty hand; false when it cannot.
+    bool UseInventoryItem(size_t index);
+
+    // Moves the view to `dockPoint` (freezing the player) until Undock.
+    void Dock(engine::Node& dockPoint);
+    void Undock();
+
+    // Sets both components of the input manager's look sensitivity to `value`.
+    void ChangeLookSensitivityFromMenu(float value);
+
+    void Wake() override;
+    void Update() override;
+
+private:
+    friend void ResetInteractionStatics();
+    static engine::Ref<InteractionManager> instance_;
+
+    engine::Node* CameraNode() const;
+    void FindInteractable(engine::Node& camera);
+    void HandleActions(engine::Node& camera);
+    void HandleDrop();
+    void TurnExamined();
+    void SetExamining(bool examining);
+    void Release(Pickable& pickable);
+    void ApplyFreeze();
+    void StepDock(engine::Node& camera);
+
+    engine::Ref<Interactable> inReach_;
+    engine::Ref<Pickable> held_;
+    engine::Ref<Pickable> released_;  // the last object put down, for a toss that follows it
+    std::vector<engine::Ref<InventoryItem>> inventory_;
+    bool inCutScene_ = false;
+    bool examining_ = false;
+
+    engine::Ref<engine::Node> dock_;
+    bool dockMoving_ = false;
+    float dockProgress_ = 0;   // 0 at the camera's own place, 1 at the dock point
+    glm::vec3 cameraHome_{0};  // the camera's local position before docking
+};
+
+void RegisterInteractionTypes();
+void ResetInteractionStatics();
+
+}  // namespace kit
