@@ -1,9 +1,21 @@
 #include "touch/touch_types.h"
 
+#include "touch/button_sprite.h"
+#include "touch/touch_button.h"
+#include "touch/touch_controls.h"
+#include "touch/touch_stick.h"
+
 namespace touch {
 
-void RegisterTouchTypes() {}
+void RegisterTouchTypes() {
+    RegisterTouchControlsTypes();
+    RegisterTouchButtonTypes();
+    RegisterTouchStickTypes();
+    RegisterButtonSpriteTypes();
+}
 
-void ResetTouchStatics() {}
+void ResetTouchStatics() {
+    ResetTouchControlsStatics();
+}
 
 }  // namespace touch

@@ -1,0 +1,270 @@
+#include "kit/player_controller.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/registration.h"
+#include "engine/scene.h"
+#include "kit/input_manager.h"
+#include "kit/look_controller.h"
+
+namespace kit {
+
+engine::Delegate<bool> PlayerController::onCrouchToggled;
+
+namespace {
+
+constexpr glm::vec3 kUp{0, 1, 0};
+// The sweeps use a capsule this much thinner than the player's, so that after each move the player's
+// capsule is in contact at most and the next sweep never starts inside what it stopped at.
+constexpr float kSkin = 0.01f;
+constexpr int kSearchSteps = 14;
+constexpr int kSlides = 3;
+
+glm::vec3 Flat(glm::vec3 v) {
+    return engine::SafeNormalize(glm::vec3(v.x, 0, v.z));
+}
+
+}  // namespace
+
+void PlayerController::Wake() {
+    const std::array<float, 8> lengths{walkSpeed,      runSpeed,        crouchSpeed, jumpSpeed,
+                                       standingHeight, crouchingHeight, stepHeight,  radius};
+    settingsValid_ = std::all_of(lengths.begin(), lengths.end(), [](float v) { return v >= 0; }) &&
+                     radius > kSkin && crouchingHeight <= standingHeight;
+    if (!settingsValid_) {
+        log().Error("PlayerController on \"" + object().name() +
+                    "\": speeds and lengths must not be below 0, the radius must be above " +
+                    std::to_string(kSkin) + " and crouching no taller than standing; the player stays put");
+    }
+}
+
+void PlayerController::Start() {
+    if (const LookController* look = object().GetComponent<LookController>(); look && look->camera) {
+        standingCameraY_ = look->camera->localPosition().y;
+    }
+    FitColliderAndCamera();
+}
+
+void PlayerController::Update() {
+    const InputManager* input = InputManager::Instance();
+    if (!input) {
+        if (!warnedNoInput_) {
+            log().Error("PlayerController: no kit.InputManager in the scene; the player does not move");
+            warnedNoInput_ = true;
+        }
+        return;
+    }
+    if (!frozen_ && settingsValid_) {
+        const float dt = time().deltaTime;
+        ReadCrouch(*input);
+        Walk(*input, dt);
+        Fall(*input, dt);
+    }
+    FollowMirror(*input);
+}
+
+void PlayerController::ReadCrouch(const InputManager& input) {
+    if (crouchToggle) {
+        if (!input.GetButtonDown(Action::Crouch) || (crouching_ && !HasHeadRoom())) {
+            return;
+        }
+        SetCrouching(!crouching_);
+        onCrouchToggled(crouching_);
+        return;
+    }
+    const bool wanted = input.GetButton(Action::Crouch);
+    if (wanted != crouching_ && (wanted || HasHeadRoom())) {
+        SetCrouching(wanted);
+    }
+}
+
+void PlayerController::SetCrouching(bool crouching) {
+    crouching_ = crouching;
+    FitColliderAndCamera();
+}
+
+bool PlayerController::HasHeadRoom() const {
+    const float rise = standingHeight - crouchingHeight;
+    return FreeDistance(node().position(), kUp, rise) >= rise;
+}
+
+// The player's own capsule collider, if it has one, and its camera follow the crouch.
+void PlayerController::FitColliderAndCamera() {
+    if (auto* collider = object().GetComponent<engine::CapsuleCollider>()) {
+        collider->height = height();
+        collider->center = {0, 0.5f * height(), 0};
+    }
+    if (const LookController* look = object().GetComponent<LookController>(); look && look->camera) {
+        glm::vec3 eye = look->camera->localPosition();
+        eye.y = standingCameraY_ - (standingHeight - height());
+        look->camera->SetLocalPosition(eye);
+    }
+}
+
+void PlayerController::Walk(const InputManager& input, float dt) {
+    const glm::vec2 stick = input.move();
+    const float speed = crouching_ ? crouchSpeed : input.GetButton(Action::Run) ? runSpeed : walkSpeed;
+    const glm::vec3 motion =
+        (Flat(node().right()) * stick.x + Flat(node().forward()) * stick.y) * (speed * dt);
+    if (engine::SquaredLength(motion) > 0) {
+        node().SetPosition(MoveAlong(node().position(), motion));
+    }
+}
+
+void PlayerController::Fall(const InputManager& input, float dt) {
+    if (grounded_ && !crouching_ && input.GetButtonDown(Action::Jump)) {
+        verticalSpeed_ = jumpSpeed;
+    }
+    verticalSpeed_ += engine::kGravity.y * dt;
+    const glm::vec3 feet = node().position();
+    const float distance = std::abs(verticalSpeed_) * dt;
+    if (verticalSpeed_ > 0) {
+        const float free = FreeDistance(feet, kUp, distance);
+        if (free < distance) {
+            verticalSpeed_ = 0;  // head against a ceiling
+        }
+        grounded_ = false;
+        node().SetPosition(feet + kUp * free);
+        return;
+    }
+    // On the ground the player follows it down small drops (a step down) instead of bouncing over them.
+    const float reach = distance + (grounded_ ? stepHeight : 0);
+    const float free = FreeDistance(feet, -kUp, reach);
+    grounded_ = free < reach;
+    if (grounded_) {
+        verticalSpeed_ = 0;
+        node().SetPosition(feet - kUp * free);
+    } else {
+        node().SetPosition(feet - kUp * distance);
+    }
+}
+
+glm::vec3 PlayerController::MoveAlong(glm::vec3 feet, glm::vec3 motion) const {
+    for (int slide = 0; slide < kSlides; ++slide) {
+        const float length = glm::length(motion);
+        if (length < 1e-5f) {
+            break;
+        }
+        const glm::vec3 direction = motion / length;
+        const float free = FreeDistance(feet, direction, length);
+        const glm::vec3 reached = feet + direction * free;
+        if (free >= length) {
+            return reached;
+        }
+        glm::vec3 stepped;
+        if (grounded_ && StepUp(feet, motion, free, stepped)) {
+            return stepped;
+        }
+        glm::vec3 normal;
+        if (!WallNormal(reached, direction, normal)) {
+            return reached;
+        }
+        const glm::vec3 rest = direction * (length - free);
+        motion = rest - glm::dot(rest, normal) * normal;
+        feet = reached;
+    }
+    return feet;
+}
+
+// Lifts the player by up to stepHeight, moves it on and sets it down: a ledge it clears is climbed; a wall
+// stops the lifted player as early as the unlifted one, and is not.
+bool PlayerController::StepUp(glm::vec3 feet, glm::vec3 motion, float flatFree, glm::vec3& stepped) const {
+    const float length = glm::length(motion);
+    const glm::vec3 direction = motion / length;
+    const float rise = FreeDistance(feet, kUp, stepHeight);
+    const glm::vec3 raised = feet + kUp * rise;
+    const float ahead = FreeDistance(raised, direction, length);
+    if (ahead <= flatFree + kSkin) {
+        return false;
+    }
+    const glm::vec3 over = raised + direction * ahead;
+    stepped = over - kUp * FreeDistance(over, -kUp, rise);
+    return true;
+}
+
+// How far the player's capsule standing at `feet` can move along the unit `direction`, up to `distance`.
+// The capsule sweep only answers whether something is in the way, so the contact is found by halving.
+float PlayerController::FreeDistance(glm::vec3 feet, glm::vec3 direction, float distance) const {
+    if (!(distance > 0)) {
+        return 0;
+    }
+    engine::PhysicsScene& physics = scene().physics();
+    const glm::vec3 bottom = feet + kUp * radius;
+    const glm::vec3 top = feet + kUp * std::max(height() - radius, radius);
+    const float sweepRadius = radius - kSkin;
+    const auto blocked = [&](float reach) {
+        return physics.CapsuleCast(bottom, top, sweepRadius, direction, reach, collisionMask);
+    };
+    if (!blocked(distance + kSkin)) {
+        return distance;
+    }
+    float clear = 0;
+    float hit = distance + kSkin;
+    for (int i = 0; i < kSearchSteps; ++i) {
+        const float middle = 0.5f * (clear + hit);
+        (blocked(middle) ? hit : clear) = middle;
+    }
+    return std::max(0.0f, clear - kSkin);
+}
+
+// The horizontal normal of what stopped a move, from rays at the capsule's lower, middle and upper height.
+bool PlayerController::WallNormal(glm::vec3 feet, glm::vec3 direction, glm::vec3& normal) const {
+    engine::PhysicsScene& physics = scene().physics();
+    const std::array<float, 3> heights{radius, 0.5f * height(), std::max(height() - radius, radius)};
+    for (const float h : heights) {
+        engine::RaycastHit hit;
+        if (physics.Raycast(feet + kUp * h, direction, hit, radius + 4 * kSkin, collisionMask)) {
+            normal = Flat(hit.normal);
+            return normal != glm::vec3(0);
+        }
+    }
+    return false;
+}
+
+void PlayerController::FollowMirror(const InputManager& input) {
+    const bool down = input.GetButtonDown(Action::MORV_MIRROR);
+    const bool up = input.GetButtonUp(Action::MORV_MIRROR);
+    if (!down && !up) {
+        return;
+    }
+    if (!MirrorCam) {
+        log().Error("PlayerController on \"" + object().name() + "\": no MirrorCam to show");
+        return;
+    }
+    // A tap within one frame goes down and up together and leaves the mirror hidden.
+    MirrorCam->SetActive(down && !up);
+}
+
+void PlayerController::MorvTeleport(glm::vec3 focalpoint) {
+    LookController* look = object().GetComponent<LookController>();
+    if (!look || !look->camera) {
+        log().Error("PlayerController on \"" + object().name() +
+                    "\": MorvTeleport needs a kit.LookController with a camera on the player");
+        return;
+    }
+    look->LookAtPosition(node(), *look->camera, focalpoint);
+}
+
+void RegisterPlayerControllerTypes() {
+    engine::Register<PlayerController>("kit.PlayerController")
+        .Field("walkSpeed", &PlayerController::walkSpeed)
+        .Field("runSpeed", &PlayerController::runSpeed)
+        .Field("crouchSpeed", &PlayerController::crouchSpeed)
+        .Field("jumpSpeed", &PlayerController::jumpSpeed)
+        .Field("radius", &PlayerController::radius)
+        .Field("standingHeight", &PlayerController::standingHeight)
+        .Field("crouchingHeight", &PlayerController::crouchingHeight)
+        .Field("stepHeight", &PlayerController::stepHeight)
+        .Field("collisionMask", &PlayerController::collisionMask)
+        .Field("crouchToggle", &PlayerController::crouchToggle)
+        .Field("MirrorCam", &PlayerController::MirrorCam)
+        .Operation("MorvTeleport", &PlayerController::MorvTeleport);
+}
+
+}  // namespace kit

@@ -1,0 +1,146 @@
+#include "touch/touch_controls.h"
+
+#include <algorithm>
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/registration.h"
+#include "engine/world.h"
+#include "touch/touch_button.h"
+
+namespace touch {
+
+engine::Ref<TouchControls> TouchControls::instance_;
+
+namespace {
+
+// Depth first, in child order, so the first of two buttons with one name is the one found.
+TouchButton* FindButtonBelow(const engine::Node& node, std::string_view name) {
+    for (const engine::Node* child : node.children()) {
+        if (auto* button = child->object().GetComponent<TouchButton>();
+            button && button->buttonName == name) {
+            return button;
+        }
+        if (TouchButton* below = FindButtonBelow(*child, name)) {
+            return below;
+        }
+    }
+    return nullptr;
+}
+
+void CollectButtons(const engine::Node& node, std::vector<TouchButton*>& out) {
+    for (const engine::Node* child : node.children()) {
+        child->object().GetComponents(out);
+        CollectButtons(*child, out);
+    }
+}
+
+}  // namespace
+
+TouchControls* TouchControls::Instance() {
+    return instance_.get();
+}
+
+void TouchControls::Wake() {
+    instance_ = this;
+}
+
+void TouchControls::Start() {
+    ReportDuplicateNames();
+}
+
+void TouchControls::ReportDuplicateNames() const {
+    std::vector<TouchButton*> buttons;
+    CollectButtons(node(), buttons);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const std::string& name = buttons[i]->buttonName;
+        const auto first = std::find_if(buttons.begin(), buttons.begin() + static_cast<long>(i),
+                                        [&](const TouchButton* other) { return other->buttonName == name; });
+        if (first != buttons.begin() + static_cast<long>(i)) {
+            log().Error("Touch controls: two buttons are named \"" + name + "\"; \"" +
+                        buttons[i]->object().name() + "\" is never found");
+        }
+    }
+}
+
+TouchButton* TouchControls::FindButton(std::string_view name) const {
+    return FindButtonBelow(node(), name);
+}
+
+bool TouchControls::shown() const {
+    return object().activeInHierarchy();
+}
+
+bool TouchControls::GetButtonDown(std::string_view name) const {
+    const TouchButton* button = FindButton(name);
+    return button && button->GetButtonDown();
+}
+
+bool TouchControls::GetButton(std::string_view name) const {
+    const TouchButton* button = FindButton(name);
+    return button && button->GetButton();
+}
+
+bool TouchControls::GetButtonUp(std::string_view name) const {
+    const TouchButton* button = FindButton(name);
+    return button && button->GetButtonUp();
+}
+
+glm::vec2 TouchControls::stick(Stick which) const {
+    return shown() ? sticks_[static_cast<int>(which)] : glm::vec2(0);
+}
+
+glm::vec2 TouchControls::lookDelta() const {
+    return lookFrame_ == time().frameCount ? lookDelta_ : glm::vec2(0);
+}
+
+void TouchControls::InjectStick(Stick which, glm::vec2 value) {
+    const auto axis = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; };
+    sticks_[static_cast<int>(which)] = {axis(value.x), axis(value.y)};
+}
+
+void TouchControls::InjectLook(glm::vec2 delta) {
+    if (!shown() || !std::isfinite(delta.x) || !std::isfinite(delta.y)) {
+        return;
+    }
+    const uint64_t nextFrame = time().frameCount + 1;
+    if (lookFrame_ != nextFrame) {
+        lookFrame_ = nextFrame;
+        lookDelta_ = glm::vec2(0);
+    }
+    lookDelta_ += delta;
+}
+
+void TouchControls::WarnUnknownButton(std::string_view name) {
+    if (std::find(warnedNames_.begin(), warnedNames_.end(), name) != warnedNames_.end()) {
+        return;
+    }
+    warnedNames_.emplace_back(name);
+    log().Warning("Touch controls: no button is named \"" + std::string(name) + "\"; its input is ignored");
+}
+
+bool TouchControls::GetKeyDown(int code) {
+    const TouchControls* controls = Instance();
+    return controls && controls->world().input().GetKeyDown(code);
+}
+
+bool TouchControls::GetKey(int code) {
+    const TouchControls* controls = Instance();
+    return controls && controls->world().input().GetKey(code);
+}
+
+bool TouchControls::GetKeyUp(int code) {
+    const TouchControls* controls = Instance();
+    return controls && controls->world().input().GetKeyUp(code);
+}
+
+void RegisterTouchControlsTypes() {
+    engine::Register<TouchControls>("touch.TouchControls");
+}
+
+void ResetTouchControlsStatics() {
+    TouchControls::instance_ = nullptr;
+}
+
+}  // namespace touch

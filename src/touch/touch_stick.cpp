@@ -1,0 +1,12 @@
+#include "touch/touch_stick.h"
+
+#include "engine/registration.h"
+
+namespace touch {
+
+void RegisterTouchStickTypes() {
+    engine::RegisterEnum<Stick>({"Move", "Look"});
+    engine::Register<TouchStick>("touch.TouchStick").Field("stick", &TouchStick::stick);
+}
+
+}  // namespace touch
