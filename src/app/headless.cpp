@@ -49,8 +49,7 @@ void FollowStateSwitches(engine::World& world, std::ostream& out) {
 
 }  // namespace
 
-int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors) {
-    engine::World world(options.seed);
+bool PrepareWorld(const Options& options, engine::World& world, std::ostream& out, std::ostream& errors) {
     world.SetDataFolder(options.scene.empty()
                             ? std::filesystem::path(options.dataFolder.empty() ? "data" : options.dataFolder)
                             : FindDataFolder(options));
@@ -62,12 +61,20 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
                                                   : std::filesystem::path(options.preferences);
     if (const engine::Status opened = world.preferences().Open(preferences, world.log()); !opened.ok()) {
         errors << "hideout: " << opened.message() << '\n';
-        return 1;
+        return false;
     }
     const engine::Status loaded =
         options.scene.empty() ? world.LoadSceneByIndex(0) : world.LoadScene(options.scene);
     if (!loaded.ok()) {
         errors << "hideout: " << loaded.message() << '\n';
+        return false;
+    }
+    return true;
+}
+
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors) {
+    engine::World world(options.seed);
+    if (!PrepareWorld(options, world, out, errors)) {
         return 1;
     }
     FollowStateSwitches(world, out);

@@ -5,7 +5,15 @@
 
 #include "app/options.h"
 
+namespace engine {
+class World;
+}
+
 namespace app {
+
+// Sets a world up for a run of the options: data folder, log lines to `out`, preferences and the first
+// scene. False, with one line on `errors`, when the preferences or the scene do not open.
+bool PrepareWorld(const Options& options, engine::World& world, std::ostream& out, std::ostream& errors);
 
 // Returns the process exit code: 0 after a full run, 1 when the scene does not load.
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors);

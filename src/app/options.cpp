@@ -7,14 +7,16 @@ namespace app {
 
 const char* const kUsage =
     "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--dt D] [--data DIR]\n"
-    "               [--preferences FILE]\n"
+    "               [--preferences FILE] [--screenshot FILE] [--debug-view]\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
     "  --seconds N   game seconds to simulate when headless (default 10)\n"
     "  --seed S      random seed; the same seed gives the same run (default 1)\n"
     "  --dt D        frame time in seconds when headless (default 1/60)\n"
     "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
-    "  --preferences FILE  preferences file (default: hideout/preferences.json in the config directory)\n";
+    "  --preferences FILE  preferences file (default: hideout/preferences.json in the config directory)\n"
+    "  --screenshot FILE   in the window: play N seconds (--seconds) on fixed frames, write a PNG, exit\n"
+    "  --debug-view  in the window: open the AI debug view (F1) from the start\n";
 
 namespace {
 
@@ -40,16 +42,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         };
         if (flag == "--headless") {
             options.headless = true;
+        } else if (flag == "--debug-view") {
+            options.debugView = true;
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
-        } else if (flag == "--scene" || flag == "--data" || flag == "--preferences") {
+        } else if (flag == "--scene" || flag == "--data" || flag == "--preferences" ||
+                   flag == "--screenshot") {
             const std::string* text = value();
             if (!text) {
                 return std::nullopt;
             }
-            (flag == "--scene"  ? options.scene
-             : flag == "--data" ? options.dataFolder
-                                : options.preferences) = *text;
+            (flag == "--scene"         ? options.scene
+             : flag == "--data"        ? options.dataFolder
+             : flag == "--preferences" ? options.preferences
+                                       : options.screenshot) = *text;
         } else if (flag == "--seconds" || flag == "--dt") {
             const std::string* text = value();
             float number = 0;

@@ -16,6 +16,8 @@ struct Options {
     float seconds = 10;       // game seconds a headless run lasts
     float dt = 1.0f / 60;     // frame time of a headless run
     uint32_t seed = 1;
+    std::string screenshot;  // window: after `seconds` of game time, write this PNG and exit
+    bool debugView = false;  // window: open the AI debug view from the start
     bool help = false;
 };
 
