@@ -8,13 +8,17 @@ function(hideout_module name)
   endif()
   add_library(hideout_${name} STATIC ${sources})
   add_library(hideout::${name} ALIAS hideout_${name})
-  target_include_directories(hideout_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(hideout_${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+                                                   $<INSTALL_INTERFACE:${HIDEOUT_INSTALL_INCLUDEDIR}>)
   target_link_libraries(hideout_${name} PUBLIC ${MOD_DEPENDS})
   if(name STREQUAL "engine")
     target_link_libraries(hideout_${name} PRIVATE hideout_deps_engine_private)
   endif()
   hideout_warnings(hideout_${name})
   set_property(GLOBAL APPEND PROPERTY HIDEOUT_MODULES hideout::${name})
+  hideout_install_library(hideout_${name} ${name})
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/${name}/ DESTINATION ${HIDEOUT_INSTALL_INCLUDEDIR}/${name}
+          COMPONENT dev FILES_MATCHING PATTERN "*.h")
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp)
   if(tests)
