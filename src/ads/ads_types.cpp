@@ -1,9 +1,16 @@
 #include "ads/ads_types.h"
 
+#include "ads/mediation.h"
+#include "ads/test_network.h"
+
 namespace ads {
 
-void RegisterAdsTypes() {}
+void RegisterAdsTypes() {
+    RegisterTestNetworkTypes();
+}
 
-void ResetAdsStatics() {}
+void ResetAdsStatics() {
+    Mediation::Get().Reset();
+}
 
 }  // namespace ads

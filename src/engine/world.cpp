@@ -32,6 +32,7 @@ void World::Step(float dt) {
     stepping_ = true;
     AdvanceClocks(dt);
     input_.BeginFrame();
+    frameServices_(*this);
     Scene& scene = *scene_;
     scene.RunPendingStarts();
     scene.physics().Step();

@@ -9,6 +9,7 @@
 
 #include "engine/browser.h"
 #include "engine/clock.h"
+#include "engine/delegate.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -33,11 +34,15 @@ public:
     bool hasScene() const { return scene_ != nullptr; }
 
     // One frame of `dt` seconds of real time (game time advances by dt × time scale), in the fixed order:
-    // clocks, pending starts, physics, updates, routines and delayed calls, navigation agents, late updates,
-    // deferred destroys and a requested scene load.
+    // clocks, frame services, pending starts, physics, updates, routines and delayed calls, navigation
+    // agents, late updates, deferred destroys and a requested scene load.
     void Step(float dt);
     // Frames of `dt` until `seconds` of game time have passed (of real time while the time scale is 0).
     void RunFor(float seconds, float dt);
+
+    // Services that outlive scenes attach here once; each frame calls them right after the clocks advance,
+    // before any component runs, so components see what they deliver in the same frame.
+    Delegate<World&>& frameServices() { return frameServices_; }
 
     const Clock& time() const { return clock_; }
     void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
@@ -75,6 +80,7 @@ private:
     Preferences preferences_;
     Browser browser_;
     Input input_;
+    Delegate<World&> frameServices_;
     std::filesystem::path dataFolder_ = "data";
     std::vector<std::string> buildList_;
     std::optional<int> requestedLoad_;

@@ -1,0 +1,186 @@
+#include "ads/mediation.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "engine/world.h"
+
+namespace ads {
+
+namespace {
+
+constexpr const char* kUserConsent = "UserConsent";
+constexpr const char* kCcpaConsent = "CcpaConsent";
+constexpr int kGranted = 1;
+constexpr int kRefused = 2;
+
+std::optional<bool> StoredAnswer(const engine::Preferences& preferences, const char* key) {
+    switch (preferences.GetInt(key)) {
+        case kGranted:
+            return true;
+        case kRefused:
+            return false;
+        default:
+            return std::nullopt;
+    }
+}
+
+Consent StoredConsent(const engine::Preferences& preferences) {
+    return {StoredAnswer(preferences, kUserConsent), StoredAnswer(preferences, kCcpaConsent)};
+}
+
+}  // namespace
+
+Mediation& Mediation::Get() {
+    static Mediation mediation;
+    return mediation;
+}
+
+void Mediation::Initialize(engine::World& world) {
+    Attach(world);
+    if (initialized_) {
+        return;
+    }
+    now_ = world.time().realTime;
+    const std::filesystem::path file = world.dataFolder() / "ads.json";
+    TestNetworkSettings settings;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        world.log().Warning("Advertising: " + file.string() + " not found; no advert will fill");
+    } else if (const engine::Status read = ReadTestNetworkSettings(world, file, settings); !read.ok()) {
+        ErrorOnce(world, lastRefusal_, read.message() + "; advertising stays uninitialised");
+        return;
+    }
+    network_ = TestNetwork(settings);
+    network_.ApplyConsent(StoredConsent(world.preferences()));
+    initialized_ = true;
+}
+
+void Mediation::Attach(engine::World& world) {
+    if (!attachment_.expired()) {
+        return;
+    }
+    auto token = std::make_shared<const int>(0);
+    attachment_ = token;
+    world.frameServices().Add([token](engine::World& frameWorld) {
+        Mediation& mediation = Get();
+        if (mediation.attachment_.lock() == token) {
+            mediation.Tick(frameWorld);
+        }
+    });
+}
+
+void Mediation::Tick(engine::World& world) {
+    now_ = world.time().realTime;
+    if (showing_ && now_ >= showing_->endsAt) {
+        End(showing_->kind == AdvertKind::RewardedVideo ? network_.DrawCompletion() : true);
+    }
+    DeliverCallbacks();
+}
+
+bool Mediation::IsInterstitialAvailable() const {
+    return initialized_ && !showing_ && network_.Available(AdvertKind::Interstitial, now_);
+}
+
+bool Mediation::IsRewardedVideoAvailable() const {
+    return initialized_ && !showing_ && network_.Available(AdvertKind::RewardedVideo, now_);
+}
+
+void Mediation::ShowInterstitial(std::function<void()> closed) {
+    const bool available = IsInterstitialAvailable();
+    auto ended = [closed = std::move(closed)](bool) {
+        if (closed) {
+            closed();
+        }
+    };
+    if (!available) {
+        pending_.push_back([ended = std::move(ended)] { ended(false); });
+        return;
+    }
+    Show(AdvertKind::Interstitial, std::move(ended));
+}
+
+void Mediation::ShowRewardedVideo(std::function<void(bool watched)> ended) {
+    if (!ended) {
+        ended = [](bool) {};
+    }
+    if (!IsRewardedVideoAvailable()) {
+        pending_.push_back([ended = std::move(ended)] { ended(false); });
+        return;
+    }
+    Show(AdvertKind::RewardedVideo, std::move(ended));
+}
+
+void Mediation::Show(AdvertKind kind, std::function<void(bool watched)> ended) {
+    showing_ = Advert{kind, now_ + network_.Duration(kind), std::move(ended)};
+}
+
+void Mediation::End(bool watched) {
+    pending_.push_back([ended = std::move(showing_->ended), watched] { ended(watched); });
+    network_.Ended(showing_->kind, now_);
+    showing_.reset();
+}
+
+void Mediation::DeliverCallbacks() {
+    // A callback may show the next advert; what it queues waits for the next frame.
+    delivering_.swap(pending_);
+    for (const std::function<void()>& callback : delivering_) {
+        callback();
+    }
+    delivering_.clear();
+}
+
+AdvertKind Mediation::advertKind() const {
+    return showing_ ? showing_->kind : AdvertKind::Interstitial;
+}
+
+float Mediation::advertSecondsLeft() const {
+    return showing_ ? static_cast<float>(std::max(0.0, showing_->endsAt - now_)) : 0.0f;
+}
+
+void Mediation::CloseAdvert() {
+    if (showing_ && showing_->kind == AdvertKind::Interstitial) {
+        End(true);
+    }
+}
+
+void Mediation::SkipAdvert() {
+    if (showing_ && showing_->kind == AdvertKind::RewardedVideo) {
+        End(false);
+    }
+}
+
+void Mediation::SetUserConsent(engine::World& world, bool granted) {
+    StoreConsent(world, kUserConsent, granted);
+}
+
+void Mediation::SetCcpaConsent(engine::World& world, bool granted) {
+    StoreConsent(world, kCcpaConsent, granted);
+}
+
+void Mediation::StoreConsent(engine::World& world, const char* key, bool granted) {
+    if (const engine::Status saved = world.preferences().SetInt(key, granted ? kGranted : kRefused);
+        !saved.ok()) {
+        ErrorOnce(world, lastSaveFault_, std::string("Advertising: consent not saved: ") + saved.message());
+    }
+    if (initialized_) {
+        network_.ApplyConsent(StoredConsent(world.preferences()));
+    }
+}
+
+bool Mediation::UserConsentWasSet(engine::World& world) const {
+    return world.preferences().HasKey(kUserConsent);
+}
+
+void Mediation::ErrorOnce(engine::World& world, std::string& last, const std::string& message) {
+    if (message != last) {
+        world.log().Error(message);
+        last = message;
+    }
+}
+
+void Mediation::Reset() {
+    *this = Mediation();
+}
+
+}  // namespace ads

@@ -1,0 +1,88 @@
+// The advertising mediation package: one instance for the process, kept across scene loads. It offers
+// interstitials and rewarded videos from its test network, keeps the player's consent in the preferences,
+// and delivers every callback on the main loop at the start of a frame, never inside the call that shows.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/test_network.h"
+
+namespace engine {
+class World;
+}
+
+namespace ads {
+
+class Mediation {
+public:
+    static Mediation& Get();
+
+    // Reads <data>/ads.json and the stored consent. Calls after the first success change nothing. A missing
+    // file leaves nothing to fill (one warning); a malformed one is refused (one error line per distinct
+    // fault) and the package stays uninitialised, so a later call tries again.
+    void Initialize(engine::World& world);
+    bool initialized() const { return initialized_; }
+
+    // Answers at once. Nothing is available while an advert is on screen.
+    bool IsInterstitialAvailable() const;
+    bool IsRewardedVideoAvailable() const;
+    // Each show returns at once and leads to exactly one later callback, in a frame's service step. A show
+    // with nothing available ends at the next frame: closed, or not watched.
+    void ShowInterstitial(std::function<void()> closed);
+    void ShowRewardedVideo(std::function<void(bool watched)> ended);
+
+    // Stored as the integer preferences "UserConsent" and "CcpaConsent": 1 granted, 2 refused, missing when
+    // never answered. Once initialised, the network gets a new answer at once.
+    void SetUserConsent(engine::World& world, bool granted);
+    void SetCcpaConsent(engine::World& world, bool granted);
+    bool UserConsentWasSet(engine::World& world) const;
+    // The consent the network was last given.
+    const Consent& networkConsent() const { return network_.consent(); }
+
+    // The advert on screen, for the front end to draw over the game with its countdown (seconds of real
+    // time).
+    bool advertShowing() const { return showing_.has_value(); }
+    AdvertKind advertKind() const;
+    float advertSecondsLeft() const;
+    // The front end's controls: close the interstitial on screen; skip the rewarded video on screen, which
+    // then ends not watched. Each ignores the other kind.
+    void CloseAdvert();
+    void SkipAdvert();
+
+    // Back to a fresh process: uninitialised, detached from its world, nothing queued (tests).
+    void Reset();
+
+private:
+    struct Advert {
+        AdvertKind kind;
+        double endsAt;
+        std::function<void(bool watched)> ended;
+    };
+
+    Mediation() = default;
+    void Attach(engine::World& world);
+    void Tick(engine::World& world);
+    void Show(AdvertKind kind, std::function<void(bool watched)> ended);
+    void End(bool watched);
+    void DeliverCallbacks();
+    void StoreConsent(engine::World& world, const char* key, bool granted);
+    // A fault that repeats (each retry of a broken file, each refused write) is written once.
+    static void ErrorOnce(engine::World& world, std::string& last, const std::string& message);
+
+    bool initialized_ = false;
+    TestNetwork network_;
+    double now_ = 0;  // real time of the current frame
+    std::optional<Advert> showing_;
+    std::vector<std::function<void()>> pending_;
+    std::vector<std::function<void()>> delivering_;
+    // Lives in the handler the world calls each frame: expires with that world, or is dropped by Reset.
+    std::weak_ptr<const int> attachment_;
+    std::string lastRefusal_;
+    std::string lastSaveFault_;
+};
+
+}  // namespace ads
