@@ -1,0 +1,212 @@
+#include "touch/touch_controls.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "support/test_world.h"
+#include "touch/button_sprite.h"
+#include "touch/keys.h"
+#include "touch/touch_button.h"
+#include "touch/touch_input.h"
+
+namespace {
+
+using testing_support::WorldTest;
+
+// Records, frame by frame, what one button's queries answered when this component's Update ran.
+class ButtonProbe : public engine::Component {
+public:
+    std::string name = "Jump";
+    std::vector<int> downFrames, upFrames, heldFrames;
+
+    void Update() override {
+        const touch::TouchControls* controls = touch::TouchControls::Instance();
+        const int frame = static_cast<int>(time().frameCount);
+        if (controls->GetButtonDown(name)) {
+            downFrames.push_back(frame);
+        }
+        if (controls->GetButtonUp(name)) {
+            upFrames.push_back(frame);
+        }
+        if (controls->GetButton(name)) {
+            heldFrames.push_back(frame);
+        }
+    }
+};
+
+class TouchControlsTest : public WorldTest {
+protected:
+    engine::SceneObject& AddCanvas() {
+        canvas = &scene->Create("Canvas");
+        canvas->AddComponent<touch::TouchControls>();
+        return *canvas;
+    }
+    touch::TouchButton& AddButton(const std::string& name, engine::SceneObject* parent = nullptr) {
+        engine::SceneObject& object = scene->Create(name + "Button", &(parent ? parent : canvas)->node());
+        auto& button = object.AddComponent<touch::TouchButton>();
+        button.buttonName = name;
+        return button;
+    }
+    size_t Count(engine::LogLevel level) { return world.log().Count(level); }
+
+    engine::SceneObject* canvas = nullptr;
+};
+
+// Whichever side of the canvas a reader's Update runs on, it sees the press in one frame and the release in
+// one frame, and the button held in between.
+class PressOrderTest : public TouchControlsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(PressOrderTest, DownAndUpAreSeenInExactlyOneFrame) {
+    const bool probeFirst = GetParam();
+    ButtonProbe* probe = probeFirst ? &scene->Create("Probe").AddComponent<ButtonProbe>() : nullptr;
+    AddCanvas();
+    AddButton("Jump");
+    if (!probeFirst) {
+        probe = &scene->Create("Probe").AddComponent<ButtonProbe>();
+    }
+    Frames(2);  // frames 1, 2
+    touch::Press(world, "Jump");
+    Frames(3);  // 3, 4, 5
+    touch::Release(world, "Jump");
+    Frames(3);  // 6, 7, 8
+    EXPECT_EQ(probe->downFrames, std::vector<int>({3}));
+    EXPECT_EQ(probe->heldFrames, std::vector<int>({3, 4, 5}));
+    EXPECT_EQ(probe->upFrames, std::vector<int>({6}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReaderBeforeAndAfterCanvas, PressOrderTest, testing::Bool());
+
+TEST_F(TouchControlsTest, ATapBetweenTwoFramesGoesDownAndUpInTheNextFrame) {
+    AddCanvas();
+    AddButton("Jump");
+    auto& probe = scene->Create("Probe").AddComponent<ButtonProbe>();
+    Frames(1);
+    touch::Press(world, "Jump");
+    touch::Release(world, "Jump");
+    touch::Press(world, "Jump");  // a second press before the frame only holds it again
+    touch::Release(world, "Jump");
+    Frames(2);
+    EXPECT_EQ(probe.downFrames, std::vector<int>({2}));
+    EXPECT_EQ(probe.upFrames, std::vector<int>({2}));
+}
+
+TEST_F(TouchControlsTest, PressesWhileTheCanvasOrTheButtonIsHiddenAreIgnored) {
+    AddCanvas();
+    touch::TouchButton& jump = AddButton("Jump");
+    engine::SceneObject& group = scene->Create("Group", &canvas->node());
+    touch::TouchButton& hide = AddButton("Hide", &group);
+    Frames(1);
+    canvas->SetActive(false);
+    touch::Press(world, "Jump");
+    Frames(1);
+    EXPECT_FALSE(jump.GetButton());
+    canvas->SetActive(true);
+    group.SetActive(false);
+    touch::Press(world, "Hide");
+    Frames(1);
+    EXPECT_FALSE(hide.GetButton());
+    EXPECT_EQ(Count(engine::LogLevel::Warning), 0u);
+}
+
+TEST_F(TouchControlsTest, AButtonHeldWhenTheCanvasHidesStaysHeldAndIsReleased) {
+    AddCanvas();
+    touch::TouchButton& mirror = AddButton("Mirror");
+    touch::Press(world, "Mirror");
+    Frames(1);
+    canvas->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(mirror.GetButton());
+    touch::Release(world, "Mirror");
+    Frames(1);
+    EXPECT_TRUE(mirror.GetButtonUp());
+    EXPECT_FALSE(mirror.GetButton());
+}
+
+TEST_F(TouchControlsTest, AnUnknownButtonIsIgnoredWithOneWarningTheFirstTime) {
+    AddCanvas();
+    AddButton("Jump");
+    touch::Press(world, "Jupm");
+    touch::Release(world, "Jupm");
+    touch::Press(world, "Jupm");
+    Frames(1);
+    EXPECT_EQ(Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning,
+                                     "Touch controls: no button is named \"Jupm\"; its input is ignored"));
+    EXPECT_FALSE(touch::TouchControls::Instance()->GetButton("Jupm"));
+}
+
+TEST_F(TouchControlsTest, TwoButtonsWithOneNameAreReportedOnceAndTheFirstIsFound) {
+    AddCanvas();
+    touch::TouchButton& first = AddButton("Drop");
+    AddButton("Drop");
+    Frames(1);
+    EXPECT_EQ(Count(engine::LogLevel::Error), 1u);
+    EXPECT_EQ(touch::TouchControls::Instance()->FindButton("Drop"), &first);
+}
+
+TEST_F(TouchControlsTest, SticksAreClampedHeldAndReadAsZeroWhileHidden) {
+    const auto& controls = *AddCanvas().GetComponent<touch::TouchControls>();
+    touch::SetStick(world, touch::Stick::Move, {2.0f, -0.5f});
+    Frames(3);
+    EXPECT_EQ(controls.stick(touch::Stick::Move), glm::vec2(1.0f, -0.5f));
+    EXPECT_EQ(controls.stick(touch::Stick::Look), glm::vec2(0));
+    canvas->SetActive(false);
+    EXPECT_EQ(controls.stick(touch::Stick::Move), glm::vec2(0));
+}
+
+TEST_F(TouchControlsTest, LookDeltasSumUpForTheNextFrameOnly) {
+    AddCanvas();
+    const auto& controls = *canvas->GetComponent<touch::TouchControls>();
+    Frames(1);
+    touch::AddLook(world, {3, 1});
+    touch::AddLook(world, {2, 1});
+    Frames(1);
+    EXPECT_EQ(controls.lookDelta(), glm::vec2(5, 2));
+    Frames(1);
+    EXPECT_EQ(controls.lookDelta(), glm::vec2(0));
+    canvas->SetActive(false);
+    touch::AddLook(world, {3, 1});
+    canvas->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(controls.lookDelta(), glm::vec2(0));
+}
+
+TEST_F(TouchControlsTest, KeysGoDownAndUpInOneFrame) {
+    AddCanvas();
+    const int e = touch::keys::Letter('E');
+    touch::SetKey(world, e, true);
+    Frames(1);
+    EXPECT_TRUE(touch::TouchControls::GetKeyDown(101));
+    EXPECT_TRUE(touch::TouchControls::GetKey(e));
+    Frames(1);
+    EXPECT_FALSE(touch::TouchControls::GetKeyDown(e));
+    touch::SetKey(world, e, false);
+    Frames(1);
+    EXPECT_TRUE(touch::TouchControls::GetKeyUp(e));
+    EXPECT_FALSE(touch::TouchControls::GetKey(e));
+}
+
+TEST_F(TouchControlsTest, ButtonSpriteSetsTheImageSprite) {
+    AddCanvas();
+    engine::SceneObject& button = scene->Create("CrouchBtn", &canvas->node());
+    auto& image = button.AddComponent<engine::Image>();
+    image.sprite = {"sprites/stand.png"};
+    auto& sprite = button.AddComponent<touch::ButtonSprite>();
+    EXPECT_EQ(sprite.sprite().name, "sprites/stand.png");
+    sprite.SetSprite({"sprites/crouch.png"});
+    EXPECT_EQ(image.sprite.name, "sprites/crouch.png");
+    EXPECT_EQ(sprite.sprite().name, "sprites/crouch.png");
+}
+
+TEST_F(TouchControlsTest, NoControlsInTheSceneMeansNoInputAndNoCrash) {
+    touch::Press(world, "Jump");
+    touch::SetStick(world, touch::Stick::Move, {1, 0});
+    touch::AddLook(world, {1, 1});
+    Frames(1);
+    EXPECT_FALSE(touch::TouchControls::GetKeyDown(touch::keys::Space));
+    EXPECT_EQ(touch::TouchControls::Instance(), nullptr);
+}
+
+}  // namespace
