@@ -1,10 +1,36 @@
 #include "kit/door.h"
 
-#include "engine/math.h"
+#include "engine/node.h"
 #include "engine/registration.h"
 #include "kit/hud.h"
+#include "kit/player.h"
+#include "kit/player_controller.h"
 
 namespace kit {
+
+namespace {
+
+constexpr glm::vec3 kUp{0, 1, 0};
+// Room kept between the player and the swept area, on top of the player's own radius.
+constexpr float kClearanceMargin = 0.05f;
+
+glm::vec3 Flat(glm::vec3 v) {
+    return {v.x, 0, v.z};
+}
+
+float PlayerRadius() {
+    Player* player = Player::Instance();
+    PlayerController* controller = player ? player->controller() : nullptr;
+    return controller ? controller->radius : 0;
+}
+
+// Angle in degrees from `from` to `to` about the up axis, in the sense of a positive turn, in [0, 360).
+float TurnAngle(glm::vec3 from, glm::vec3 to) {
+    const float degrees = glm::degrees(std::atan2(glm::dot(glm::cross(from, to), kUp), glm::dot(from, to)));
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+}  // namespace
 
 void Door::Wake() {
     closedRotation_ = node().localRotation();
@@ -24,16 +50,33 @@ void Door::Open() {
 
 bool Door::ExternalUnlock() {
     externallyLocked = false;
-    return !isLocked();
+    return true;
 }
 
 void Door::Place(float amount) {
-    node().SetLocalRotation(closedRotation_ *
-                            glm::angleAxis(glm::radians(swingAngle * amount), glm::vec3(0, 1, 0)));
+    node().SetLocalRotation(closedRotation_ * glm::angleAxis(glm::radians(swingAngle * amount), kUp));
 }
 
-bool Door::ClearOfSweep(glm::vec3, glm::vec3&) const {
-    return false;
+bool Door::ClearOfSweep(glm::vec3 position, glm::vec3& clearPosition) const {
+    const engine::Node* parent = node().parent();
+    const glm::quat closedWorld = (parent ? parent->rotation() : glm::quat(1, 0, 0, 0)) * closedRotation_;
+    const glm::vec3 hinge = node().position();
+    const glm::vec3 closedLeaf = glm::normalize(Flat(closedWorld * glm::vec3(1, 0, 0)));
+    const glm::vec3 offset = Flat(position - hinge);
+    const float distance = glm::length(offset);
+    const float clearDistance = leafWidth + PlayerRadius() + kClearanceMargin;
+    if (distance >= clearDistance) {
+        return false;
+    }
+    // A negative swing turns the other way: measure the player's angle in the swing's own sense.
+    const bool positive = swingAngle > 0;
+    const glm::vec3 toPlayer = distance > 0 ? offset / distance : closedLeaf;
+    const float angle = positive ? TurnAngle(closedLeaf, toPlayer) : TurnAngle(toPlayer, closedLeaf);
+    if (angle > std::abs(swingAngle)) {
+        return false;
+    }
+    clearPosition = position + toPlayer * (clearDistance - distance);
+    return true;
 }
 
 void RegisterDoorTypes() {

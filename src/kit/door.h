@@ -24,7 +24,7 @@ public:
     void Open() override;
     void Lock() { locked = true; }
     void Unlock() { locked = false; }
-    // Clears the external lock; returns whether the door is now unlocked (always, for this door).
+    // Clears the external lock; returns whether that unlocked it, which for this door it always does.
     bool ExternalUnlock();
     bool isLocked() const { return locked || externallyLocked; }
 

@@ -10,8 +10,7 @@ namespace kit {
 class Drawer : public Openable {
 public:
     glm::vec3 slideOffset{0, 0, 0.4f};  // not zero
-    glm::vec3 clearance{0.5f, 1,
-                        0.5f};  // half-size around the open drawer's front that the player must leave
+    float clearance = 0.5f;  // how far the player must stand beyond and beside the open drawer; not negative
 
     void Wake() override;
 

@@ -1,13 +1,19 @@
 #include "kit/interaction_manager.h"
 
+#include <algorithm>
+
 #include "engine/media/audio_source.h"
 #include "engine/media/camera.h"
 #include "engine/media/screen.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/registration.h"
 #include "engine/scene.h"
+#include "kit/input_manager.h"
 #include "kit/interactable.h"
 #include "kit/inventory_item.h"
+#include "kit/look_controller.h"
+#include "kit/player.h"
+#include "kit/player_controller.h"
 
 namespace kit {
 
@@ -117,8 +123,9 @@ void InteractionManager::Toss() {
 }
 
 void InteractionManager::ClearHeldObject() {
-    SetExamining(false);
-    held_ = nullptr;
+    if (Pickable* held = held_.get()) {
+        Release(*held);
+    }
 }
 
 void InteractionManager::AddToInventory(InventoryItem& item) {
@@ -158,17 +165,62 @@ bool InteractionManager::UseInventoryItem(size_t index) {
     return true;
 }
 
-bool InteractionManager::isDocking() const { return dock_ || dockMoving_; }
+bool InteractionManager::isDocking() const {
+    return docked_ || dockProgress_ > 0;
+}
 
 void InteractionManager::Dock(engine::Node& dockPoint) {
-    dock_ = &dockPoint;
+    engine::Node* camera = CameraNode();
+    if (!camera) {
+        return;
+    }
+    if (!isDocking()) {
+        cameraHomePosition_ = camera->localPosition();
+        cameraHomeRotation_ = camera->localRotation();
+    }
+    dockPoint_ = &dockPoint;
+    docked_ = true;
+    ApplyFreeze();
 }
 
 void InteractionManager::Undock() {
-    dock_ = nullptr;
+    docked_ = false;
 }
 
-void InteractionManager::ChangeLookSensitivityFromMenu(float) {}
+void InteractionManager::StepDock(engine::Node& camera) {
+    if (!isDocking()) {
+        return;
+    }
+    engine::Node* dockPoint = dockPoint_.get();
+    const float step = dockSeconds > 0 ? time().deltaTime / dockSeconds : 1.0f;
+    dockProgress_ =
+        dockPoint && docked_ ? std::min(1.0f, dockProgress_ + step) : std::max(0.0f, dockProgress_ - step);
+    if (dockProgress_ == 0 || !dockPoint) {
+        // Home again, or the dock point is gone: the camera returns to its own place at once.
+        camera.SetLocalPosition(cameraHomePosition_);
+        camera.SetLocalRotation(cameraHomeRotation_);
+        dockProgress_ = 0;
+        docked_ = false;
+        dockPoint_ = nullptr;
+        ApplyFreeze();
+        return;
+    }
+    const engine::Node* parent = camera.parent();
+    const glm::vec3 homePosition = parent ? parent->TransformPoint(cameraHomePosition_) : cameraHomePosition_;
+    const glm::quat homeRotation = parent ? parent->rotation() * cameraHomeRotation_ : cameraHomeRotation_;
+    camera.SetPositionAndRotation(glm::mix(homePosition, dockPoint->position(), dockProgress_),
+                                  glm::slerp(homeRotation, dockPoint->rotation(), dockProgress_));
+}
+
+void InteractionManager::ChangeLookSensitivityFromMenu(float value) {
+    InputManager* input = InputManager::Instance();
+    if (!input) {
+        log().Error("'" + object().name() +
+                    "' cannot change the look sensitivity: there is no input manager");
+        return;
+    }
+    input->lookSensitivity = glm::vec2(value);
+}
 
 engine::Node* InteractionManager::CameraNode() const {
     if (engine::Node* camera = playerCamera.get()) {
@@ -178,9 +230,135 @@ engine::Node* InteractionManager::CameraNode() const {
     return main ? &main->node() : nullptr;
 }
 
-void InteractionManager::Update() {}
+void InteractionManager::Update() {
+    engine::Node* camera = CameraNode();
+    if (!camera) {
+        inReach_ = nullptr;
+        ReportOnce(reportedNoCamera_, "has no camera to look from");
+        return;
+    }
+    StepDock(*camera);
+    FindInteractable(*camera);
+    const InputManager* input = InputManager::Instance();
+    if (!input) {
+        ReportOnce(reportedNoInput_, "has no input manager to read");
+        return;
+    }
+    if (!inCutScene_) {
+        HandleActions(*input, *camera);
+    }
+}
 
-void InteractionManager::ApplyFreeze() {}
+void InteractionManager::FindInteractable(engine::Node& camera) {
+    engine::RaycastHit hit;
+    Interactable* found = nullptr;
+    if (reach > 0 && scene().physics().Raycast(camera.position(), camera.forward(), hit, reach)) {
+        Interactable* target = hit.node->object().GetComponentInParent<Interactable>();
+        found = target && target->isActiveAndEnabled() ? target : nullptr;
+    }
+    inReach_ = found;
+}
+
+void InteractionManager::HandleActions(const InputManager& input, engine::Node& camera) {
+    if (input.GetButtonDown(Action::MORV_DROP)) {
+        HandleDrop();
+    }
+    if (input.GetButtonDown(Action::Examine) && heldKind() == HeldKind::Examinable) {
+        SetExamining(!examining_);
+    }
+    if (input.GetButtonDown(Action::PutBack)) {
+        PutDown(true);
+    }
+    if (input.GetButtonDown(Action::Toss) && !examining_) {
+        Toss();
+    }
+    if (input.GetButtonDown(Action::Inventory)) {
+        HandleInventory();
+    }
+    if (input.GetButtonDown(Action::Interact)) {
+        HandleInteract();
+    }
+    if (examining_) {
+        TurnExamined(input, camera);
+    }
+}
+
+void InteractionManager::HandleDrop() {
+    if (!held_ || examining_ || isDocking()) {
+        return;
+    }
+    PutDown(false);
+    Toss();
+    if (engine::Node* camera = CameraNode()) {
+        FindInteractable(*camera);
+    }
+}
+
+void InteractionManager::HandleInventory() {
+    if (Pickable* held = held_.get(); held && held->kind() == HeldKind::InventoryItem) {
+        AddToInventory(static_cast<InventoryItem&>(*held));
+    } else if (!held && !inventory_.empty()) {
+        UseInventoryItem(inventory_.size() - 1);
+    }
+}
+
+void InteractionManager::HandleInteract() {
+    Interactable* target = inReach_.get();
+    if (!target) {
+        if (docked_) {
+            Undock();
+        }
+        return;
+    }
+    // A full hand can still open doors and press buttons, but takes nothing more.
+    if (held_ && dynamic_cast<Pickable*>(target)) {
+        return;
+    }
+    target->Interact(*this);
+}
+
+void InteractionManager::TurnExamined(const InputManager& input, engine::Node& camera) {
+    Pickable* held = held_.get();
+    if (!held) {
+        return;
+    }
+    const glm::vec2 turn = input.look() * examineTurnSpeed;
+    held->node().Rotate(camera.up(), turn.x, engine::Space::World);
+    held->node().Rotate(camera.right(), -turn.y, engine::Space::World);
+}
+
+void InteractionManager::SetExamining(bool examining) {
+    if (examining == examining_) {
+        return;
+    }
+    examining_ = examining;
+    if (Pickable* held = held_.get()) {
+        held->node().SetLocalPosition({0, 0, examining ? examineDistance : holdDistance});
+    }
+    ApplyFreeze();
+}
+
+void InteractionManager::ApplyFreeze() {
+    Player* player = Player::Instance();
+    if (!player) {
+        ReportOnce(reportedNoPlayer_, "has no player to freeze");
+        return;
+    }
+    const bool frozen = inCutScene_ || examining_ || isDocking();
+    if (PlayerController* controller = player->controller()) {
+        controller->SetFrozen(frozen);
+    }
+    if (LookController* look = player->lookController()) {
+        look->SetFrozen(frozen);
+    }
+}
+
+void InteractionManager::ReportOnce(bool& reported, std::string_view fault) {
+    if (!reported) {
+        reported = true;
+        log().Error("'" + object().name() + "' " + std::string(fault));
+    }
+}
 
 void RegisterInteractionTypes() {
     engine::Register<InteractionManager>("kit.InteractionManager")

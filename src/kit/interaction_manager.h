@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/component.h"
 #include "engine/delegate.h"
@@ -22,6 +24,7 @@ class SceneObject;
 namespace kit {
 
 class Interactable;
+class InputManager;
 class InventoryItem;
 
 class InteractionManager : public engine::Component {
@@ -64,7 +67,7 @@ public:
     void PutDown(bool returnToOrigin);
     // Throws the held object along the view; with an empty hand, the one just put down while it still falls.
     void Toss();
-    // Empties the hand without moving the object.
+    // Empties the hand; the object stays where it is.
     void ClearHeldObject();
 
     // The inventory, in the order the items went in; stored items are hidden.
@@ -89,13 +92,17 @@ private:
 
     engine::Node* CameraNode() const;
     void FindInteractable(engine::Node& camera);
-    void HandleActions(engine::Node& camera);
+    void HandleActions(const InputManager& input, engine::Node& camera);
     void HandleDrop();
-    void TurnExamined();
+    void HandleInventory();
+    void HandleInteract();
+    void TurnExamined(const InputManager& input, engine::Node& camera);
     void SetExamining(bool examining);
     void Release(Pickable& pickable);
+    // Freezes the player while a cut-scene, an examination or a docking holds the view.
     void ApplyFreeze();
     void StepDock(engine::Node& camera);
+    void ReportOnce(bool& reported, std::string_view fault);
 
     engine::Ref<Interactable> inReach_;
     engine::Ref<Pickable> held_;
@@ -104,10 +111,15 @@ private:
     bool inCutScene_ = false;
     bool examining_ = false;
 
-    engine::Ref<engine::Node> dock_;
-    bool dockMoving_ = false;
-    float dockProgress_ = 0;   // 0 at the camera's own place, 1 at the dock point
-    glm::vec3 cameraHome_{0};  // the camera's local position before docking
+    engine::Ref<engine::Node> dockPoint_;
+    bool docked_ = false;              // wanted at the dock point (the view may still be on its way)
+    float dockProgress_ = 0;           // 0 at the camera's own place, 1 at the dock point
+    glm::vec3 cameraHomePosition_{0};  // the camera's local placement before docking
+    glm::quat cameraHomeRotation_{1, 0, 0, 0};
+
+    bool reportedNoCamera_ = false;
+    bool reportedNoInput_ = false;
+    bool reportedNoPlayer_ = false;
 };
 
 void RegisterInteractionTypes();

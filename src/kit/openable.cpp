@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/node.h"
 #include "engine/registration.h"
+#include "kit/interaction_manager.h"
+#include "kit/player.h"
 
 namespace kit {
 
@@ -15,11 +18,12 @@ void Openable::Open() {
         return;
     }
     target_ = 1;
-    MovePlayerClear();
+    StartClearingPlayer();
 }
 
 void Openable::Close() {
     target_ = 0;
+    StopClearingPlayer();
 }
 
 std::string_view Openable::prompt() const {
@@ -45,9 +49,54 @@ void Openable::Update() {
     const float step = moveSeconds > 0 ? time().deltaTime / moveSeconds : 1.0f;
     amount_ = target_ > amount_ ? std::min(target_, amount_ + step) : std::max(target_, amount_ - step);
     Place(amount_);
+    StepClearingPlayer();
 }
 
-void Openable::MovePlayerClear() {}
+void Openable::OnDisable() {
+    StopClearingPlayer();
+}
+
+void Openable::StartClearingPlayer() {
+    Player* player = Player::Instance();
+    glm::vec3 clearPosition;
+    if (!player || amount_ >= 1 || !ClearOfSweep(player->node().position(), clearPosition)) {
+        return;
+    }
+    clearing_ = &player->node();
+    clearFrom_ = player->node().position();
+    clearTo_ = clearPosition;
+    clearStartAmount_ = amount_;
+    InteractionManager* manager = InteractionManager::Instance();
+    ownsCutScene_ = manager && !manager->inCutScene();
+    if (ownsCutScene_) {
+        manager->BeginCutScene(false);
+    }
+}
+
+void Openable::StepClearingPlayer() {
+    engine::Node* player = clearing_.get();
+    if (!player) {
+        StopClearingPlayer();
+        return;
+    }
+    // The player keeps pace with the opening, so they are clear when it is fully open.
+    const float progress = (amount_ - clearStartAmount_) / (1 - clearStartAmount_);
+    player->SetPosition(glm::mix(clearFrom_, clearTo_, progress));
+    if (amount_ == 1) {
+        StopClearingPlayer();
+    }
+}
+
+void Openable::StopClearingPlayer() {
+    clearing_ = nullptr;
+    if (!ownsCutScene_) {
+        return;
+    }
+    ownsCutScene_ = false;
+    if (InteractionManager* manager = InteractionManager::Instance()) {
+        manager->EndCutScene(false);
+    }
+}
 
 void RegisterOpenableTypes() {
     engine::Register<Openable>("kit.Openable")

@@ -6,7 +6,12 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/ref.h"
 #include "kit/interactable.h"
+
+namespace engine {
+class Node;
+}
 
 namespace kit {
 
@@ -30,6 +35,7 @@ public:
 
     void Wake() override;
     void Update() override;
+    void OnDisable() override;
 
 protected:
     // Places the moving part `amount` of the way open (0 closed, 1 open).
@@ -39,10 +45,19 @@ protected:
     virtual bool ClearOfSweep(glm::vec3 position, glm::vec3& clearPosition) const = 0;
 
 private:
-    void MovePlayerClear();
+    void StartClearingPlayer();
+    void StepClearingPlayer();
+    void StopClearingPlayer();
 
     float amount_ = 0;
     float target_ = 0;
+
+    // The player being moved clear while it opens, inside a cut-scene when none was running.
+    engine::Ref<engine::Node> clearing_;
+    glm::vec3 clearFrom_{0};
+    glm::vec3 clearTo_{0};
+    float clearStartAmount_ = 0;
+    bool ownsCutScene_ = false;
 };
 
 void RegisterOpenableTypes();
