@@ -1,10 +1,12 @@
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/sandbox.h"
+#include "app/window/window_game.h"
 #include "register_all_types.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +23,10 @@ int main(int argc, char** argv) {
     hideout::RegisterAllTypes();
     app::RegisterSandboxTypes();
     if (!options->headless) {
-        std::cerr << "hideout: this build has no window front end yet; running headless\n";
+        if (const std::optional<int> played = app::RunWindow(*options, std::cout, std::cerr)) {
+            return *played;
+        }
+        std::cerr << "hideout: running headless instead\n";
     }
     return app::RunHeadless(*options, std::cout, std::cerr);
 }

@@ -1,0 +1,43 @@
+// The AI debug view (F1): what a developer of enemy behaviour needs to see over the game — the walkable
+// navigation mesh, each agent's path, destination and sight cone, its state's name above its head, the
+// trigger volumes, the gizmos the components draw, and the frame time with the steps it ran.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/gizmos.h"
+#include "engine/nav/nav_mesh_path.h"
+#include "engine/ref.h"
+
+namespace engine {
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace app {
+
+struct ViewPoint;
+
+class DebugView {
+public:
+    // Gathers this frame's shapes: the navigation mesh's points, agents and triggers, then World::DrawGizmos.
+    const engine::Gizmos& Collect(engine::World& world);
+    // Draws the state names and the timing panel with ImGui, inside the current frame.
+    void DrawLabels(engine::World& world, const ViewPoint& view, glm::vec2 screenPixels, double frameSeconds,
+                    int stepsThisFrame) const;
+
+private:
+    void SampleNavMesh(engine::World& world);
+    void AddAgents(engine::World& world);
+    void AddTriggerVolumes(engine::World& world);
+
+    engine::Gizmos gizmos_;
+    // The walkable points of the current scene's mesh, sampled once per scene (the first object marks it).
+    std::vector<glm::vec3> navPoints_;
+    engine::Ref<engine::SceneObject> sampledScene_;
+    engine::NavMeshPath path_;
+};
+
+}  // namespace app

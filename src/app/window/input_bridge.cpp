@@ -1,0 +1,181 @@
+#include "app/window/input_bridge.h"
+
+#include <cmath>
+
+#include <SDL.h>
+
+#include "engine/media/screen.h"
+#include "touch/keys.h"
+#include "touch/touch_input.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kStickDeadZone = 0.15f;
+
+float Axis(Sint16 raw) {
+    const float value = static_cast<float>(raw) / 32767.0f;
+    return std::fabs(value) < kStickDeadZone ? 0.0f : std::fmax(-1.0f, value);
+}
+
+// Controller buttons press the keys the kit binds to the same actions.
+int ControllerKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return touch::keys::Space;
+        case SDL_CONTROLLER_BUTTON_B:
+            return touch::keys::Letter('c');
+        case SDL_CONTROLLER_BUTTON_X:
+            return touch::keys::Letter('e');
+        case SDL_CONTROLLER_BUTTON_Y:
+            return touch::keys::Letter('f');
+        case SDL_CONTROLLER_BUTTON_START:
+            return touch::keys::Escape;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return touch::keys::Letter('m');
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return touch::keys::Letter('h');
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return touch::keys::Letter('t');
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return touch::keys::Shift;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return touch::keys::Letter('x');
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return touch::keys::Letter('l');
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+InputBridge::InputBridge() = default;
+
+InputBridge::~InputBridge() {
+    if (controller_) {
+        SDL_GameControllerClose(controller_);
+    }
+}
+
+int InputBridge::KeyCode(int sdlKey) {
+    if (sdlKey >= 'a' && sdlKey <= 'z') {
+        return sdlKey;
+    }
+    switch (sdlKey) {
+        case SDLK_BACKSPACE:
+            return touch::keys::Backspace;
+        case SDLK_TAB:
+            return touch::keys::Tab;
+        case SDLK_RETURN:
+            return touch::keys::Return;
+        case SDLK_ESCAPE:
+            return touch::keys::Escape;
+        case SDLK_SPACE:
+            return touch::keys::Space;
+        case SDLK_UP:
+            return touch::keys::UpArrow;
+        case SDLK_DOWN:
+            return touch::keys::DownArrow;
+        case SDLK_RIGHT:
+            return touch::keys::RightArrow;
+        case SDLK_LEFT:
+            return touch::keys::LeftArrow;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return touch::keys::Shift;
+        default:
+            return -1;
+    }
+}
+
+bool InputBridge::pointerFree() const {
+    return engine::Cursor::visible || !engine::Cursor::locked || tabFreed_;
+}
+
+void InputBridge::SyncCursor() {
+    const SDL_bool looking = pointerFree() ? SDL_FALSE : SDL_TRUE;
+    if (SDL_GetRelativeMouseMode() != looking) {
+        SDL_SetRelativeMouseMode(looking);
+    }
+}
+
+void InputBridge::Take(engine::World& world, const SDL_Event& event, bool uiTookIt) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.keysym.sym == SDLK_TAB && event.type == SDL_KEYDOWN && !event.key.repeat) {
+                tabFreed_ = !tabFreed_;
+            }
+            if (const int code = KeyCode(event.key.keysym.sym); code >= 0 && !event.key.repeat && !uiTookIt) {
+                touch::SetKey(world, code, event.type == SDL_KEYDOWN);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (!pointerFree()) {
+                touch::AddLook(
+                    world, {static_cast<float>(event.motion.xrel), static_cast<float>(-event.motion.yrel)});
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                tabFreed_ = true;  // alt-tabbing away gives the mouse back
+            }
+            break;
+        default:
+            TakeController(world, event);
+            break;
+    }
+}
+
+void InputBridge::TakeController(engine::World& world, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!controller_) {
+                controller_ = SDL_GameControllerOpen(event.cdevice.which);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller_ &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == event.cdevice.which) {
+                SDL_GameControllerClose(controller_);
+                controller_ = nullptr;
+                touch::SetStick(world, touch::Stick::Move, {0, 0});
+                touch::SetStick(world, touch::Stick::Look, {0, 0});
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const int code = ControllerKey(event.cbutton.button); code >= 0) {
+                touch::SetKey(world, code, event.type == SDL_CONTROLLERBUTTONDOWN);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const float value = Axis(event.caxis.value);
+            switch (event.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    moveStick_.x = value;
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    moveStick_.y = -value;
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    lookStick_.x = value;
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    lookStick_.y = -value;
+                    break;
+                default:
+                    return;
+            }
+            touch::SetStick(world, touch::Stick::Move, moveStick_);
+            touch::SetStick(world, touch::Stick::Look, lookStick_);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+// The player's keyboard, mouse, game controller and touch screen, turned into the touch kit's input: keys
+// by their engine codes, mouse motion as look deltas, controller sticks as the move and look sticks and its
+// buttons as the keys the kit binds.
+#pragma once
+
+#include <glm/glm.hpp>
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+class InputBridge {
+public:
+    InputBridge();
+    ~InputBridge();
+    InputBridge(const InputBridge&) = delete;
+    InputBridge& operator=(const InputBridge&) = delete;
+
+    // Whether the mouse looks around (the kit hides the cursor while playing) or points at the screen
+    // (the cursor is shown, or Tab freed it to press the on-screen controls).
+    bool pointerFree() const;
+    // Follows the kit's cursor state: relative mouse motion while looking around.
+    void SyncCursor();
+
+    // Takes one event; `uiTookIt` when ImGui used it for a widget.
+    void Take(engine::World& world, const SDL_Event& event, bool uiTookIt);
+
+    // The engine's code of an SDL key (a letter is its lower-case character; touch/keys.h for the rest);
+    // -1 for a key the game does not read.
+    static int KeyCode(int sdlKey);
+
+private:
+    void TakeController(engine::World& world, const SDL_Event& event);
+
+    _SDL_GameController* controller_ = nullptr;
+    bool tabFreed_ = false;
+    glm::vec2 moveStick_{0}, lookStick_{0};
+};
+
+}  // namespace app

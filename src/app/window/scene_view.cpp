@@ -1,0 +1,477 @@
+#include "app/window/scene_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/window/node_poses.h"
+#include "app/window/primitive_mesh.h"
+#include "app/window/textures.h"
+#include "engine/gizmos.h"
+#include "engine/media/camera.h"
+#include "engine/media/particle_system.h"
+#include "engine/media/render_settings.h"
+#include "engine/media/renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/scene.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kPrimitiveCount = static_cast<int>(engine::PrimitiveType::Quad) + 1;
+constexpr int kParticlesPerSystem = 32;
+
+const char* const kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(transpose(inverse(aModel))) * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Shared by the lit surfaces and the particles: the flashlight cone and the exponential fog.
+#define HIDEOUT_LIGHTING_GLSL                                                                        \
+    "uniform vec3 uEye;\n"                                                                           \
+    "uniform vec3 uAmbient;\n"                                                                       \
+    "uniform vec3 uMoonDirection;\n"                                                                 \
+    "uniform vec3 uMoonColor;\n"                                                                     \
+    "uniform int uSpotOn;\n"                                                                         \
+    "uniform vec3 uSpotDirection;\n"                                                                 \
+    "uniform vec3 uSpotColor;\n"                                                                     \
+    "uniform int uFog;\n"                                                                            \
+    "uniform vec3 uFogColor;\n"                                                                      \
+    "uniform float uFogDensity;\n"                                                                   \
+    "float Spot(vec3 world) {\n"                                                                     \
+    "    vec3 toPoint = world - uEye;\n"                                                             \
+    "    float distance = length(toPoint);\n"                                                        \
+    "    float cone = smoothstep(0.90, 0.96, dot(toPoint / max(distance, 1e-4), uSpotDirection));\n" \
+    "    return float(uSpotOn) * cone / (1.0 + 0.02 * distance * distance);\n"                       \
+    "}\n"                                                                                            \
+    "vec3 Fogged(vec3 color, vec3 world) {\n"                                                        \
+    "    float kept = exp(-uFogDensity * length(world - uEye));\n"                                   \
+    "    return uFog == 1 ? mix(uFogColor, color, kept) : color;\n"                                  \
+    "}\n"
+
+const char* const kLitFragment = "#version 330 core\n" HIDEOUT_LIGHTING_GLSL R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform int uTextured;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec3 normal = normalize(vNormal);
+    vec3 toEye = uEye - vWorld;
+    if (dot(normal, toEye) < 0.0) normal = -normal;  // planes and quads are lit from either side
+    vec4 albedo = vColor * (uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0));
+    float facingEye = max(dot(normal, normalize(toEye)), 0.0);
+    vec3 light = uAmbient + uMoonColor * max(dot(normal, -uMoonDirection), 0.0)
+               + uSpotColor * Spot(vWorld) * facingEye;
+    fragColor = vec4(Fogged(albedo.rgb * light, vWorld), albedo.a);
+}
+)";
+
+const char* const kBillboardVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec3 aCentre;
+layout(location = 2) in float aSize;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vWorld = aCentre + (uRight * aCorner.x + uUp * aCorner.y) * aSize;
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(vWorld, 1.0);
+}
+)";
+
+const char* const kBillboardFragment = "#version 330 core\n" HIDEOUT_LIGHTING_GLSL R"(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 fragColor;
+void main() {
+    float glow = 1.0 - smoothstep(0.2, 0.5, length(vCorner));
+    fragColor = vec4(Fogged(vColor.rgb, vWorld), vColor.a * glow);
+}
+)";
+
+const char* const kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// A small, stable pseudo-random value in [0, 1) for particle `i` of a system.
+float Hash(int i, float salt) {
+    const float x = std::sin(static_cast<float>(i) * 12.9898f + salt * 78.233f) * 43758.547f;
+    return x - std::floor(x);
+}
+
+glm::mat4 WithoutScale(const glm::mat4& matrix) {
+    glm::mat4 result = matrix;
+    for (int column = 0; column < 3; ++column) {
+        result[column] = glm::vec4(glm::normalize(glm::vec3(matrix[column])), 0);
+    }
+    return result;
+}
+
+ViewPoint LookingFrom(glm::mat4 eyeWorld, glm::mat4 projection) {
+    ViewPoint view;
+    eyeWorld = WithoutScale(eyeWorld);
+    view.view = glm::scale(glm::mat4(1), {1, 1, -1}) * glm::inverse(eyeWorld);
+    view.projection = projection;
+    view.eye = glm::vec3(eyeWorld[3]);
+    view.right = glm::vec3(eyeWorld[0]);
+    view.up = glm::vec3(eyeWorld[1]);
+    view.forward = glm::vec3(eyeWorld[2]);
+    return view;
+}
+
+// A scene without looks of its own (the agent sandbox) is drawn from its solid colliders.
+bool HasRenderers(engine::Scene& scene) {
+    return scene.FindObjectOfType<engine::Renderer>() != nullptr;
+}
+
+}  // namespace
+
+struct SceneView::Mesh {
+    GlBuffers buffers;
+    GLsizei indexCount = 0;
+};
+
+ViewPoint ViewThrough(const engine::Camera& camera, const glm::mat4& cameraWorld, float aspect) {
+    const float nearPlane = std::max(camera.nearClipPlane, 0.01f);
+    return LookingFrom(cameraWorld, glm::perspective(glm::radians(camera.fieldOfView), aspect, nearPlane,
+                                                     std::max(camera.farClipPlane, nearPlane * 2)));
+}
+
+engine::Bounds CollidersBox(const engine::Scene& scene) {
+    engine::Bounds box;
+    bool any = false;
+    for (const auto& object : scene.objects()) {
+        if (const auto* collider = object->GetComponent<engine::Collider>()) {
+            const engine::Bounds part{(collider->boundsMin() + collider->boundsMax()) * 0.5f,
+                                      (collider->boundsMax() - collider->boundsMin()) * 0.5f};
+            any ? box.Encapsulate(part) : void(box = part);
+            any = true;
+        }
+    }
+    return box;
+}
+
+ViewPoint Overview(engine::Scene& scene, float aspect) {
+    const engine::Bounds box = CollidersBox(scene);
+    const float reach = std::max(glm::length(box.extents), 5.0f);
+    const glm::vec3 eye = box.center + glm::vec3{0, reach * 0.9f, -reach * 1.1f};
+    glm::mat4 eyeWorld(1);
+    const glm::vec3 forward = glm::normalize(box.center - eye);
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3{0, 1, 0}, forward));
+    eyeWorld[0] = glm::vec4(right, 0);
+    eyeWorld[1] = glm::vec4(glm::cross(forward, right), 0);
+    eyeWorld[2] = glm::vec4(forward, 0);
+    eyeWorld[3] = glm::vec4(eye, 1);
+    return LookingFrom(eyeWorld, glm::perspective(glm::radians(50.0f), aspect, 0.1f, reach * 6));
+}
+
+SceneView::SceneView() = default;
+SceneView::~SceneView() = default;
+
+bool SceneView::Init(std::string& error) {
+    if (!lit_.Build(kLitVertex, kLitFragment, error) ||
+        !billboard_.Build(kBillboardVertex, kBillboardFragment, error) ||
+        !lines_.Build(kLineVertex, kLineFragment, error)) {
+        return false;
+    }
+    for (int type = 0; type < kPrimitiveCount; ++type) {
+        const MeshData data = BuildPrimitiveMesh(static_cast<engine::PrimitiveType>(type));
+        auto mesh = std::make_unique<Mesh>();
+        glBindVertexArray(mesh->buffers.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh->buffers.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+        FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->buffers.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh->buffers.instances);
+        MatrixAttribute(3, sizeof(Instance), offsetof(Instance, model));
+        FloatAttribute(7, 4, sizeof(Instance), offsetof(Instance, color), true);
+        mesh->indexCount = static_cast<GLsizei>(data.indices.size());
+        meshes_.push_back(std::move(mesh));
+    }
+
+    particleBuffers_ = std::make_unique<GlBuffers>();
+    glBindVertexArray(particleBuffers_->vertexArray);
+    const glm::vec2 corners[] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffers_->vertices);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    FloatAttribute(0, 2, sizeof(glm::vec2), 0);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffers_->instances);
+    FloatAttribute(1, 3, sizeof(Particle), offsetof(Particle, centre), true);
+    FloatAttribute(2, 1, sizeof(Particle), offsetof(Particle, size), true);
+    FloatAttribute(3, 4, sizeof(Particle), offsetof(Particle, color), true);
+
+    lineBuffers_ = std::make_unique<GlBuffers>();
+    glBindVertexArray(lineBuffers_->vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffers_->vertices);
+    FloatAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
+    FloatAttribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, color));
+    glBindVertexArray(0);
+    return true;
+}
+
+void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, bool flashlight, const NodePoses& poses,
+                     float alpha, Textures& textures) {
+    items_.clear();
+    HasRenderers(scene) ? CollectRenderers(scene, poses, alpha, textures)
+                        : CollectColliders(scene, poses, alpha);
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return std::tie(a.transparent, a.mesh, a.texture) < std::tie(b.transparent, b.mesh, b.texture);
+    });
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);  // the world is left-handed; both sides are drawn rather than guessing winding
+    lit_.Use();
+    lit_.Set("uViewProjection", view.projection * view.view);
+    lit_.Set("uTexture", 0);
+    SetLighting(scene, lit_, view, flashlight);
+    DrawBatches();
+    DrawParticles(scene, view, flashlight);
+    glBindVertexArray(0);
+}
+
+void SceneView::CollectRenderers(engine::Scene& scene, const NodePoses& poses, float alpha,
+                                 Textures& textures) {
+    for (const auto& object : scene.objects()) {
+        if (!object->activeInHierarchy()) {
+            continue;
+        }
+        for (const auto& component : object->components()) {
+            const auto* renderer = dynamic_cast<const engine::Renderer*>(component.get());
+            if (!renderer || !renderer->enabled() ||
+                dynamic_cast<const engine::ParticleSystemRenderer*>(renderer)) {
+                continue;
+            }
+            glm::mat4 model = poses.Interpolated(object->node(), alpha);
+            int mesh = static_cast<int>(engine::PrimitiveType::Capsule);
+            if (const auto* meshRenderer = dynamic_cast<const engine::MeshRenderer*>(renderer)) {
+                mesh = static_cast<int>(meshRenderer->mesh);
+            } else {
+                // A skinned body has no mesh of ours: a capsule fills its box.
+                const engine::Bounds box = renderer->MeshBounds();
+                model = glm::scale(glm::translate(model, box.center), box.size() / glm::vec3{1, 2, 1});
+            }
+            const engine::Material& material = renderer->material;
+            items_.push_back(
+                {material.color.w < 1, mesh, textures.Get(material.texture).id, {model, material.color}});
+        }
+    }
+}
+
+void SceneView::CollectColliders(engine::Scene& scene, const NodePoses& poses, float alpha) {
+    for (const auto& object : scene.objects()) {
+        const auto* collider = object->GetComponent<engine::Collider>();
+        if (!collider || collider->isTrigger || !collider->enabled() || !object->activeInHierarchy()) {
+            continue;
+        }
+        const glm::mat4 world = glm::translate(poses.Interpolated(object->node(), alpha), collider->center);
+        const bool box = collider->shape() == engine::Collider::Shape::Box;
+        const glm::vec3 size =
+            box ? collider->size
+            : collider->shape() == engine::Collider::Shape::Sphere
+                ? glm::vec3(collider->radius * 2)
+                : glm::vec3{collider->radius * 2, collider->height / 2, collider->radius * 2};
+        const glm::vec4 color = box ? glm::vec4{0.55f, 0.55f, 0.6f, 1} : glm::vec4{0.8f, 0.3f, 0.25f, 1};
+        items_.push_back({false,
+                          static_cast<int>(box ? engine::PrimitiveType::Cube
+                                           : collider->shape() == engine::Collider::Shape::Sphere
+                                               ? engine::PrimitiveType::Sphere
+                                               : engine::PrimitiveType::Capsule),
+                          0,
+                          {glm::scale(world, size), color}});
+    }
+}
+
+void SceneView::SetLighting(engine::Scene& scene, const GlProgram& program, const ViewPoint& view,
+                            bool flashlight) {
+    // Looked up, not RenderSettings::Of: drawing must never add an object to the scene.
+    const auto* settings = scene.FindObjectOfType<engine::RenderSettings>();
+    const bool fog = settings && settings->fog;
+    // A foggy house is a dark house: the ambient light follows the fog's colour.
+    const glm::vec3 fogColor = settings ? glm::vec3(settings->fogColor) : glm::vec3(0.5f);
+    program.Set("uEye", view.eye);
+    program.Set("uAmbient", fog ? fogColor * 0.6f + 0.04f : glm::vec3(0.32f));
+    program.Set("uMoonDirection", glm::normalize(glm::vec3{0.3f, -1, 0.5f}));
+    program.Set("uMoonColor", fog ? glm::vec3(0.12f, 0.13f, 0.18f) : glm::vec3(0.75f, 0.73f, 0.7f));
+    program.Set("uSpotOn", flashlight ? 1 : 0);
+    program.Set("uSpotDirection", view.forward);
+    program.Set("uSpotColor", glm::vec3(1.6f, 1.5f, 1.3f));
+    program.Set("uFog", fog ? 1 : 0);
+    program.Set("uFogColor", fogColor);
+    program.Set("uFogDensity", settings ? settings->fogDensity : 0.0f);
+}
+
+void SceneView::DrawBatches() {
+    for (size_t first = 0; first < items_.size();) {
+        const DrawItem& head = items_[first];
+        size_t end = first;
+        batch_.clear();
+        for (; end < items_.size() && items_[end].mesh == head.mesh && items_[end].texture == head.texture &&
+               items_[end].transparent == head.transparent;
+             ++end) {
+            batch_.push_back(items_[end].instance);
+        }
+        if (head.transparent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        const Mesh& mesh = *meshes_[static_cast<size_t>(head.mesh)];
+        lit_.Set("uTextured", head.texture ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, head.texture);
+        glBindVertexArray(mesh.buffers.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers.instances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Instance)),
+                     batch_.data(), GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch_.size()));
+        first = end;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneView::DrawParticles(engine::Scene& scene, const ViewPoint& view, bool flashlight) {
+    particles_.clear();
+    for (const auto& object : scene.objects()) {
+        const auto* system = object->GetComponent<engine::ParticleSystem>();
+        const engine::ParticleSystemRenderer* renderer = system ? system->renderer() : nullptr;
+        if (!system || !system->isPlaying() || !renderer || !renderer->enabled() ||
+            !object->activeInHierarchy()) {
+            continue;
+        }
+        // The stand-in keeps no particles, only the emitter's clock: sparks rise through the emitter's box
+        // on a one-second cycle, each at its own phase.
+        const glm::mat4 emitter = object->node().localToWorldMatrix();
+        for (int i = 0; i < kParticlesPerSystem; ++i) {
+            const float age = std::fmod(system->cycleTime() + Hash(i, 1), 1.0f);
+            const glm::vec3 local{Hash(i, 2) - 0.5f, age - 0.5f, Hash(i, 3) - 0.5f};
+            glm::vec4 color = renderer->material.color;
+            color.w *= 1 - age;
+            particles_.push_back({glm::vec3(emitter * glm::vec4(local, 1)), 0.25f * (1.2f - age), color});
+        }
+    }
+    if (particles_.empty()) {
+        return;
+    }
+    billboard_.Use();
+    billboard_.Set("uViewProjection", view.projection * view.view);
+    billboard_.Set("uRight", view.right);
+    billboard_.Set("uUp", view.up);
+    SetLighting(scene, billboard_, view, flashlight);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(particleBuffers_->vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffers_->instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles_.size() * sizeof(Particle)),
+                 particles_.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(particles_.size()));
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneView::AddLine(glm::vec3 from, glm::vec3 to, glm::vec4 color) {
+    lineVertices_.push_back({from, color});
+    lineVertices_.push_back({to, color});
+}
+
+void SceneView::AddCircle(glm::vec3 centre, glm::vec3 u, glm::vec3 v, glm::vec4 color) {
+    constexpr int kSteps = 24;
+    for (int i = 0; i < kSteps; ++i) {
+        const float a = 6.2831853f * i / kSteps, b = 6.2831853f * (i + 1) / kSteps;
+        AddLine(centre + u * std::cos(a) + v * std::sin(a), centre + u * std::cos(b) + v * std::sin(b),
+                color);
+    }
+}
+
+void SceneView::DrawGizmos(const engine::Gizmos& gizmos, const ViewPoint& view) {
+    using Shape = engine::Gizmos::Shape;
+    lineVertices_.clear();
+    for (const engine::Gizmos::Item& item : gizmos.items()) {
+        if (item.shape == Shape::Line) {
+            AddLine(item.a, item.b, item.color);
+        } else if (item.shape == Shape::Cube || item.shape == Shape::WireCube) {
+            const glm::vec3 half = item.b * 0.5f;
+            for (int axis = 0; axis < 3; ++axis) {
+                const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+                for (const glm::vec2 corner :
+                     {glm::vec2{-1, -1}, glm::vec2{-1, 1}, glm::vec2{1, -1}, glm::vec2{1, 1}}) {
+                    glm::vec3 from = item.a, to = item.a;
+                    from[axis] -= half[axis];
+                    to[axis] += half[axis];
+                    from[u] = to[u] = item.a[u] + corner.x * half[u];
+                    from[v] = to[v] = item.a[v] + corner.y * half[v];
+                    AddLine(from, to, item.color);
+                }
+            }
+        } else {
+            const float r = item.b.x;
+            AddCircle(item.a, {r, 0, 0}, {0, 0, r}, item.color);
+            AddCircle(item.a, {r, 0, 0}, {0, r, 0}, item.color);
+            AddCircle(item.a, {0, r, 0}, {0, 0, r}, item.color);
+        }
+    }
+    if (lineVertices_.empty()) {
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);  // the overlay shows through walls: that is what it is for
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    lines_.Use();
+    lines_.Set("uViewProjection", view.projection * view.view);
+    glBindVertexArray(lineBuffers_->vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffers_->vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)),
+                 lineVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace app

@@ -1,0 +1,98 @@
+// The window's forward renderer: the scene's mesh, skinned and particle renderers lit by a dim moon, an
+// ambient term and the player's flashlight, in the scene's fog, batched per mesh and material; and the
+// debug view's lines.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/window/gl_program.h"
+#include "engine/media/renderer.h"
+
+namespace engine {
+class Camera;
+class Gizmos;
+class Scene;
+}  // namespace engine
+
+namespace app {
+
+class NodePoses;
+class Textures;
+
+// Where a picture is taken from: OpenGL's view and projection and the eye's axes in the world.
+struct ViewPoint {
+    glm::mat4 view{1};
+    glm::mat4 projection{1};
+    glm::vec3 eye{0};
+    glm::vec3 forward{0, 0, 1};
+    glm::vec3 right{1, 0, 0};
+    glm::vec3 up{0, 1, 0};
+};
+
+// The view through a camera placed by `cameraWorld` (the world has +Z forward, OpenGL looks down -Z).
+ViewPoint ViewThrough(const engine::Camera& camera, const glm::mat4& cameraWorld, float aspect);
+// The box around the scene's colliders (the extent of its rooms and walls).
+engine::Bounds CollidersBox(const engine::Scene& scene);
+// A view from above and behind the scene's objects, for a scene without a camera (the agent sandbox).
+ViewPoint Overview(engine::Scene& scene, float aspect);
+
+class SceneView {
+public:
+    SceneView();
+    ~SceneView();
+    SceneView(const SceneView&) = delete;
+    SceneView& operator=(const SceneView&) = delete;
+
+    // Compiles the shaders and uploads the primitive meshes; false with the reason in `error`.
+    bool Init(std::string& error);
+    // Draws the scene into the current viewport; `flashlight` lights a cone from the eye.
+    void Draw(engine::Scene& scene, const ViewPoint& view, bool flashlight, const NodePoses& poses,
+              float alpha, Textures& textures);
+    // Draws the gizmos' shapes as lines over what is drawn.
+    void DrawGizmos(const engine::Gizmos& gizmos, const ViewPoint& view);
+
+private:
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+    };
+    struct DrawItem {
+        bool transparent;
+        int mesh;
+        GLuint texture;
+        Instance instance;
+    };
+    struct Particle {
+        glm::vec3 centre;
+        float size;
+        glm::vec4 color;
+    };
+    struct LineVertex {
+        glm::vec3 position;
+        glm::vec4 color;
+    };
+    struct Mesh;
+
+    void CollectRenderers(engine::Scene& scene, const NodePoses& poses, float alpha, Textures& textures);
+    void CollectColliders(engine::Scene& scene, const NodePoses& poses, float alpha);
+    void SetLighting(engine::Scene& scene, const GlProgram& program, const ViewPoint& view, bool flashlight);
+    void DrawBatches();
+    void DrawParticles(engine::Scene& scene, const ViewPoint& view, bool flashlight);
+    void AddLine(glm::vec3 from, glm::vec3 to, glm::vec4 color);
+    void AddCircle(glm::vec3 centre, glm::vec3 u, glm::vec3 v, glm::vec4 color);
+
+    GlProgram lit_, billboard_, lines_;
+    std::vector<std::unique_ptr<Mesh>> meshes_;  // by engine::PrimitiveType
+    std::unique_ptr<GlBuffers> particleBuffers_, lineBuffers_;
+    std::vector<DrawItem> items_;
+    std::vector<Instance> batch_;
+    std::vector<Particle> particles_;
+    std::vector<LineVertex> lineVertices_;
+};
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#include "app/window/textures.h"
+
+#include <ostream>
+
+#include <stb_image.h>
+
+namespace app {
+
+Textures::Textures(std::filesystem::path dataFolder, std::ostream& errors)
+    : dataFolder_(std::move(dataFolder)), errors_(errors) {}
+
+Textures::~Textures() {
+    for (const auto& [name, texture] : loaded_) {
+        glDeleteTextures(1, &texture.id);
+    }
+}
+
+const Textures::Texture& Textures::Get(const std::string& name) {
+    static const Texture none;
+    if (name.empty()) {
+        return none;
+    }
+    auto found = loaded_.find(name);
+    if (found == loaded_.end()) {
+        found = loaded_.emplace(name, Load(name)).first;
+    }
+    return found->second;
+}
+
+Textures::Texture Textures::Load(const std::string& name) const {
+    const std::filesystem::path file = dataFolder_ / name;
+    int width = 0, height = 0, channels = 0;
+    stbi_set_flip_vertically_on_load(1);  // GL's rows run bottom up
+    unsigned char* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        errors_ << "hideout: picture \"" << file.string() << "\" not loaded (" << stbi_failure_reason()
+                << "); drawn without it\n";
+        return {};
+    }
+    Texture texture{0, {width, height}};
+    glGenTextures(1, &texture.id);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    stbi_image_free(pixels);
+    return texture;
+}
+
+}  // namespace app

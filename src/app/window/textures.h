@@ -1,0 +1,37 @@
+// Pictures from the data folder as OpenGL textures, each file read once; a file that is missing or not a
+// picture is reported once and drawn as nothing (the material's colour alone).
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+namespace app {
+
+class Textures {
+public:
+    Textures(std::filesystem::path dataFolder, std::ostream& errors);
+    ~Textures();
+    Textures(const Textures&) = delete;
+    Textures& operator=(const Textures&) = delete;
+
+    struct Texture {
+        GLuint id = 0;  // 0: none
+        glm::ivec2 size{0};
+    };
+    // The texture of a picture named relative to the data folder; none for an empty name or a bad file.
+    const Texture& Get(const std::string& name);
+
+private:
+    Texture Load(const std::string& name) const;
+
+    std::filesystem::path dataFolder_;
+    std::ostream& errors_;
+    std::unordered_map<std::string, Texture> loaded_;
+};
+
+}  // namespace app

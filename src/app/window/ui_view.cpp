@@ -1,0 +1,276 @@
+#include "app/window/ui_view.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <imgui.h>
+
+#include "ads/mediation.h"
+#include "app/window/textures.h"
+#include "engine/scene.h"
+#include "engine/world.h"
+#include "kit/hud.h"
+#include "touch/touch_button.h"
+#include "touch/touch_input.h"
+#include "touch/touch_stick.h"
+
+namespace app {
+
+namespace {
+
+ImU32 Colour(glm::vec4 color) {
+    return ImGui::ColorConvertFloat4ToU32({color.x, color.y, color.z, color.w});
+}
+ImVec2 Im(glm::vec2 v) {
+    return {v.x, v.y};
+}
+
+// The text block centred in the box, wrapped to its width.
+void DrawText(ImDrawList& list, const std::string& text, float size, glm::vec2 topLeft, glm::vec2 box,
+              glm::vec4 color) {
+    ImFont* font = ImGui::GetFont();
+    const ImVec2 extent = font->CalcTextSizeA(size, box.x, box.x, text.c_str());
+    const glm::vec2 at = topLeft + (box - glm::vec2{extent.x, extent.y}) * 0.5f;
+    list.AddText(font, size, Im(at), Colour(color), text.c_str(), nullptr, box.x);
+}
+
+}  // namespace
+
+glm::vec2 UiView::TopLeft(const engine::Rect& rect) const {
+    return {rect.position.x * scale_, screen_.y - (rect.position.y + rect.size.y) * scale_};
+}
+
+void UiView::Draw(engine::World& world, glm::vec2 screenPixels, bool pointerFree) {
+    screen_ = screenPixels;
+    scale_ = screenPixels.y / kReferenceHeight;
+    controlCount_ = 0;
+    const engine::Rect canvas{{0, 0}, {screenPixels.x / scale_, kReferenceHeight}};
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize(Im(screenPixels));
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                             ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+    if (!pointerFree) {
+        flags |= ImGuiWindowFlags_NoInputs;  // the mouse is looking around, not pointing
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::Begin("##canvas", nullptr, flags);
+    ImGui::SetWindowFontScale(24 * scale_ / ImGui::GetFont()->FontSize);
+    for (const auto& object : world.scene().objects()) {
+        if (!object->node().parent() && object->activeSelf()) {
+            DrawObject(world, *object, canvas);
+        }
+    }
+    DrawHud(canvas);
+    ImGui::End();
+    ImGui::PopStyleVar();
+    DrawAdvert(canvas);
+    if (!pointerFree || !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+        ReleaseAll(world);
+    }
+    for (const auto& apply : pending_) {
+        apply();
+    }
+    pending_.clear();
+}
+
+void UiView::ReleaseAll(engine::World& world) {
+    for (const std::string& name : heldButtons_) {
+        touch::Release(world, name);
+    }
+    heldButtons_.clear();
+    if (heldStick_) {
+        touch::SetStick(world, heldStick_->stick, {0, 0});
+    }
+    heldStick_.Reset();
+}
+
+void UiView::DrawObject(engine::World& world, engine::SceneObject& object, const engine::Rect& parent) {
+    const auto* layout = object.GetComponent<engine::RectTransform>();
+    const engine::Rect rect = layout ? layout->RectIn(parent) : parent;
+    if (layout) {
+        DrawGraphics(object, rect);
+        DrawControls(world, object, rect);
+    }
+    for (const engine::Node* child : object.node().children()) {
+        if (child->object().activeSelf()) {
+            DrawObject(world, child->object(), rect);
+        }
+    }
+}
+
+void UiView::DrawGraphics(engine::SceneObject& object, const engine::Rect& rect) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) {
+            continue;
+        }
+        if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
+            const Textures::Texture& picture = textures_.Get(image->sprite.name);
+            if (picture.id) {
+                list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(picture.id)), Im(topLeft),
+                              Im(topLeft + size), {0, 1}, {1, 0}, Colour(image->color));
+            } else {
+                list.AddRectFilled(Im(topLeft), Im(topLeft + size), Colour(image->color), 6 * scale_);
+            }
+        } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
+            DrawText(list, text->text, static_cast<float>(text->fontSize) * scale_, topLeft, size,
+                     text->color);
+        }
+    }
+}
+
+void UiView::DrawControls(engine::World& world, engine::SceneObject& object, const engine::Rect& rect) {
+    const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
+    for (const auto& component : object.components()) {
+        const auto* selectable = dynamic_cast<const engine::Selectable*>(component.get());
+        auto* touchButton = dynamic_cast<touch::TouchButton*>(component.get());
+        auto* touchStick = dynamic_cast<touch::TouchStick*>(component.get());
+        if (!component->enabled() || (!selectable && !touchButton && !touchStick)) {
+            continue;
+        }
+        ImGui::PushID(++controlCount_);
+        ImGui::SetCursorScreenPos(Im(topLeft));
+        ImGui::BeginDisabled(selectable && !selectable->interactable);
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                            {8 * scale_, std::max(0.0f, (size.y - ImGui::GetFontSize()) * 0.5f)});
+        ImGui::SetNextItemWidth(size.x);
+        if (touchButton) {
+            DrawTouchButton(world, touchButton->buttonName, rect);
+        } else if (touchStick) {
+            DrawTouchStick(world, *touchStick, rect);
+        } else if (auto* button = dynamic_cast<engine::Button*>(component.get())) {
+            if (ImGui::InvisibleButton("##button", Im(glm::max(size, glm::vec2(1))))) {
+                pending_.push_back([ref = engine::Ref<engine::Button>(button)] {
+                    if (ref) {
+                        ref->Click();
+                    }
+                });
+            }
+            if (ImGui::IsItemHovered()) {
+                ImGui::GetWindowDrawList()->AddRectFilled(Im(topLeft), Im(topLeft + size),
+                                                          IM_COL32(255, 255, 255, 40), 6 * scale_);
+            }
+        } else if (auto* toggle = dynamic_cast<engine::Toggle*>(component.get())) {
+            bool on = toggle->isOn();
+            if (ImGui::Checkbox("##toggle", &on)) {
+                pending_.push_back([ref = engine::Ref<engine::Toggle>(toggle), on] {
+                    if (ref) {
+                        ref->SetIsOn(on);
+                    }
+                });
+            }
+        } else if (auto* slider = dynamic_cast<engine::Slider*>(component.get())) {
+            float value = slider->value();
+            if (ImGui::SliderFloat("##slider", &value, slider->minValue, slider->maxValue,
+                                   slider->wholeNumbers ? "%.0f" : "%.2f")) {
+                pending_.push_back([ref = engine::Ref<engine::Slider>(slider), value] {
+                    if (ref) {
+                        ref->SetValue(value);
+                    }
+                });
+            }
+        } else if (auto* dropdown = dynamic_cast<engine::Dropdown*>(component.get())) {
+            const int current = dropdown->value();
+            const char* shown = current < static_cast<int>(dropdown->options.size())
+                                    ? dropdown->options[static_cast<size_t>(current)].c_str()
+                                    : "";
+            if (ImGui::BeginCombo("##dropdown", shown)) {
+                for (int i = 0; i < static_cast<int>(dropdown->options.size()); ++i) {
+                    if (ImGui::Selectable(dropdown->options[static_cast<size_t>(i)].c_str(), i == current)) {
+                        pending_.push_back([ref = engine::Ref<engine::Dropdown>(dropdown), i] {
+                            if (ref) {
+                                ref->SetValue(i);
+                            }
+                        });
+                    }
+                }
+                ImGui::EndCombo();
+            }
+        }
+        ImGui::PopStyleVar();
+        ImGui::EndDisabled();
+        ImGui::PopID();
+    }
+}
+
+void UiView::DrawTouchButton(engine::World& world, const std::string& name, const engine::Rect& rect) {
+    const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const bool held = std::find(heldButtons_.begin(), heldButtons_.end(), name) != heldButtons_.end();
+    list.AddRect(Im(topLeft), Im(topLeft + size),
+                 held ? IM_COL32(255, 230, 150, 255) : IM_COL32(255, 255, 255, 120), 8 * scale_, 0,
+                 2 * scale_);
+    ImGui::InvisibleButton("##touch", Im(glm::max(size, glm::vec2(1))));
+    if (ImGui::IsItemActivated()) {
+        heldButtons_.push_back(name);
+        pending_.push_back([&world, name] { touch::Press(world, name); });
+    }
+}
+
+void UiView::DrawTouchStick(engine::World& world, touch::TouchStick& stick, const engine::Rect& rect) {
+    const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
+    const glm::vec2 centre = topLeft + size * 0.5f;
+    const float radius = std::min(size.x, size.y) * 0.5f;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddCircle(Im(centre), radius, IM_COL32(255, 255, 255, 110), 32, 2 * scale_);
+    ImGui::InvisibleButton("##stick", Im(glm::max(size, glm::vec2(1))));
+    glm::vec2 knob{0};
+    if (ImGui::IsItemActive()) {
+        const ImVec2 mouse = ImGui::GetMousePos();
+        knob = (glm::vec2{mouse.x, mouse.y} - centre) / radius;
+        if (glm::length(knob) > 1) {
+            knob = glm::normalize(knob);
+        }
+        heldStick_ = &stick;
+        pending_.push_back([&world, which = stick.stick, value = glm::vec2{knob.x, -knob.y}] {
+            touch::SetStick(world, which, value);
+        });
+    }
+    list.AddCircleFilled(Im(centre + knob * radius), radius * 0.4f, IM_COL32(255, 255, 255, 90), 24);
+}
+
+void UiView::DrawHud(const engine::Rect& screen) {
+    const kit::Hud* hud = kit::Hud::Instance();
+    if (!hud || !hud->reticleOn() || hud->reticle) {
+        return;  // a scene that lays out its own reticle draws it as a widget
+    }
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const glm::vec2 centre = Pixels(screen.size) * 0.5f;
+    list.AddCircleFilled(Im(centre), 4 * scale_, IM_COL32(255, 255, 255, 220));
+    if (!hud->promptText && !hud->prompt().empty()) {
+        DrawText(list, hud->prompt(), 28 * scale_, centre + glm::vec2{-300, 20} * scale_,
+                 glm::vec2{600, 40} * scale_, glm::vec4(1));
+    }
+}
+
+void UiView::DrawAdvert(const engine::Rect& screen) {
+    ads::Mediation& mediation = ads::Mediation::Get();
+    if (!mediation.advertShowing()) {
+        return;
+    }
+    const bool rewarded = mediation.advertKind() == ads::AdvertKind::RewardedVideo;
+    const glm::vec2 size = Pixels(screen.size);
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize(Im(size));
+    ImGui::SetNextWindowBgAlpha(0.96f);
+    ImGui::Begin("##advert", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled({0, 0}, Im(size), IM_COL32(20, 24, 40, 255));
+    DrawText(list, rewarded ? "Rewarded video (test advert)" : "Advert (test advert)", 56 * scale_,
+             glm::vec2{0, size.y * 0.3f}, {size.x, 80 * scale_}, glm::vec4(1));
+    char countdown[48];
+    std::snprintf(countdown, sizeof countdown, "%.0f s", std::max(0.0f, mediation.advertSecondsLeft()));
+    DrawText(list, countdown, 36 * scale_, glm::vec2{0, size.y * 0.45f}, {size.x, 60 * scale_},
+             glm::vec4(0.8f));
+    ImGui::SetWindowFontScale(28 * scale_ / ImGui::GetFont()->FontSize);
+    ImGui::SetCursorScreenPos(Im(size - glm::vec2{260, 110} * scale_));
+    if (ImGui::Button(rewarded ? "Skip" : "Close", Im(glm::vec2{220, 70} * scale_))) {
+        pending_.push_back(
+            [rewarded, &mediation] { rewarded ? mediation.SkipAdvert() : mediation.CloseAdvert(); });
+    }
+    ImGui::End();
+}
+
+}  // namespace app

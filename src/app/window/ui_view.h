@@ -1,0 +1,65 @@
+// The scene's user interface drawn with Dear ImGui at the layout its RectTransforms give, over the 3-D
+// view: panels, texts, images, the controls (firing the same bound events a test fires), the touch
+// controls (pressed through the touch kit's injection point), the HUD's reticle and prompt, and the
+// advert of the ads stand-in with its countdown and close or skip control.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/media/widgets.h"
+#include "engine/ref.h"
+
+namespace engine {
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace touch {
+class TouchStick;
+}
+
+namespace app {
+
+class Textures;
+
+// Scene layouts are made for a 1080-pixel-high screen and scaled to the window's height, as a phone game's
+// canvas is; the width follows the window's shape.
+inline constexpr float kReferenceHeight = 1080;
+
+class UiView {
+public:
+    explicit UiView(Textures& textures) : textures_(textures) {}
+
+    // Draws the current scene's active widgets inside the current ImGui frame; the presses and changes it
+    // sees are applied once drawing is done, so a handler may change the scene freely.
+    void Draw(engine::World& world, glm::vec2 screenPixels, bool pointerFree);
+    // Lets go of every touch button and stick the pointer holds (the pointer left, the scene changed).
+    void ReleaseAll(engine::World& world);
+
+private:
+    void DrawObject(engine::World& world, engine::SceneObject& object, const engine::Rect& parent);
+    void DrawGraphics(engine::SceneObject& object, const engine::Rect& rect);
+    void DrawControls(engine::World& world, engine::SceneObject& object, const engine::Rect& rect);
+    void DrawTouchButton(engine::World& world, const std::string& name, const engine::Rect& rect);
+    void DrawTouchStick(engine::World& world, touch::TouchStick& stick, const engine::Rect& rect);
+    void DrawHud(const engine::Rect& screen);
+    void DrawAdvert(const engine::Rect& screen);
+
+    // From canvas units (origin bottom left) to ImGui pixels (origin top left).
+    glm::vec2 TopLeft(const engine::Rect& rect) const;
+    glm::vec2 Pixels(glm::vec2 size) const { return size * scale_; }
+
+    Textures& textures_;
+    float scale_ = 1;
+    glm::vec2 screen_{0};
+    int controlCount_ = 0;  // gives each ImGui control of a frame its own id
+    std::vector<std::function<void()>> pending_;
+    std::vector<std::string> heldButtons_;
+    engine::Ref<touch::TouchStick> heldStick_;
+};
+
+}  // namespace app
