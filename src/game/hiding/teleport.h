@@ -1,0 +1,72 @@
+// Hiding spots: trigger volumes that, while the player stands in them, show the on-screen button of their
+// kind (Teleport, Hide, Expose); a press puts the player at the spot's destination facing its focal point.
+// The level's single manager owns the three buttons and the destination of the volume entered last.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/component.h"
+#include "engine/media/widgets.h"
+#include "engine/ref.h"
+#include "game/flow/flow_faults.h"
+
+namespace engine {
+class Node;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class MorvTeleportManager : public engine::Component {
+public:
+    // Runtime values: where the next press puts the player and what the player then faces.
+    glm::vec3 Destination{0};
+    glm::vec3 FocalPosition{0};
+    engine::Ref<engine::SceneObject> TeleportBtn;   // the on-screen button for MORV_TELEPORT
+    engine::Ref<engine::SceneObject> HideButton;    // for MORV_HIDE
+    engine::Ref<engine::SceneObject> ExposeButton;  // for MORV_EXPOSE
+
+    // The manager that woke last; null once it is destroyed.
+    static MorvTeleportManager* Instance();
+
+    // Puts the player at Destination facing FocalPosition.
+    void Teleport();
+    // As Teleport, then reports a hide-out advert moment.
+    void Hide();
+    // As Teleport.
+    void Expose();
+
+    void Wake() override;
+    void Start() override;
+
+private:
+    friend void ResetTeleportStatics();
+    static engine::Ref<MorvTeleportManager> instance_;
+
+    void MovePlayer();
+};
+
+class MorvTeleportTrigger : public engine::Component {
+public:
+    enum class Type { Teleport = 0, Hide = 1, Expose = 2 };
+
+    Type type = Type::Teleport;             // which button this volume shows
+    engine::Ref<engine::Node> Destination;  // where the player is put
+    engine::Sprite BtnSprite;               // the icon the button shows for this volume
+    engine::Ref<engine::Node> Focal;        // what the player faces after the move
+
+    // Shows or hides the manager's button of this volume's kind and sets its icon (on hiding too).
+    void UIbuttonState(bool Isactive);
+
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+private:
+    FaultLatch missingService_;
+};
+
+void RegisterTeleportTypes();
+void ResetTeleportStatics();
+
+}  // namespace game

@@ -1,0 +1,183 @@
+#include "game/hiding/teleport.h"
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "game/hiding/player_rig.h"
+#include "support/test_world.h"
+#include "touch/keys.h"
+#include "touch/touch_input.h"
+
+namespace {
+
+using game::MorvTeleportManager;
+using game::MorvTeleportTrigger;
+using Type = MorvTeleportTrigger::Type;
+
+constexpr float kFrame = 1.0f / 60;
+
+// A level with the player at the origin, the teleport manager with its three buttons, and one hiding
+// spot of each kind: a volume 10 units along X per kind, each with its own destination and focal point.
+class TeleportTest : public testing_support::WorldTest {
+protected:
+    TeleportTest() : rig(game_testing::MakePlayerRig(*scene)) {
+        manager = &scene->Create("Teleports").AddComponent<MorvTeleportManager>();
+        manager->TeleportBtn = &game_testing::AddButton(*scene, *rig.canvas, "Teleport");
+        manager->HideButton = &game_testing::AddButton(*scene, *rig.canvas, "Hide");
+        manager->ExposeButton = &game_testing::AddButton(*scene, *rig.canvas, "Expose");
+        for (const Type type : {Type::Teleport, Type::Hide, Type::Expose}) {
+            AddSpot(type);
+        }
+        Frames(2);
+        world.log().Clear();
+    }
+
+    MorvTeleportTrigger& AddSpot(Type type) {
+        const float x = 10.0f * (1 + static_cast<float>(type));
+        engine::SceneObject& volume = scene->Create("Spot");
+        volume.node().SetPosition(VolumeCentre(type));
+        auto& box = volume.AddComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.size = {2, 3, 2};
+        engine::SceneObject& destination = scene->Create("Destination");
+        destination.node().SetPosition(Destination(type));
+        engine::SceneObject& focal = scene->Create("Focal");
+        focal.node().SetPosition({x + 5, 0.6f, -35});
+        auto& spot = volume.AddComponent<MorvTeleportTrigger>();
+        spot.type = type;
+        spot.Destination = &destination.node();
+        spot.Focal = &focal.node();
+        spot.BtnSprite = {"sprites/spot" + std::to_string(static_cast<int>(type)) + ".png"};
+        return spot;
+    }
+    static glm::vec3 VolumeCentre(Type type) { return {10.0f * (1 + static_cast<float>(type)), 1.5f, 0}; }
+    static glm::vec3 Destination(Type type) { return {10.0f * (1 + static_cast<float>(type)), 0, -40}; }
+
+    engine::SceneObject& Button(Type type) const {
+        switch (type) {
+            case Type::Teleport:
+                return *manager->TeleportBtn;
+            case Type::Hide:
+                return *manager->HideButton;
+            case Type::Expose:
+                break;
+        }
+        return *manager->ExposeButton;
+    }
+    static const char* Name(Type type) {
+        return type == Type::Teleport ? "Teleport" : type == Type::Hide ? "Hide" : "Expose";
+    }
+    const engine::Sprite& Icon(Type type) const {
+        return Button(type).GetComponentInChildren<engine::Image>(true)->sprite;
+    }
+    void WalkTo(glm::vec3 feet) {
+        rig.body().SetPosition(feet);
+        Frames(1);
+    }
+    void Tap(const char* button) {
+        touch::Press(world, button);
+        Frames(1);
+        touch::Release(world, button);
+        Frames(1);
+    }
+
+    game_testing::PlayerRig rig;
+    MorvTeleportManager* manager = nullptr;
+};
+
+TEST_F(TeleportTest, NoButtonBeforeThePlayerEntersASpot) {
+    for (const Type type : {Type::Teleport, Type::Hide, Type::Expose}) {
+        EXPECT_FALSE(Button(type).activeSelf()) << Name(type);
+    }
+    EXPECT_EQ(manager->Destination, glm::vec3(0));
+}
+
+class SpotKindTest : public TeleportTest, public testing::WithParamInterface<Type> {};
+
+TEST_P(SpotKindTest, ShowsItsButtonWhileThePlayerIsInside) {
+    const Type type = GetParam();
+    WalkTo({VolumeCentre(type).x, 0, 0});
+    EXPECT_TRUE(Button(type).activeSelf());
+    EXPECT_EQ(Icon(type).name, "sprites/spot" + std::to_string(static_cast<int>(type)) + ".png");
+    for (const Type other : {Type::Teleport, Type::Hide, Type::Expose}) {
+        if (other != type) {
+            EXPECT_FALSE(Button(other).activeSelf()) << Name(other);
+        }
+    }
+    EXPECT_EQ(manager->Destination, Destination(type));
+
+    WalkTo({0, 0, 0});
+    EXPECT_FALSE(Button(type).activeSelf());
+    EXPECT_EQ(manager->Destination, Destination(type));  // leaving keeps it
+}
+
+TEST_P(SpotKindTest, ItsPressMovesThePlayerAndTurnsTheView) {
+    const Type type = GetParam();
+    WalkTo({VolumeCentre(type).x, 0, 0});
+    Tap(Name(type));
+
+    const glm::vec3 feet = rig.body().position();
+    EXPECT_NEAR(feet.x, Destination(type).x, 1e-3f);
+    EXPECT_NEAR(feet.z, Destination(type).z, 1e-3f);
+    // The focal point lies 5 along X and 5 along Z, 1 below the eye: heading 45 degrees, looking down.
+    const glm::vec3 heading = rig.body().forward();
+    EXPECT_NEAR(heading.x, std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(heading.z, std::sqrt(0.5f), 1e-3f);
+    const glm::vec3 view = rig.camera->forward();
+    EXPECT_NEAR(view.y, -1.0f / std::sqrt(51.0f), 1e-3f);
+    EXPECT_FALSE(Button(type).activeSelf());                                // the move left the volume
+    EXPECT_EQ(game_testing::HideOutMoments(), type == Type::Hide ? 3 : 0);  // once per spot in the level
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpotKindTest, testing::Values(Type::Teleport, Type::Hide, Type::Expose),
+                         [](const testing::TestParamInfo<Type>& info) {
+                             return std::string(info.param == Type::Teleport ? "Teleport"
+                                                : info.param == Type::Hide   ? "Hide"
+                                                                             : "Expose");
+                         });
+
+TEST_F(TeleportTest, OverlappingSpotsShowBothButtonsAndTakeTheLastDestination) {
+    MorvTeleportTrigger& inner = AddSpot(Type::Hide);
+    inner.object().node().SetPosition({-10, 1.5f, 0});
+    MorvTeleportTrigger& outer = AddSpot(Type::Teleport);
+    outer.object().node().SetPosition({-10, 1.5f, 3});
+    outer.object().GetComponent<engine::BoxCollider>()->size = {2, 3, 4};
+    WalkTo({-10, 0, 2.5f});  // only the outer volume
+    WalkTo({-10, 0, 0.5f});  // both
+    EXPECT_TRUE(Button(Type::Teleport).activeSelf());
+    EXPECT_TRUE(Button(Type::Hide).activeSelf());
+    EXPECT_EQ(manager->Destination, inner.Destination->position());
+    Tap("Teleport");
+    EXPECT_NEAR(rig.body().position().z, inner.Destination->position().z, 1e-3f);
+}
+
+// The desktop keys reach the actions whether or not a button is shown: with none shown, nothing moves.
+TEST_F(TeleportTest, AKeyPressWithoutItsButtonShownDoesNothing) {
+    WalkTo({VolumeCentre(Type::Teleport).x, 0, 0});
+    WalkTo({0, 0, 0});
+    touch::SetKey(world, touch::keys::Letter('t'), true);
+    Frames(1);
+    touch::SetKey(world, touch::keys::Letter('t'), false);
+    Frames(1);
+    EXPECT_NEAR(rig.body().position().x, 0, 1e-3f);
+}
+
+TEST_F(TeleportTest, AKindOutsideTheEnumerationShowsNoButton) {
+    MorvTeleportTrigger& odd = AddSpot(Type::Teleport);
+    odd.type = static_cast<Type>(7);
+    odd.UIbuttonState(true);
+    EXPECT_FALSE(Button(Type::Teleport).activeSelf());
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(TeleportTest, WithoutAManagerTheSpotReportsOnce) {
+    scene->Destroy(manager->object());
+    Frames(3);
+    WalkTo({VolumeCentre(Type::Hide).x, 0, 0});
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 3u + 1u);  // each spot's polling, and the entry
+}
+
+}  // namespace
