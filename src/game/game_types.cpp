@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "game/adverts/adverts.h"
 #include "game/hiding/teleport.h"
 #include "game/objectives/notebooks.h"
 #include "game/objectives/question_board.h"
@@ -8,6 +9,7 @@
 namespace game {
 
 void RegisterGameTypes() {
+    RegisterAdvertTypes();
     RegisterNotebookTypes();
     RegisterQuestionBoardTypes();
     RegisterTeleportTypes();
@@ -15,6 +17,7 @@ void RegisterGameTypes() {
 }
 
 void ResetGameStatics() {
+    ResetAdvertStatics();
     ResetNotebookStatics();
     ResetTeleportStatics();
 }

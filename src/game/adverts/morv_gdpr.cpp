@@ -1,0 +1,50 @@
+#include "game/adverts/morv_gdpr.h"
+
+#include "ads/mediation.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "game/flow/flow_faults.h"
+
+namespace game {
+
+void MorvGdpr::Wake() {
+    ads::Mediation::Get().Initialize(world());
+}
+
+void MorvGdpr::Start() {
+    // Only the user-consent entry counts: a CCPA answer stored by something else does not skip the question.
+    if (!ads::Mediation::Get().UserConsentWasSet(world())) {
+        ShowPopup(true);
+    }
+}
+
+void MorvGdpr::OpenGDPR() {
+    ShowPopup(true);
+}
+
+void MorvGdpr::OpenUrl() {
+    world().browser().Open(PrivacyUrl, log());
+}
+
+void MorvGdpr::AcceptConsent() {
+    Answer(true);
+}
+
+void MorvGdpr::DenyConsent() {
+    Answer(false);
+}
+
+void MorvGdpr::Answer(bool granted) {
+    ads::Mediation& mediation = ads::Mediation::Get();
+    mediation.SetUserConsent(world(), granted);
+    mediation.SetCcpaConsent(world(), granted);
+    ShowPopup(false);
+}
+
+void MorvGdpr::ShowPopup(bool shown) {
+    if (Has(*this, GdprPopup, "GdprPopup")) {
+        GdprPopup->SetActive(shown);
+    }
+}
+
+}  // namespace game
