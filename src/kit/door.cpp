@@ -1,10 +1,13 @@
 #include "kit/door.h"
 
+#include <cmath>
+
 #include "engine/node.h"
 #include "engine/registration.h"
 #include "kit/hud.h"
 #include "kit/player.h"
 #include "kit/player_controller.h"
+#include "kit/setting_checks.h"
 
 namespace kit {
 
@@ -34,7 +37,11 @@ float TurnAngle(glm::vec3 from, glm::vec3 to) {
 
 void Door::Wake() {
     closedRotation_ = node().localRotation();
-    Openable::Wake();
+    if (SettingsValid(*this, {{swingAngle != 0 && std::abs(swingAngle) <= 360,
+                               "swingAngle must not be 0 nor beyond 360 either way"},
+                              {leafWidth > 0, "leafWidth must be above 0"}})) {
+        Openable::Wake();
+    }
 }
 
 void Door::Open() {

@@ -2,12 +2,16 @@
 
 #include "engine/node.h"
 #include "engine/registration.h"
+#include "kit/setting_checks.h"
 
 namespace kit {
 
 void Drawer::Wake() {
     closedPosition_ = node().localPosition();
-    Openable::Wake();
+    if (SettingsValid(*this, {{slideOffset != glm::vec3(0), "slideOffset must not be zero"},
+                              {clearance >= 0, "clearance must not be negative"}})) {
+        Openable::Wake();
+    }
 }
 
 void Drawer::Place(float amount) {

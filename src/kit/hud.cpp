@@ -4,6 +4,7 @@
 #include "engine/registration.h"
 #include "kit/interactable.h"
 #include "kit/interaction_manager.h"
+#include "kit/setting_checks.h"
 
 namespace kit {
 
@@ -16,6 +17,7 @@ Hud* Hud::Instance() {
 
 void Hud::Wake() {
     instance_ = this;
+    SettingsValid(*this, {{messageSeconds >= 0, "messageSeconds must not be negative"}});
 }
 
 void Hud::ShowMessage(std::string text) {

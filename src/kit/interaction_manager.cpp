@@ -14,6 +14,7 @@
 #include "kit/look_controller.h"
 #include "kit/player.h"
 #include "kit/player_controller.h"
+#include "kit/setting_checks.h"
 
 namespace kit {
 
@@ -33,7 +34,14 @@ InteractionManager* InteractionManager::Instance() {
 }
 
 void InteractionManager::Wake() {
+    // Set even with bad settings: the game's cut-scenes still go through this manager.
     instance_ = this;
+    SettingsValid(*this, {{reach >= 0, "reach must not be negative"},
+                          {holdDistance > 0, "holdDistance must be above 0"},
+                          {examineDistance > 0, "examineDistance must be above 0"},
+                          {examineTurnSpeed >= 0, "examineTurnSpeed must not be negative"},
+                          {tossSpeed >= 0, "tossSpeed must not be negative"},
+                          {dockSeconds >= 0, "dockSeconds must not be negative"}});
 }
 
 void InteractionManager::BeginCutScene(bool showCursor) {

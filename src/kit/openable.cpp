@@ -6,6 +6,7 @@
 #include "engine/registration.h"
 #include "kit/interaction_manager.h"
 #include "kit/player.h"
+#include "kit/setting_checks.h"
 
 namespace kit {
 
@@ -39,7 +40,9 @@ void Openable::Interact(InteractionManager&) {
 }
 
 void Openable::Wake() {
-    Place(amount_);
+    if (SettingsValid(*this, {{moveSeconds >= 0, "moveSeconds must not be negative"}})) {
+        Place(amount_);
+    }
 }
 
 void Openable::Update() {
