@@ -157,7 +157,8 @@ void RegisterTeleportTypes() {
         .Operation("Expose", &MorvTeleportManager::Expose);
     engine::RegisterEnum<MorvTeleportTrigger::Type>({"Teleport", "Hide", "Expose"});
     engine::Register<MorvTeleportTrigger>("game.MorvTeleportTrigger")
-        .Field("type", &MorvTeleportTrigger::type)
+        // "type" names the component itself in a scene file, so the kind is read under "kind".
+        .Field("kind", &MorvTeleportTrigger::type)
         .Field("Destination", &MorvTeleportTrigger::Destination)
         .Field("BtnSprite", &MorvTeleportTrigger::BtnSprite)
         .Field("Focal", &MorvTeleportTrigger::Focal)

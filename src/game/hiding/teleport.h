@@ -50,7 +50,7 @@ class MorvTeleportTrigger : public engine::Component {
 public:
     enum class Type { Teleport = 0, Hide = 1, Expose = 2 };
 
-    Type type = Type::Teleport;             // which button this volume shows
+    Type type = Type::Teleport;             // which button this volume shows; "kind" in scene files
     engine::Ref<engine::Node> Destination;  // where the player is put
     engine::Sprite BtnSprite;               // the icon the button shows for this volume
     engine::Ref<engine::Node> Focal;        // what the player faces after the move
@@ -58,6 +58,8 @@ public:
     // Shows or hides the manager's button of this volume's kind and sets its icon (on hiding too).
     void UIbuttonState(bool Isactive);
 
+    // Every spot polls the three actions each frame and calls the manager's operation for each press; a
+    // press counts only while its button is on screen, since the desktop keys reach the actions too.
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

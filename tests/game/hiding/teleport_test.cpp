@@ -180,4 +180,21 @@ TEST_F(TeleportTest, WithoutAManagerTheSpotReportsOnce) {
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 3u + 1u);  // each spot's polling, and the entry
 }
 
+TEST(TeleportSceneFile, ReadsTheSpotsKindAndPoints) {
+    testing_support::TempFolder data;
+    engine::World world;
+    world.SetDataFolder(data.path());
+    const auto file = data.Write("scenes/spot.json", R"({"objects": [
+        {"id": "to", "name": "To", "position": [1, 0, 2]},
+        {"id": "spot", "name": "Spot", "components": [
+            {"type": "BoxCollider", "isTrigger": true},
+            {"type": "game.MorvTeleportTrigger", "kind": "Expose", "Destination": "to", "Focal": "to",
+             "BtnSprite": "sprites/expose.png"}]}]})");
+    ASSERT_TRUE(world.LoadScene(file).ok());
+    const auto* spot = world.scene().Find("Spot")->GetComponent<MorvTeleportTrigger>();
+    EXPECT_EQ(spot->type, Type::Expose);
+    EXPECT_EQ(spot->Destination->name(), "To");
+    EXPECT_EQ(spot->BtnSprite.name, "sprites/expose.png");
+}
+
 }  // namespace
