@@ -184,8 +184,23 @@ bool PlayerController::StepUp(glm::vec3 feet, glm::vec3 motion, float flatFree, 
         return false;
     }
     const glm::vec3 over = raised + direction * ahead;
+    if (!LedgeWithinStep(feet, over, direction)) {
+        return false;
+    }
     stepped = over - kUp * FreeDistance(over, -kUp, rise);
     return true;
+}
+
+// Whether the top of what lies just ahead of the lifted player is within a step of its feet. A lifted
+// capsule clears the edge of a ledge somewhat too high with its rounded bottom and would ride up it.
+bool PlayerController::LedgeWithinStep(glm::vec3 feet, glm::vec3 over, glm::vec3 direction) const {
+    const float above = stepHeight + 2 * radius;
+    const glm::vec3 probe = over + direction * radius + kUp * (feet.y - over.y + above);
+    engine::RaycastHit hit;
+    if (!scene().physics().Raycast(probe, -kUp, hit, above, collisionMask)) {
+        return true;
+    }
+    return hit.point.y <= feet.y + stepHeight + kSkin;
 }
 
 // How far the player's capsule standing at `feet` can move along the unit `direction`, up to `distance`.
@@ -213,18 +228,25 @@ float PlayerController::FreeDistance(glm::vec3 feet, glm::vec3 direction, float 
     return std::max(0.0f, clear - kSkin);
 }
 
-// The horizontal normal of what stopped a move, from rays at the capsule's lower, middle and upper height.
+// The horizontal normal of what stopped a move: the nearest hit of rays from the capsule's axis at its lower,
+// middle and upper height, along the move and along its two horizontal axes (a ray along the move alone
+// misses a wall met at a glancing angle).
 bool PlayerController::WallNormal(glm::vec3 feet, glm::vec3 direction, glm::vec3& normal) const {
     engine::PhysicsScene& physics = scene().physics();
     const std::array<float, 3> heights{radius, 0.5f * height(), std::max(height() - radius, radius)};
+    const std::array<glm::vec3, 3> rays{direction, glm::vec3(direction.x, 0, 0),
+                                        glm::vec3(0, 0, direction.z)};
+    float nearest = 2 * radius;
     for (const float h : heights) {
-        engine::RaycastHit hit;
-        if (physics.Raycast(feet + kUp * h, direction, hit, radius + 4 * kSkin, collisionMask)) {
-            normal = Flat(hit.normal);
-            return normal != glm::vec3(0);
+        for (const glm::vec3& ray : rays) {
+            engine::RaycastHit hit;
+            if (physics.Raycast(feet + kUp * h, ray, hit, nearest, collisionMask) && hit.distance < nearest) {
+                nearest = hit.distance;
+                normal = Flat(hit.normal);
+            }
         }
     }
-    return false;
+    return nearest < 2 * radius && normal != glm::vec3(0);
 }
 
 void PlayerController::FollowMirror(const InputManager& input) {

@@ -65,6 +65,7 @@ private:
     void Fall(const InputManager& input, float dt);
     glm::vec3 MoveAlong(glm::vec3 feet, glm::vec3 motion) const;
     bool StepUp(glm::vec3 feet, glm::vec3 motion, float flatFree, glm::vec3& stepped) const;
+    bool LedgeWithinStep(glm::vec3 feet, glm::vec3 over, glm::vec3 direction) const;
     float FreeDistance(glm::vec3 feet, glm::vec3 direction, float distance) const;
     bool WallNormal(glm::vec3 feet, glm::vec3 direction, glm::vec3& normal) const;
     void FollowMirror(const InputManager& input);

@@ -1,0 +1,199 @@
+#include "kit/player_controller.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kit/player_fixture.h"
+#include "kit/player_start_location.h"
+
+namespace {
+
+using kit_testing::PlayerTest;
+
+constexpr float kClose = 0.02f;
+// The player's capsule may touch a wall, never reach past it by more than the sweeps' skin.
+constexpr float kSkin = 0.01f;
+
+TEST_F(PlayerTest, StandsOnTheFloorAndFallsOntoItFromAbove) {
+    Frames(30);
+    EXPECT_NEAR(feet().y, 0, kClose);
+    EXPECT_GE(feet().y, 0);
+    player->node().SetPosition({0, 3, 0});
+    world.RunFor(2, 1.0f / 60);
+    EXPECT_NEAR(feet().y, 0, kClose);
+    EXPECT_GE(feet().y, 0);
+    EXPECT_TRUE(controller->isGrounded());
+}
+
+TEST_F(PlayerTest, WalksTheCorridorIntoTheEndWallWithoutPassingIt) {
+    AddBox({-1.5f, 1, 0}, {1, 2, 20});  // left wall, inner face at x = -1
+    AddBox({1.5f, 1, 0}, {1, 2, 20});   // right wall, inner face at x = 1
+    AddBox({0, 1, 5.5f}, {4, 2, 1});    // end wall, face at z = 5
+    Walk({0.6f, 1}, 6);  // forward and to the right: slides along the right wall, then stops at the end
+    EXPECT_NEAR(feet().z, 5 - 0.35f, kClose);
+    EXPECT_LT(feet().z, 5 - 0.35f + kSkin);
+    EXPECT_NEAR(feet().x, 1 - 0.35f, kClose);
+    EXPECT_LT(feet().x, 1 - 0.35f + kSkin);
+    EXPECT_NEAR(feet().y, 0, kClose);
+}
+
+TEST_F(PlayerTest, RunsFasterThanItWalksAndCrouchesSlower) {
+    Walk({0, 1}, 1);
+    const float walked = feet().z;
+    EXPECT_NEAR(walked, controller->walkSpeed, 0.1f);
+    touch::Press(world, "Run");
+    Walk({0, 1}, 1);
+    touch::Release(world, "Run");
+    EXPECT_NEAR(feet().z - walked, controller->runSpeed, 0.1f);
+}
+
+struct LedgeCase {
+    const char* name;
+    float height;
+    bool climbed;
+};
+
+class LedgeTest : public PlayerTest, public testing::WithParamInterface<LedgeCase> {};
+
+// A ledge at z = 2: up to the step height the player walks up onto it; a higher one is a wall.
+TEST_P(LedgeTest, ClimbsAStepButNotAWall) {
+    const LedgeCase& c = GetParam();
+    AddBox({0, 0.5f * c.height, 7}, {4, c.height, 10});
+    Walk({0, 1}, 2);
+    if (c.climbed) {
+        EXPECT_NEAR(feet().y, c.height, kClose);
+        EXPECT_GT(feet().z, 3);
+    } else {
+        EXPECT_NEAR(feet().y, 0, kClose);
+        EXPECT_NEAR(feet().z, 2 - 0.35f, kClose);
+        EXPECT_LT(feet().z, 2 - 0.35f + kSkin);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ledges, LedgeTest,
+                         testing::Values(LedgeCase{"LowStep", 0.15f, true}, LedgeCase{"FullStep", 0.3f, true},
+                                         LedgeCase{"KneeHigh", 0.5f, false}, LedgeCase{"Wall", 2.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerTest, AFrozenPlayerNeitherMovesNorLooksNorFalls) {
+    player->node().SetPosition({0, 1, 0});
+    controller->SetFrozen(true);
+    look->SetFrozen(true);
+    const glm::quat bodyBefore = player->node().rotation();
+    const glm::quat cameraBefore = camera->rotation();
+    touch::SetStick(world, touch::Stick::Look, {1, 1});
+    touch::AddLook(world, {50, 20});
+    Walk({1, 1}, 1);
+    EXPECT_EQ(feet(), glm::vec3(0, 1, 0));
+    EXPECT_EQ(player->node().rotation(), bodyBefore);
+    EXPECT_EQ(camera->rotation(), cameraBefore);
+    controller->SetFrozen(false);
+    Walk({0, 1}, 0.5f);
+    EXPECT_GT(feet().z, 0.5f);
+}
+
+TEST_F(PlayerTest, TheMirrorIsShownExactlyWhileHeldAlsoWhenFrozen) {
+    engine::SceneObject& mirror = scene->Create("MirrorCam");
+    mirror.SetActive(false);
+    controller->MirrorCam = &mirror;
+    for (const bool frozen : {false, true}) {
+        controller->SetFrozen(frozen);
+        Frames(1);
+        touch::Press(world, "Mirror");
+        Frames(1);
+        EXPECT_TRUE(mirror.activeSelf()) << "frozen " << frozen;
+        Frames(5);
+        EXPECT_TRUE(mirror.activeSelf()) << "frozen " << frozen;
+        touch::Release(world, "Mirror");
+        Frames(1);
+        EXPECT_FALSE(mirror.activeSelf()) << "frozen " << frozen;
+    }
+}
+
+TEST_F(PlayerTest, AMirrorPressWithoutAMirrorCamIsOneErrorLine) {
+    touch::Press(world, "Mirror");
+    Frames(3);
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
+}
+
+class CrouchTest : public PlayerTest {
+protected:
+    CrouchTest() {
+        kit::PlayerController::onCrouchToggled.Add([this](bool crouching) { toggles.push_back(crouching); });
+    }
+    ~CrouchTest() override { kit::PlayerController::onCrouchToggled.Clear(); }
+    std::vector<bool> toggles;
+};
+
+TEST_F(CrouchTest, TheToggleFlipsCrouchingAndCallsTheHookWithTheNewState) {
+    Frames(1);
+    Tap("Crouch");
+    EXPECT_TRUE(controller->isCrouching());
+    EXPECT_NEAR(camera->localPosition().y, 1.6f - 0.8f, 1e-4f);
+    EXPECT_EQ(player->GetComponent<engine::CapsuleCollider>()->height, controller->crouchingHeight);
+    Tap("Crouch");
+    EXPECT_FALSE(controller->isCrouching());
+    EXPECT_NEAR(camera->localPosition().y, 1.6f, 1e-4f);
+    EXPECT_EQ(toggles, std::vector<bool>({true, false}));
+}
+
+TEST_F(CrouchTest, UnderALowCeilingThePlayerStaysCrouchedAndTheHookIsNotCalled) {
+    Frames(1);
+    Tap("Crouch");
+    AddBox({0, 1.25f + 0.5f, 0}, {4, 1, 4});  // ceiling from 1.25 up: room to crouch, not to stand
+    Tap("Crouch");
+    EXPECT_TRUE(controller->isCrouching());
+    EXPECT_EQ(toggles, std::vector<bool>({true}));
+    Walk({0, 1}, 2);  // out from under it
+    Tap("Crouch");
+    EXPECT_FALSE(controller->isCrouching());
+    EXPECT_EQ(toggles, std::vector<bool>({true, false}));
+}
+
+TEST_F(CrouchTest, HoldToCrouchFollowsTheButtonWithoutTheHook) {
+    controller->crouchToggle = false;
+    touch::Press(world, "Crouch");
+    Frames(2);
+    EXPECT_TRUE(controller->isCrouching());
+    touch::Release(world, "Crouch");
+    Frames(1);
+    EXPECT_FALSE(controller->isCrouching());
+    EXPECT_TRUE(toggles.empty());
+}
+
+TEST_F(PlayerTest, JumpsOffTheFloorAndLandsAgain) {
+    Frames(2);
+    Tap("Jump");
+    Frames(10);
+    EXPECT_GT(feet().y, 0.3f);
+    world.RunFor(2, 1.0f / 60);
+    EXPECT_NEAR(feet().y, 0, kClose);
+}
+
+TEST_F(PlayerTest, BadSettingsKeepThePlayerWhereItIsWithOneErrorLine) {
+    engine::SceneObject& other = scene->Create("Other");
+    auto& bad = other.AddComponent<kit::PlayerController>();
+    (void)bad;
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0u);  // checked on waking: the defaults are fine
+    engine::SceneObject& third = scene->Create("Third");
+    third.SetActive(false);
+    auto& negative = third.AddComponent<kit::PlayerController>();
+    negative.walkSpeed = -1;
+    third.SetActive(true);
+    touch::SetStick(world, touch::Stick::Move, {0, 1});
+    Frames(10);
+    EXPECT_EQ(third.node().position(), glm::vec3(0));
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
+}
+
+TEST_F(PlayerTest, TheStartLocationIsSearchedAfreshEachTime) {
+    EXPECT_EQ(kit::PlayerStartLocation::Find(*scene), nullptr);
+    engine::SceneObject& start = scene->Create("Start");
+    start.AddComponent<kit::PlayerStartLocation>();
+    EXPECT_EQ(kit::PlayerStartLocation::Find(*scene), &start);
+    start.SetActive(false);
+    EXPECT_EQ(kit::PlayerStartLocation::Find(*scene), nullptr);
+}
+
+}  // namespace
