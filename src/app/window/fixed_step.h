@@ -14,7 +14,7 @@ public:
     // Adds a frame's wall-clock time and returns how many steps of kStep to run now (0 to kMaxStepsPerFrame).
     int Advance(double frameSeconds);
     // How far the display is between the last two steps, in [0, 1): what drawing interpolates with.
-    float alpha() const { return static_cast<float>(carried_ / kStep); }
+    float alpha() const { return static_cast<float>(carried_ * 60); }
 
 private:
     double carried_ = 0;  // wall time not yet stepped, below one step

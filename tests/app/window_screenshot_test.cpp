@@ -1,0 +1,237 @@
+// The window under a display (Xvfb with Mesa's software GL where there is none): `hideout --screenshot`
+// pictures of small scenes made here and of the shipped menu, checked where the scenes put things.
+// Skipped, saying why, where no OpenGL 3.3 context can be had.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include "app/window/ui_view.h"
+#include "engine/media/widgets.h"
+#include "engine/world.h"
+#include "register_all_types.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    glm::vec3 At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return glm::vec3{rgba[i], rgba[i + 1], rgba[i + 2]} / 255.0f;
+    }
+    // The mean colour of the pixels from (x0, y0) to (x1, y1), top-left origin, corners included.
+    glm::vec3 Mean(int x0, int y0, int x1, int y1) const {
+        glm::vec3 sum(0);
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                sum += At(x, y);
+            }
+        }
+        return sum / static_cast<float>((x1 - x0 + 1) * (y1 - y0 + 1));
+    }
+    float Brightness(int x0, int y0, int x1, int y1) const {
+        const glm::vec3 mean = Mean(x0, y0, x1, y1);
+        return (mean.x + mean.y + mean.z) / 3;
+    }
+    int CountWhere(bool (*test)(glm::vec3)) const {
+        int count = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                count += test(At(x, y)) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+// A world unit from the camera at (0, 1, 0) looking along +Z, seen in a 1280 × 720 window at 60°.
+const char* const kCamera = R"({"id": "camera", "name": "Camera", "tag": "MainCamera", "position": [0, 1, 0],
+     "components": [{"type": "Camera", "fieldOfView": 60}]})";
+
+// A white box close by on the left and a large one far ahead, on the screen around (406, 360) and
+// (671, 360).
+const char* const kBoxes = R"({"id": "near", "name": "Near", "position": [-1.5, 1, 4],
+     "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": {"color": [1, 1, 1, 1]}}]},
+    {"id": "far", "name": "Far", "position": [1.5, 1, 30], "scale": [4, 4, 1],
+     "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": {"color": [1, 1, 1, 1]}}]})";
+
+std::string Fog(bool on) {
+    return std::string(
+               R"({"id": "look", "name": "Look", "components": [{"type": "RenderSettings", "fog": )") +
+           (on ? "true" : "false") + R"(, "fogColor": [0, 0, 0, 1], "fogDensity": 0.15}]})";
+}
+
+class WindowScreenshots : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("hideout_window_" + std::to_string(::getpid()) + "_" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_ / "scenes");
+        std::ofstream(folder_ / "scenes.json") << R"({"scenes": ["scenes/test.json"]})";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string WriteScene(const std::string& name, const std::vector<std::string>& objects) const {
+        std::string joined;
+        for (const std::string& object : objects) {
+            joined += (joined.empty() ? "" : ",\n") + object;
+        }
+        const fs::path file = folder_ / "scenes" / (name + ".json");
+        std::ofstream(file) << R"({"name": ")" << name << R"(", "objects": [)" << joined << "]}";
+        return file.string();
+    }
+
+    // Runs the game for a moment and reads the picture it wrote; skips the test when no window can open.
+    Picture Shoot(const std::string& scene, const std::string& extra = "", const std::string& data = "") {
+        const fs::path png = folder_ / "shot.png", log = folder_ / "run.log";
+        fs::remove(png);
+        const bool haveDisplay = std::getenv("DISPLAY") != nullptr;
+        std::ostringstream command;
+        command << "SDL_AUDIODRIVER=dummy ";
+        if (!haveDisplay) {
+            command << "xvfb-run -a -s '-screen 0 " << kWidth << "x" << kHeight << "x24' ";
+        }
+        command << "'" << HIDEOUT_EXECUTABLE << "' --scene '" << scene << "' --data '"
+                << (data.empty() ? folder_.string() : data) << "' --preferences '"
+                << (folder_ / "prefs.json").string() << "' --seconds 0.5 --screenshot '" << png.string()
+                << "' " << extra << " >'" << log.string() << "' 2>&1";
+        if (!haveDisplay && std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+            skipped_ = "no display and no xvfb-run: the window cannot be tested here";
+            return {};
+        }
+        const int status = std::system(command.str().c_str());
+        std::ifstream logFile(log);
+        const std::string output((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+        if (output.find("no window") != std::string::npos || output.find("no OpenGL") != std::string::npos) {
+            skipped_ = "no OpenGL 3.3 context here: " + output.substr(0, output.find('\n'));
+            return {};
+        }
+        EXPECT_EQ(status, 0) << output;
+        Picture picture;
+        int channels = 0;
+        std::unique_ptr<unsigned char, void (*)(void*)> pixels(
+            stbi_load(png.string().c_str(), &picture.width, &picture.height, &channels, 4), stbi_image_free);
+        EXPECT_TRUE(pixels) << "no screenshot written; the run said:\n" << output;
+        if (pixels) {
+            picture.rgba.assign(pixels.get(),
+                                pixels.get() + static_cast<size_t>(picture.width * picture.height * 4));
+        }
+        return picture;
+    }
+
+    fs::path folder_;
+    std::string skipped_;
+};
+
+#define SHOOT_OR_SKIP(picture, ...)             \
+    const Picture picture = Shoot(__VA_ARGS__); \
+    if (!skipped_.empty()) {                    \
+        GTEST_SKIP() << skipped_;               \
+    }                                           \
+    ASSERT_EQ(picture.width, kWidth);           \
+    ASSERT_EQ(picture.height, kHeight)
+
+TEST_F(WindowScreenshots, FogDarkensTheDistanceInDarkMode) {
+    SHOOT_OR_SKIP(clear, WriteScene("clear", {kCamera, kBoxes, Fog(false)}));
+    SHOOT_OR_SKIP(dark, WriteScene("dark", {kCamera, kBoxes, Fog(true)}));
+    const float farClear = clear.Brightness(655, 345, 690, 375),
+                farDark = dark.Brightness(655, 345, 690, 375);
+    const float nearDark = dark.Brightness(395, 345, 420, 375);
+    EXPECT_GT(farClear, 0.2f) << "the far box is lit when there is no fog";
+    EXPECT_LT(farDark, farClear * 0.3f) << "fog swallows the far box";
+    EXPECT_GT(nearDark, farDark * 3) << "the near box shows through the fog";
+}
+
+TEST_F(WindowScreenshots, DebugViewAddsItsOverlay) {
+    const std::string scene = WriteScene(
+        "volume", {kCamera, kBoxes, Fog(false), R"({"id": "volume", "name": "Volume", "position": [0, 1, 10],
+          "components": [{"type": "BoxCollider", "size": [3, 2, 3], "isTrigger": true}]})"});
+    const auto greenLine = [](glm::vec3 c) { return c.y > 0.6f && c.y > c.x + 0.3f && c.y > c.z + 0.2f; };
+    SHOOT_OR_SKIP(plain, scene);
+    SHOOT_OR_SKIP(debug, scene, "--debug-view");
+    EXPECT_EQ(plain.CountWhere(greenLine), 0);
+    EXPECT_GT(debug.CountWhere(greenLine), 200) << "the trigger volume's outline is drawn";
+    EXPECT_GT(debug.Brightness(0, 0, 400, 30), plain.Brightness(0, 0, 400, 30)) << "the timing bar is drawn";
+}
+
+TEST_F(WindowScreenshots, TouchButtonIsDrawnWhereTheSceneLaysItOut) {
+    // Bottom right, 200 × 100 canvas units at 1080 high: 133 × 67 pixels at 720, 67 pixels from the corner.
+    const std::string scene = WriteScene(
+        "touch",
+        {kCamera, R"({"id": "canvas", "name": "Canvas", "components": [{"type": "touch.TouchControls"},
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]},
+        {"id": "jump", "name": "Jump", "parent": "canvas", "components": [
+          {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+           "anchoredPosition": [-100, 100], "sizeDelta": [200, 100]},
+          {"type": "Image", "color": [1, 0, 0, 1]}, {"type": "touch.TouchButton", "buttonName": "Jump"}]})"});
+    SHOOT_OR_SKIP(shot, scene);
+    const glm::vec3 inside =
+        shot.Mean(kWidth - 67 - 120, kHeight - 67 - 55, kWidth - 67 - 13, kHeight - 67 - 12);
+    EXPECT_GT(inside.x, 0.8f);
+    EXPECT_LT(inside.y, 0.2f);
+    const glm::vec3 beside = shot.Mean(kWidth - 60, kHeight - 60, kWidth - 10, kHeight - 10);
+    EXPECT_LT(beside.x, 0.2f) << "nothing red outside the button's rectangle";
+}
+
+// The layout rectangle of a widget as the window computes it, in the screenshot's pixels (top-left origin).
+glm::vec4 PixelRect(const engine::SceneObject& object) {
+    const float scale = kHeight / app::kReferenceHeight;
+    engine::Rect rect{{0, 0}, {kWidth / scale, app::kReferenceHeight}};
+    std::vector<const engine::SceneObject*> chain;
+    for (const engine::Node* node = &object.node(); node; node = node->parent()) {
+        chain.insert(chain.begin(), &node->object());
+    }
+    for (const engine::SceneObject* link : chain) {
+        if (const auto* layout = link->GetComponent<engine::RectTransform>()) {
+            rect = layout->RectIn(rect);
+        }
+    }
+    return {rect.position.x * scale, kHeight - (rect.position.y + rect.size.y) * scale,
+            (rect.position.x + rect.size.x) * scale, kHeight - rect.position.y * scale};
+}
+
+TEST_F(WindowScreenshots, MainMenuShowsItsTitleWhereTheSceneHasIt) {
+    hideout::RegisterAllTypes();
+    engine::World world;
+    world.SetDataFolder("data");
+    ASSERT_TRUE(world.preferences().Open(folder_ / "menu_prefs.json", world.log()).ok());
+    ASSERT_TRUE(world.LoadSceneByIndex(0).ok());
+    const engine::Text* title = nullptr;
+    for (const auto& object : world.scene().objects()) {
+        const auto* text = object->GetComponent<engine::Text>();
+        if (!title && text && object->activeInHierarchy() && text->fontSize >= 40) {
+            title = text;
+        }
+    }
+    ASSERT_NE(title, nullptr) << "the menu has a large title text";
+    const glm::vec4 box = PixelRect(title->object());
+
+    SHOOT_OR_SKIP(menu, "data/" + world.buildList().front(), "", "data");
+    EXPECT_GT(menu.CountWhere([](glm::vec3 c) { return c.x + c.y + c.z > 0.3f; }), 2000) << "not blank";
+    // Some pixels of the title's box take the title's colour.
+    const glm::vec3 want(title->color);
+    int matching = 0;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.w); ++y) {
+        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.z); ++x) {
+            matching += glm::length(menu.At(x, y) - want) < 0.15f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(matching, 50);
+}
+
+}  // namespace
