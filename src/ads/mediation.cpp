@@ -1,6 +1,8 @@
 #include "ads/mediation.h"
 
+#include <cmath>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "engine/world.h"
@@ -23,6 +25,10 @@ std::optional<bool> StoredAnswer(const engine::Preferences& preferences, const c
         default:
             return std::nullopt;
     }
+}
+
+const char* KindName(AdvertKind kind) {
+    return kind == AdvertKind::Interstitial ? "interstitial" : "rewarded video";
 }
 
 Consent StoredConsent(const engine::Preferences& preferences) {
@@ -72,10 +78,15 @@ void Mediation::Attach(engine::World& world) {
 
 void Mediation::Tick(engine::World& world) {
     now_ = world.time().realTime;
+    if (showing_ && !showing_->announced) {
+        showing_->announced = true;
+        world.log().Info(std::string("Advert shown: ") + KindName(showing_->kind) + " for " +
+                         std::to_string(static_cast<int>(std::ceil(showing_->endsAt - now_))) + " s");
+    }
     if (showing_ && now_ >= showing_->endsAt) {
         End(showing_->kind == AdvertKind::RewardedVideo ? network_.DrawCompletion() : true);
     }
-    DeliverCallbacks();
+    DeliverCallbacks(world);
 }
 
 bool Mediation::IsInterstitialAvailable() const {
@@ -94,7 +105,7 @@ void Mediation::ShowInterstitial(std::function<void()> closed) {
         }
     };
     if (!available) {
-        pending_.push_back([ended = std::move(ended)] { ended(false); });
+        pending_.push_back({std::move(ended), false, "Advert not available: interstitial"});
         return;
     }
     Show(AdvertKind::Interstitial, std::move(ended));
@@ -105,7 +116,7 @@ void Mediation::ShowRewardedVideo(std::function<void(bool watched)> ended) {
         ended = [](bool) {};
     }
     if (!IsRewardedVideoAvailable()) {
-        pending_.push_back([ended = std::move(ended)] { ended(false); });
+        pending_.push_back({std::move(ended), false, "Advert not available: rewarded video"});
         return;
     }
     Show(AdvertKind::RewardedVideo, std::move(ended));
@@ -116,16 +127,20 @@ void Mediation::Show(AdvertKind kind, std::function<void(bool watched)> ended) {
 }
 
 void Mediation::End(bool watched) {
-    pending_.push_back([ended = std::move(showing_->ended), watched] { ended(watched); });
+    const char* line = showing_->kind == AdvertKind::Interstitial ? "Advert closed: interstitial"
+                       : watched                                  ? "Advert ended: rewarded video watched"
+                                 : "Advert ended: rewarded video not watched";
+    pending_.push_back({std::move(showing_->ended), watched, line});
     network_.Ended(showing_->kind, now_);
     showing_.reset();
 }
 
-void Mediation::DeliverCallbacks() {
+void Mediation::DeliverCallbacks(engine::World& world) {
     // A callback may show the next advert; what it queues waits for the next frame.
     delivering_.swap(pending_);
-    for (const std::function<void()>& callback : delivering_) {
-        callback();
+    for (const Delivery& delivery : delivering_) {
+        world.log().Info(delivery.line);
+        delivery.ended(delivery.watched);
     }
     delivering_.clear();
 }

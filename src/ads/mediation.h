@@ -61,6 +61,13 @@ private:
         AdvertKind kind;
         double endsAt;
         std::function<void(bool watched)> ended;
+        bool announced = false;  // its start is written to the log in the first frame it shows
+    };
+    // A callback waiting for the frame's service step, with the log line that tells the run's story.
+    struct Delivery {
+        std::function<void(bool watched)> ended;
+        bool watched;
+        const char* line;
     };
 
     Mediation() = default;
@@ -68,7 +75,7 @@ private:
     void Tick(engine::World& world);
     void Show(AdvertKind kind, std::function<void(bool watched)> ended);
     void End(bool watched);
-    void DeliverCallbacks();
+    void DeliverCallbacks(engine::World& world);
     void StoreConsent(engine::World& world, const char* key, bool granted);
     // A fault that repeats (each retry of a broken file, each refused write) is written once.
     static void ErrorOnce(engine::World& world, std::string& last, const std::string& message);
@@ -77,8 +84,8 @@ private:
     TestNetwork network_;
     double now_ = 0;  // real time of the current frame
     std::optional<Advert> showing_;
-    std::vector<std::function<void()>> pending_;
-    std::vector<std::function<void()>> delivering_;
+    std::vector<Delivery> pending_;
+    std::vector<Delivery> delivering_;
     // Lives in the handler the world calls each frame: expires with that world, or is dropped by Reset.
     std::weak_ptr<const int> attachment_;
     std::string lastRefusal_;

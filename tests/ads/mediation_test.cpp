@@ -52,6 +52,11 @@ TEST_F(MediationTest, EachShowGivesExactlyOneCallbackInALaterFrame) {
     RealSeconds(20);
     EXPECT_EQ(ended, std::vector<bool>{true});
     EXPECT_EQ(closed, 1);
+    for (const char* line :
+         {"Advert shown: interstitial for 5 s", "Advert closed: interstitial",
+          "Advert shown: rewarded video for 5 s", "Advert ended: rewarded video watched"}) {
+        EXPECT_TRUE(world.log().Contains(engine::LogLevel::Info, line)) << line;
+    }
 }
 
 TEST_F(MediationTest, AnAdvertRunsItsDurationInRealTimeWhateverTheTimeScale) {
