@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <any>
 #include <concepts>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -106,6 +110,8 @@ private:
 void ReadRecord(const TypeInfo& type, void* target, const FieldReader& reader);
 const TypeInfo& RecordType(std::type_index type, const FieldReader& reader);
 void ExpectType(const FieldReader& reader, bool matches, const char* expected);
+// The position of the field's value among the enumeration's registered names, read from a name or a number.
+size_t ReadEnumIndex(const FieldReader& reader, std::type_index type);
 
 // How a value of type T is read from JSON: by default a record registered with its fields. Modules
 // specialise it for their own asset types.
@@ -121,10 +127,18 @@ struct FieldCodec<bool> {
         out = r.value().get<bool>();
     }
 };
+// Whole numbers refuse what their type cannot hold rather than wrap.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const FieldReader& r, T& out) {
         ExpectType(r, r.value().is_number_integer(), "an integer");
+        const bool fits = r.value().is_number_unsigned() ? std::in_range<T>(r.value().get<std::uint64_t>())
+                                                         : std::in_range<T>(r.value().get<std::int64_t>());
+        if (!fits) {
+            r.Fail(r.value().dump() + " is outside the field's range " +
+                   std::to_string(std::numeric_limits<T>::min()) + " to " +
+                   std::to_string(std::numeric_limits<T>::max()));
+        }
         out = r.value().get<T>();
     }
 };
@@ -142,25 +156,10 @@ struct FieldCodec<std::string> {
         out = r.value().get<std::string>();
     }
 };
-// Enumerations: a value name registered with RegisterEnum, or its number.
+// Enumerations: a value name registered with RegisterEnum, or the number of one.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static void Read(const FieldReader& r, T& out) {
-        if (r.value().is_number_integer()) {
-            out = static_cast<T>(r.value().get<int>());
-            return;
-        }
-        ExpectType(r, r.value().is_string(), "an enumeration name or number");
-        const auto* names = Types().EnumNames(typeid(T));
-        const std::string name = r.value().get<std::string>();
-        for (size_t i = 0; names && i < names->size(); ++i) {
-            if ((*names)[i] == name) {
-                out = static_cast<T>(i);
-                return;
-            }
-        }
-        r.Fail("unknown value \"" + name + "\"");
-    }
+    static void Read(const FieldReader& r, T& out) { out = static_cast<T>(ReadEnumIndex(r, typeid(T))); }
 };
 template <glm::length_t N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
@@ -262,11 +261,11 @@ public:
         }
     }
 
-    // T derives from B, which is registered already; B's fields and operations apply to T.
+    // T derives from B; B's fields and operations apply to T. B may register before or after T.
     template <class B>
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
-        info_.base_ = Types().Find<B>();
+        info_.baseType_ = std::type_index(typeid(B));
         return *this;
     }
 
@@ -295,7 +294,7 @@ public:
 private:
     template <class... Companions>
     void AddRequired(std::tuple<Companions...>*) {
-        (info_.required_.push_back(Types().Find<Companions>()), ...);
+        (info_.requiredTypes_.push_back(std::type_index(typeid(Companions))), ...);
     }
 
     template <class Call>

@@ -1,6 +1,7 @@
 #include "engine/scene_loader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -49,6 +50,15 @@ void ReadOptional(LoadContext& context, const Json& object, const char* key, T& 
         LoadContext::PathScope scope(context, key);
         FieldCodec<T>::Read(FieldReader(*found, context), out);
     }
+}
+
+// A base class registered nowhere hides its fields: say so rather than blame the file alone.
+std::string UnknownField(const std::string& key, const TypeInfo& type) {
+    std::string message = "unknown field \"" + key + "\" of " + type.fullName();
+    if (const TypeInfo* orphan = type.MissingBase()) {
+        message += " (the base class of " + orphan->fullName() + " is not registered)";
+    }
+    return message;
 }
 
 }  // namespace
@@ -190,7 +200,7 @@ private:
             }
             const TypeInfo* owner = type->FieldOwner(key);
             if (!owner) {
-                context_.Fail("unknown field \"" + key + "\" of " + typeName);
+                context_.Fail(UnknownField(key, *type));
             }
             owner->FindField(key)->read(owner->Cast(component), FieldReader(value, context_));
         }
@@ -206,7 +216,10 @@ private:
 
     void AddCompanions(SceneObject& object, const TypeInfo& type) {
         for (const TypeInfo* companion : type.required()) {
-            if (companion && !HasComponentOf(object, *companion)) {
+            if (!companion) {
+                context_.Fail("a companion component of " + type.fullName() + " is not registered");
+            }
+            if (!HasComponentOf(object, *companion)) {
                 object.Attach(companion->Create(), false);
             }
         }
@@ -250,7 +263,9 @@ private:
                 !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
                 context_.Fail("a component index is written [n]");
             }
-            index = std::stoul(digits);
+            if (std::from_chars(digits.data(), digits.data() + digits.size(), index).ec != std::errc{}) {
+                context_.Fail("the component index " + digits + " is too large");
+            }
             typeText = typeText.substr(0, open);
         }
         for (const auto& component : object.components()) {
@@ -302,6 +317,29 @@ void ExpectType(const FieldReader& reader, bool matches, const char* expected) {
     }
 }
 
+size_t ReadEnumIndex(const FieldReader& reader, std::type_index type) {
+    const std::vector<std::string>* names = Types().EnumNames(type);
+    if (!names || names->empty()) {
+        reader.Fail("this enumeration has no scene-file names");
+    }
+    if (reader.value().is_number_integer()) {
+        const bool inRange = reader.value().is_number_unsigned() || reader.value().get<std::int64_t>() >= 0;
+        const auto index = inRange ? reader.value().get<std::uint64_t>() : names->size();
+        if (index >= names->size()) {
+            reader.Fail(reader.value().dump() + " is not a value of the enumeration (0 to " +
+                        std::to_string(names->size() - 1) + ")");
+        }
+        return static_cast<size_t>(index);
+    }
+    ExpectType(reader, reader.value().is_string(), "an enumeration name or number");
+    const std::string name = reader.value().get<std::string>();
+    const auto found = std::find(names->begin(), names->end(), name);
+    if (found == names->end()) {
+        reader.Fail("unknown value \"" + name + "\"");
+    }
+    return static_cast<size_t>(found - names->begin());
+}
+
 const TypeInfo& RecordType(std::type_index type, const FieldReader& reader) {
     const TypeInfo* info = Types().Find(type);
     if (!info) {
@@ -316,7 +354,7 @@ void ReadRecord(const TypeInfo& type, void* target, const FieldReader& reader) {
         LoadContext::PathScope scope(reader.context(), key);
         const FieldInfo* field = type.FindField(key);
         if (!field || type.FieldOwner(key) != &type) {
-            reader.Fail("unknown field \"" + key + "\" of " + type.fullName());
+            reader.Fail(UnknownField(key, type));
         }
         field->read(target, FieldReader(value, reader.context()));
     }

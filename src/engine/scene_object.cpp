@@ -60,7 +60,12 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
         return nullptr;
     }
     for (const TypeInfo* companion : type.required()) {
-        if (companion && !std::any_of(components_.begin(), components_.end(), [&](const auto& c) {
+        if (!companion) {
+            scene().world().log().Error("A companion component of " + type.fullName() +
+                                        " is not registered; it is not added");
+            continue;
+        }
+        if (!std::any_of(components_.begin(), components_.end(), [&](const auto& c) {
                 const TypeInfo* own = c->type();
                 return own && own->IsA(*companion);
             })) {

@@ -9,8 +9,34 @@ TypeInfo::TypeInfo(std::string fullName, std::type_index type) : fullName_(std::
     shortName_ = dot == std::string::npos ? fullName_ : fullName_.substr(dot + 1);
 }
 
+const TypeInfo* TypeInfo::base() const {
+    if (!base_ && baseType_) {
+        base_ = Types().Find(*baseType_);
+    }
+    return base_;
+}
+
+const TypeInfo* TypeInfo::MissingBase() const {
+    for (const TypeInfo* info = this; info; info = info->base()) {
+        if (info->baseType_ && !info->base()) {
+            return info;
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<const TypeInfo*>& TypeInfo::required() const {
+    required_.resize(requiredTypes_.size());
+    for (size_t i = 0; i < required_.size(); ++i) {
+        if (!required_[i]) {
+            required_[i] = Types().Find(requiredTypes_[i]);
+        }
+    }
+    return required_;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
-    for (const TypeInfo* info = this; info; info = info->base_) {
+    for (const TypeInfo* info = this; info; info = info->base()) {
         if (info == &other) {
             return true;
         }
@@ -19,7 +45,7 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 }
 
 const TypeInfo* TypeInfo::FieldOwner(std::string_view name) const {
-    for (const TypeInfo* info = this; info; info = info->base_) {
+    for (const TypeInfo* info = this; info; info = info->base()) {
         for (const FieldInfo& field : info->fields_) {
             if (field.name == name) {
                 return info;
@@ -30,7 +56,7 @@ const TypeInfo* TypeInfo::FieldOwner(std::string_view name) const {
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
-    for (const TypeInfo* info = this; info; info = info->base_) {
+    for (const TypeInfo* info = this; info; info = info->base()) {
         for (const FieldInfo& field : info->fields_) {
             if (field.name == name) {
                 return &field;
@@ -41,7 +67,7 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const {
 }
 
 const OperationInfo* TypeInfo::FindOperation(std::string_view name) const {
-    for (const TypeInfo* info = this; info; info = info->base_) {
+    for (const TypeInfo* info = this; info; info = info->base()) {
         for (const OperationInfo& operation : info->operations_) {
             if (operation.name == name) {
                 return &operation;

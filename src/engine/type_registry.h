@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -35,13 +36,17 @@ public:
     const std::string& fullName() const { return fullName_; }    // "Mindrel.SeekState"
     const std::string& shortName() const { return shortName_; }  // "SeekState"
     std::type_index type() const { return type_; }
-    const TypeInfo* base() const { return base_; }
+    // Bases and companions are found by type when first asked for, so a class may register before its base
+    // or its companions; null (base) or a null entry (companion) while that class is not registered.
+    const TypeInfo* base() const;
+    // The class of this chain whose declared base is not registered; null when the chain is whole.
+    const TypeInfo* MissingBase() const;
     bool isComponent() const { return static_cast<bool>(factory_); }
     bool IsA(const TypeInfo& other) const;
 
     const FieldInfo* FindField(std::string_view name) const;
     const OperationInfo* FindOperation(std::string_view name) const;
-    const std::vector<const TypeInfo*>& required() const { return required_; }
+    const std::vector<const TypeInfo*>& required() const;
 
     std::unique_ptr<Component> Create() const;
     // The address of this type's part of `component` (for reading fields this type registered).
@@ -56,12 +61,14 @@ private:
     std::string fullName_;
     std::string shortName_;
     std::type_index type_;
-    const TypeInfo* base_ = nullptr;
+    std::optional<std::type_index> baseType_;
+    mutable const TypeInfo* base_ = nullptr;
     std::function<std::unique_ptr<Component>()> factory_;
     std::function<void*(Component&)> cast_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
-    std::vector<const TypeInfo*> required_;
+    std::vector<std::type_index> requiredTypes_;
+    mutable std::vector<const TypeInfo*> required_;
 };
 
 class TypeRegistry {

@@ -1,5 +1,6 @@
 // Scene files: building objects and fields, references, prefabs, the build list and rejecting bad files
 // whole.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class Holder : public engine::Component {
 public:
     bool flag = false;
     int count = 0;
+    std::uint16_t small = 0;
     float speed = 1;
     std::string text;
     glm::vec3 offset{0};
@@ -47,6 +49,7 @@ void RegisterHolder() {
     engine::Register<Holder>("Tests.Holder")
         .Field("flag", &Holder::flag)
         .Field("count", &Holder::count)
+        .Field("small", &Holder::small)
         .Field("speed", &Holder::speed)
         .Field("text", &Holder::text)
         .Field("offset", &Holder::offset)
@@ -160,6 +163,29 @@ const BadFile kBadFiles[] = {
      "/objects/0/components/0/count: expected an integer, found a string"},
     {"FractionForInteger", R"({"objects": [{"components": [{"type": "Tests.Holder", "count": 1.5}]}]})",
      "/objects/0/components/0/count: expected an integer, found a number"},
+    {"IntegerAboveItsType",
+     R"({"objects": [{"components": [{"type": "Tests.Holder", "count": 2147483648}]}]})",
+     "/objects/0/components/0/count: 2147483648 is outside the field's range -2147483648 to 2147483647"},
+    {"IntegerBelowItsType",
+     R"({"objects": [{"components": [{"type": "Tests.Holder", "count": -2147483649}]}]})",
+     "/objects/0/components/0/count: -2147483649 is outside the field's range -2147483648 to 2147483647"},
+    {"NegativeForUnsigned", R"({"objects": [{"components": [{"type": "Tests.Holder", "small": -1}]}]})",
+     "/objects/0/components/0/small: -1 is outside the field's range 0 to 65535"},
+    {"HugeForUnsigned",
+     R"({"objects": [{"components": [{"type": "Tests.Holder", "small": 18446744073709551615}]}]})",
+     "/objects/0/components/0/small: 18446744073709551615 is outside the field's range 0 to 65535"},
+    {"LayerPastAnInt", R"({"objects": [{"layer": 99999999999}]})",
+     "/objects/0/layer: 99999999999 is outside the field's range -2147483648 to 2147483647"},
+    {"EnumNumberPastItsValues", R"({"objects": [{"components": [{"type": "Tests.Holder", "mood": 2}]}]})",
+     "/objects/0/components/0/mood: 2 is not a value of the enumeration (0 to 1)"},
+    {"NegativeEnumNumber", R"({"objects": [{"components": [{"type": "Tests.Holder", "mood": -1}]}]})",
+     "/objects/0/components/0/mood: -1 is not a value of the enumeration (0 to 1)"},
+    {"FractionForEnum", R"({"objects": [{"components": [{"type": "Tests.Holder", "mood": 0.5}]}]})",
+     "/objects/0/components/0/mood: expected an enumeration name or number, found a number"},
+    {"ComponentIndexPastAnyCount",
+     R"({"objects": [{"id": "a", "components": [{"type": "Tests.Holder",
+                                              "other": "a:Tests.Holder[99999999999999999999]"}]}]})",
+     "/objects/0/components/0/other: the component index 99999999999999999999 is too large"},
     {"ShortVector", R"({"objects": [{"position": [1, 2]}]})",
      "/objects/0/position: expected an array of 3 numbers, found an array"},
     {"UnknownEnumValue", R"({"objects": [{"components": [{"type": "Tests.Holder", "mood": "Sad"}]}]})",
@@ -191,6 +217,16 @@ const BadFile kBadFiles[] = {
 
 INSTANTIATE_TEST_SUITE_P(Malformed, SceneLoaderBadFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoaderTest, NumbersAtTheEdgeOfTheirTypesAndEnumNumbersAreRead) {
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "A", "components": [
+        {"type": "Tests.Holder", "count": -2147483648, "small": 65535, "mood": 1}]}]})")
+                    .ok());
+    const Holder* holder = world.scene().Find("A")->GetComponent<Holder>();
+    EXPECT_EQ(holder->count, -2147483648);
+    EXPECT_EQ(holder->small, 65535);
+    EXPECT_EQ(holder->mood, Mood::Angry);
+}
 
 TEST_F(SceneLoaderTest, BuildListLoadsByIndexAtTheEndOfTheFrameAndKeepsClassWideValues) {
     data.Write("scenes/zero.json", R"({"objects": [{"name": "Menu"}]})");

@@ -1,0 +1,103 @@
+// Registration: a class may register before its base or its companions, and a base registered nowhere is
+// named when the loader meets a field it hides.
+#include <string>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/registration.h"
+#include "support/test_world.h"
+
+namespace {
+
+using testing_support::TempFolder;
+using testing_support::WorldTest;
+
+class Part : public engine::Component {
+public:
+    float weight = 1;
+};
+
+class Machine : public engine::Component {
+public:
+    int gears = 0;
+};
+
+class Crane : public Machine {
+public:
+    using RequiredComponents = std::tuple<Part>;
+    float reach = 0;
+};
+
+class Hidden : public engine::Component {
+public:
+    int secret = 0;
+};
+
+class Orphan : public Hidden {
+public:
+    int own = 0;
+};
+
+void RegisterMachine() {
+    engine::Register<Machine>("Tests.Machine").Field("gears", &Machine::gears);
+}
+void RegisterCrane() {
+    engine::Register<Crane>("Tests.Crane").Base<Machine>().Field("reach", &Crane::reach);
+}
+void RegisterPart() {
+    engine::Register<Part>("Tests.Part").Field("weight", &Part::weight);
+}
+
+struct Order {
+    const char* name;
+    void (*first)();
+    void (*second)();
+    void (*third)();
+};
+
+class RegistrationTest : public WorldTest {
+protected:
+    engine::Status Load(const std::string& text) {
+        return world.LoadScene(data.Write("scenes/test.json", text));
+    }
+    TempFolder data;
+};
+
+class RegistrationOrder : public RegistrationTest, public testing::WithParamInterface<Order> {};
+
+TEST_P(RegistrationOrder, GivesTheDerivedClassItsBaseFieldsAndCompanions) {
+    GetParam().first();
+    GetParam().second();
+    GetParam().third();
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "C", "components": [
+        {"type": "Tests.Crane", "gears": 3, "reach": 2.5}]}]})")
+                    .ok());
+    engine::SceneObject* crane = world.scene().Find("C");
+    ASSERT_NE(crane->GetComponent<Crane>(), nullptr);
+    EXPECT_EQ(crane->GetComponent<Crane>()->gears, 3);
+    EXPECT_EQ(crane->GetComponent<Crane>()->reach, 2.5f);
+    EXPECT_NE(crane->GetComponent<Part>(), nullptr) << "the companion is added";
+    EXPECT_TRUE(engine::Types().Find<Crane>()->IsA(*engine::Types().Find<Machine>()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, RegistrationOrder,
+    testing::Values(Order{"BaseAndCompanionFirst", RegisterMachine, RegisterPart, RegisterCrane},
+                    Order{"DerivedFirst", RegisterCrane, RegisterMachine, RegisterPart},
+                    Order{"DerivedBetween", RegisterPart, RegisterCrane, RegisterMachine}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RegistrationTest, ABaseRegisteredNowhereIsNamedWithTheUnknownField) {
+    engine::Register<Orphan>("Tests.Orphan").Base<Hidden>().Field("own", &Orphan::own);
+    const engine::Status status =
+        Load(R"({"objects": [{"components": [{"type": "Tests.Orphan", "secret": 1}]}]})");
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(),
+              (data.path() / "scenes/test.json").string() +
+                  ": /objects/0/components/0/secret: unknown field \"secret\" of Tests.Orphan (the base "
+                  "class of Tests.Orphan is not registered)");
+}
+
+}  // namespace
