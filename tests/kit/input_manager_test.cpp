@@ -1,0 +1,131 @@
+#include "kit/input_manager.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kit/player_fixture.h"
+
+namespace {
+
+using kit::Action;
+using kit_testing::PlayerTest;
+
+// Frames in which the action went down and up, over `frames` frames after `inject` ran.
+struct Seen {
+    std::vector<int> down, up;
+};
+
+class InputManagerTest : public PlayerTest {
+protected:
+    void Observe(Action action, Seen& seen) {
+        Frames(1);
+        const int frame = static_cast<int>(world.time().frameCount);
+        if (input->GetButtonDown(action)) {
+            seen.down.push_back(frame);
+        }
+        if (input->GetButtonUp(action)) {
+            seen.up.push_back(frame);
+        }
+    }
+};
+
+TEST_F(InputManagerTest, ATouchButtonAndItsKeyMakeOnePressWhileEitherHolds) {
+    const int m = touch::keys::Letter('m');
+    Seen seen;
+    Frames(1);                      // frame 1
+    touch::Press(world, "Mirror");  // down in 2
+    Observe(Action::MORV_MIRROR, seen);
+    touch::SetKey(world, m, true);  // already held: no second press in 3
+    Observe(Action::MORV_MIRROR, seen);
+    touch::Release(world, "Mirror");  // the key still holds: no release in 4
+    Observe(Action::MORV_MIRROR, seen);
+    EXPECT_TRUE(input->GetButton(Action::MORV_MIRROR));
+    touch::SetKey(world, m, false);  // up in 5
+    Observe(Action::MORV_MIRROR, seen);
+    Observe(Action::MORV_MIRROR, seen);
+    EXPECT_EQ(seen.down, std::vector<int>({2}));
+    EXPECT_EQ(seen.up, std::vector<int>({5}));
+    EXPECT_FALSE(input->GetButton(Action::MORV_MIRROR));
+}
+
+struct KeyCase {
+    const char* name;
+    int key;
+    Action action;
+};
+
+class DesktopKeyTest : public InputManagerTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(DesktopKeyTest, EachDesktopKeyPressesItsAction) {
+    const KeyCase& c = GetParam();
+    Seen seen;
+    touch::SetKey(world, c.key, true);
+    Observe(c.action, seen);
+    Observe(c.action, seen);
+    touch::SetKey(world, c.key, false);
+    Observe(c.action, seen);
+    EXPECT_EQ(seen.down, std::vector<int>({1}));
+    EXPECT_EQ(seen.up, std::vector<int>({3}));
+}
+
+using touch::keys::Letter;
+INSTANTIATE_TEST_SUITE_P(Keys, DesktopKeyTest,
+                         testing::Values(KeyCase{"E", Letter('e'), Action::Interact},
+                                         KeyCase{"F", Letter('f'), Action::MORV_DROP},
+                                         KeyCase{"Escape", touch::keys::Escape, Action::Pause},
+                                         KeyCase{"C", Letter('c'), Action::Crouch},
+                                         KeyCase{"Space", touch::keys::Space, Action::Jump},
+                                         KeyCase{"Shift", touch::keys::Shift, Action::Run},
+                                         KeyCase{"M", Letter('m'), Action::MORV_MIRROR},
+                                         KeyCase{"H", Letter('h'), Action::MORV_HIDE},
+                                         KeyCase{"T", Letter('t'), Action::MORV_TELEPORT},
+                                         KeyCase{"X", Letter('x'), Action::MORV_EXPOSE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class WakeHookTest : public testing_support::WorldTest {
+protected:
+    ~WakeHookTest() override { kit::InputManager::onWake.Clear(); }
+};
+
+TEST_F(WakeHookTest, TheWakeHookEntersActionsUnderTheirButtons) {
+    kit::InputManager::onWake.Add(
+        [](kit::InputManager& manager) { manager.BindTouchButton(Action::MORV_DROP, "Drop"); });
+    engine::SceneObject& canvas = scene->Create("Canvas");
+    canvas.AddComponent<touch::TouchControls>();
+    scene->Create("DropBtn", &canvas.node()).AddComponent<touch::TouchButton>().buttonName = "Drop";
+    auto& manager = scene->Create("Input").AddComponent<kit::InputManager>();
+    touch::Press(world, "Drop");
+    Frames(1);
+    EXPECT_TRUE(manager.GetButtonDown(Action::MORV_DROP));
+    EXPECT_EQ(manager.touchButtonOf(Action::MORV_DROP), "Drop");
+}
+
+TEST_F(InputManagerTest, AnAxisIsNoButtonToBind) {
+    input->BindTouchButton(Action::Look, "Look");
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
+    EXPECT_FALSE(input->GetButtonDown(Action::Move));
+}
+
+TEST_F(InputManagerTest, MoveMergesStickAndKeysWithinLengthOne) {
+    touch::SetKey(world, Letter('w'), true);
+    touch::SetKey(world, Letter('d'), true);
+    Frames(1);
+    EXPECT_NEAR(glm::length(input->move()), 1, 1e-5f);
+    EXPECT_GT(input->move().x, 0);
+    touch::SetKey(world, Letter('w'), false);
+    touch::SetKey(world, Letter('d'), false);
+    touch::SetStick(world, touch::Stick::Move, {-0.5f, 0});
+    Frames(1);
+    EXPECT_EQ(input->move(), glm::vec2(-0.5f, 0));
+}
+
+TEST_F(InputManagerTest, MouseLookIsDegreesPerPixelForOneFrame) {
+    touch::AddLook(world, {20, -10});
+    Frames(1);
+    EXPECT_EQ(input->look(), glm::vec2(2, -1));
+    Frames(1);
+    EXPECT_EQ(input->look(), glm::vec2(0));
+}
+
+}  // namespace
