@@ -1,7 +1,11 @@
 #include "game/game_types.h"
 
 #include "game/adverts/adverts.h"
+#include "game/flow/enemy_catch.h"
+#include "game/flow/morv_menu_manager.h"
+#include "game/flow/settings.h"
 #include "game/hiding/teleport.h"
+#include "game/kit_hooks.h"
 #include "game/objectives/notebooks.h"
 #include "game/objectives/question_board.h"
 #include "game/props/props.h"
@@ -9,14 +13,21 @@
 namespace game {
 
 void RegisterGameTypes() {
+    RegisterMenuTypes();
+    RegisterEnemyCatchTypes();
+    RegisterSettingsTypes();
     RegisterAdvertTypes();
     RegisterNotebookTypes();
     RegisterQuestionBoardTypes();
     RegisterTeleportTypes();
     RegisterPropTypes();
+    InstallKitHooks();
 }
 
 void ResetGameStatics() {
+    ResetMenuStatics();
+    ResetEnemyCatchStatics();
+    ResetSettingsStatics();
     ResetAdvertStatics();
     ResetNotebookStatics();
     ResetTeleportStatics();

@@ -1,0 +1,56 @@
+// How the game flow components skip a step whose scene reference is missing: one error line naming the
+// component and what it lacks, never a crash.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/type_registry.h"
+
+namespace game {
+
+// One error line on `owner`'s log: "<Component>: <what>".
+void ReportMissing(const engine::Component& owner, std::string_view what);
+
+// The registered short name of T ("MorvAiManager"), for the lines above.
+template <class T>
+std::string ShortTypeName() {
+    const engine::TypeInfo* type = engine::Types().Find<T>();
+    return type ? type->shortName() : std::string("component");
+}
+
+// Whether the scene field `field` of `owner` is set; reported when it is not.
+template <class T>
+bool Has(const engine::Component& owner, const engine::Ref<T>& ref, std::string_view field) {
+    if (ref) {
+        return true;
+    }
+    ReportMissing(owner, std::string(field) + " is not set");
+    return false;
+}
+
+// The single instance of T (T::Instance()), or null, reported, when the scene has none.
+template <class T>
+T* Need(const engine::Component& owner) {
+    T* instance = T::Instance();
+    if (!instance) {
+        ReportMissing(owner, "no " + ShortTypeName<T>() + " in the scene");
+    }
+    return instance;
+}
+
+// For steps run every frame: a missing reference is reported the first time only, not sixty times a second.
+class FaultLatch {
+public:
+    // Returns `present`; the first absence is reported.
+    bool Check(bool present, const engine::Component& owner, std::string_view what);
+    // Reports `what` unless this latch has reported before.
+    void Report(const engine::Component& owner, std::string_view what);
+
+private:
+    bool reported_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,340 @@
+#include "game/flow/morv_menu_manager.h"
+
+#include <string>
+
+#include "ads/mediation.h"
+#include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/registration.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "game/adverts/morv_ads_controller.h"
+#include "game/flow/enemy_catch.h"
+#include "game/flow/settings.h"
+#include "game/objectives/notebooks.h"
+#include "kit/input_manager.h"
+#include "kit/interaction_manager.h"
+#include "kit/inventory_item.h"
+#include "kit/player_start_location.h"
+
+namespace game {
+
+namespace {
+constexpr float kSecondChanceFreeze = 0.5f;  // game time from GiveReward until the player moves again
+}  // namespace
+
+const char* RunPhaseName(RunPhase phase) {
+    switch (phase) {
+        case RunPhase::Playing:
+            return "playing";
+        case RunPhase::Paused:
+            return "paused";
+        case RunPhase::Caught:
+            return "caught";
+        case RunPhase::RewardOffer:
+            return "reward offer";
+        case RunPhase::GameOver:
+            return "game over";
+        case RunPhase::Finished:
+            return "finished";
+        case RunPhase::Leaving:
+            return "leaving";
+    }
+    return "unknown";
+}
+
+engine::Ref<MorvMenuManager> MorvMenuManager::instance_;
+
+void MorvMenuManager::Wake() {
+    instance_ = this;
+}
+
+void MorvMenuManager::Start() {
+    player = scene().FindWithTag("Player");
+    mainCamera = scene().FindWithTag("MainCamera");
+    ReconcileSensitivity();
+    Show(TheEndMenu, false, "TheEndMenu");
+    Show(PauseMenu, false, "PauseMenu");
+    Show(GameOverMenu, false, "GameOverMenu");
+    Show(PauseBtnAndHUD, true, "PauseBtnAndHUD");
+}
+
+// The slider keeps its scene value when the kit's sensitivity lies outside its range; only the kit moves.
+void MorvMenuManager::ReconcileSensitivity() {
+    kit::InputManager* input = Need<kit::InputManager>(*this);
+    if (!input || !Has(*this, Sensitivity, "Sensitivity")) {
+        return;
+    }
+    const float s = input->lookSensitivity.x;
+    const float min = Sensitivity->minValue;
+    const float max = Sensitivity->maxValue;
+    if (s < min) {
+        input->lookSensitivity = {min, min};
+    } else if (s > max) {
+        input->lookSensitivity = {max, max};
+    } else {
+        Sensitivity->SetValue(s);
+    }
+}
+
+void MorvMenuManager::LateUpdate() {
+    kit::InteractionManager* hands = kit::InteractionManager::Instance();
+    if (!missingDropButton_.Check(DropBtn && hands, *this, "DropBtn is not set or no InteractionManager")) {
+        return;
+    }
+    const bool holding = hands->heldObject() != nullptr;
+    if (DropBtn->activeSelf() != holding) {
+        DropBtn->SetActive(holding);
+    }
+}
+
+// ---- Pause ----
+
+void MorvMenuManager::PauseGame() {
+    if (phase_ != RunPhase::Paused) {
+        resumePhase_ = phase_;
+    }
+    EnterPhase(RunPhase::Paused);
+    BeginCutScene();
+    Show(PauseMenu, true, "PauseMenu");
+    Show(PauseBtnAndHUD, false, "PauseBtnAndHUD");
+}
+
+void MorvMenuManager::ResumeGame() {
+    if (phase_ == RunPhase::Paused) {
+        EnterPhase(resumePhase_);
+    }
+    EndCutScene();
+    Show(PauseMenu, false, "PauseMenu");
+    Show(PauseBtnAndHUD, true, "PauseBtnAndHUD");
+}
+
+// ---- Caught, reward offer, game over ----
+
+void MorvMenuManager::OnPlayerCaught() {
+    EnterPhase(RunPhase::Caught);
+}
+
+void MorvMenuManager::ShowRewardPanel() {
+    // The hand-over may arrive while the player paused during the catch: the run moves on without it.
+    if (phase_ == RunPhase::Paused) {
+        Show(PauseMenu, false, "PauseMenu");
+    }
+    if (MorvAdsController::IsFirstChance && ads::Mediation::Get().IsRewardedVideoAvailable()) {
+        EnterPhase(RunPhase::RewardOffer);
+        FreezeBehind(RewardPanel, "RewardPanel");
+        return;
+    }
+    GameOver();
+    ShowAdsOnGameOver();
+}
+
+void MorvMenuManager::GameOver() {
+    EnterPhase(RunPhase::GameOver);
+    FreezeBehind(GameOverMenu, "GameOverMenu");
+}
+
+void MorvMenuManager::OnRewardSkip() {
+    EnterPhase(RunPhase::GameOver);
+    Show(GameOverMenu, true, "GameOverMenu");
+    Show(RewardPanel, false, "RewardPanel");
+}
+
+void MorvMenuManager::ActivateObjectWithDelay(float delay) {
+    if (const engine::RoutineId id = StartRoutine(Activation(delay))) {
+        activations_.push_back(id);
+    }
+}
+
+engine::Routine MorvMenuManager::Activation(float delay) {
+    co_await engine::RealSeconds{delay};
+    OnRewardSkip();
+}
+
+// ---- Second chance ----
+
+void MorvMenuManager::GiveReward() {
+    for (const engine::RoutineId id : activations_) {
+        StopRoutine(id);
+    }
+    activations_.clear();
+    Show(GameOverMenu, false, "GameOverMenu");
+    Show(RewardPanel, false, "RewardPanel");
+    engine::SceneObject* startLocation = kit::PlayerStartLocation::Find(scene());
+    MorvAiManager* registry = Need<MorvAiManager>(*this);
+    if (registry) {
+        registry->ResetAisPosition();
+    }
+    ResetPlayerAndCamera(startLocation);
+    Show(PauseBtnAndHUD, true, "PauseBtnAndHUD");
+    ClearPlayerHand();
+    if (MorvAudioManager* music = Need<MorvAudioManager>(*this)) {
+        music->PlayMusic(0);
+    }
+    if (registry) {
+        registry->ActivateGameOverCamera(false);
+    }
+    Invoke("Stopcutscene", kSecondChanceFreeze);
+}
+
+void MorvMenuManager::Stopcutscene() {
+    // Paused meanwhile: the pause keeps the player frozen, and resuming returns to play.
+    if (phase_ == RunPhase::Paused) {
+        resumePhase_ = RunPhase::Playing;
+        return;
+    }
+    EnterPhase(RunPhase::Playing);
+    EndCutScene();
+}
+
+void MorvMenuManager::ResetPlayerAndCamera(engine::SceneObject* startLocation) {
+    if (startLocation && Has(*this, player, "the object tagged \"Player\"")) {
+        const engine::Node& start = startLocation->node();
+        player->node().SetPositionAndRotation(start.position(), start.rotation());
+    }
+    if (Has(*this, mainCamera, "the object tagged \"MainCamera\"")) {
+        mainCamera->node().SetPositionAndRotation(initialcampos, glm::quat(1, 0, 0, 0));
+    }
+}
+
+// ---- Leaving, finishing ----
+
+void MorvMenuManager::Restart() {
+    Leave(kLevelScene);
+}
+
+void MorvMenuManager::GotoMainMenu() {
+    Leave(kMainMenuScene);
+}
+
+void MorvMenuManager::Leave(int sceneIndex) {
+    EnterPhase(RunPhase::Leaving);
+    EndCutScene();
+    ResetPlayerAndCamera(kit::PlayerStartLocation::Find(scene()));
+    ClearPlayerHand();
+    MorvAdsController::IsFirstChance = true;
+    MorvNoteBookManager::FoundNotebook = 0;
+    world().RequestSceneLoad(sceneIndex);
+}
+
+void MorvMenuManager::FinishLevel() {
+    EnterPhase(RunPhase::Finished);
+    FreezeBehind(TheEndMenu, "TheEndMenu");
+    ShowAdsOnGameOver();
+}
+
+void MorvMenuManager::ShowAdsOnGameOver() {
+    if (MorvAdsController* adverts = Need<MorvAdsController>(*this)) {
+        adverts->ShowAdsOnGameOver();
+    }
+}
+
+// ---- Controls ----
+
+void MorvMenuManager::UpdateSensitivity() {
+    kit::InteractionManager* hands = Need<kit::InteractionManager>(*this);
+    if (hands && Has(*this, Sensitivity, "Sensitivity")) {
+        hands->ChangeLookSensitivityFromMenu(Sensitivity->value());
+    }
+}
+
+void MorvMenuManager::ClearPlayerHand() {
+    kit::InteractionManager* hands = Need<kit::InteractionManager>(*this);
+    if (!hands || hands->heldKind() != kit::HeldKind::InventoryItem) {
+        return;
+    }
+    if (auto* item = hands->heldObject()->GetComponent<kit::InventoryItem>()) {
+        hands->AddToInventory(*item);
+        hands->ClearHeldObject();
+    }
+}
+
+void MorvMenuManager::ShowTouchControls(bool shown) {
+    Show(TouchControlsCanvas, shown, "TouchControlsCanvas");
+}
+
+void MorvMenuManager::SetInteractBtnActive(bool statue) {
+    Show(InteractBtn, statue, "InteractBtn");
+}
+
+// ---- Helpers ----
+
+void MorvMenuManager::FreezeBehind(const engine::Ref<engine::SceneObject>& panel, const char* field) {
+    BeginCutScene();
+    Show(panel, true, field);
+    Show(PauseBtnAndHUD, false, "PauseBtnAndHUD");
+    ClearPlayerHand();
+}
+
+void MorvMenuManager::BeginCutScene() {
+    if (kit::InteractionManager* hands = Need<kit::InteractionManager>(*this)) {
+        hands->BeginCutScene(true);
+    }
+}
+
+void MorvMenuManager::EndCutScene() {
+    if (kit::InteractionManager* hands = Need<kit::InteractionManager>(*this)) {
+        hands->EndCutScene(true);
+    }
+}
+
+void MorvMenuManager::Show(const engine::Ref<engine::SceneObject>& target, bool shown, const char* field) {
+    if (Has(*this, target, field)) {
+        target->SetActive(shown);
+    }
+}
+
+void MorvMenuManager::EnterPhase(RunPhase phase) {
+    if (phase_ != phase) {
+        phase_ = phase;
+        log().Info(std::string("Run phase: ") + RunPhaseName(phase));
+    }
+}
+
+// ---- MorvFinishTrigger ----
+
+void MorvFinishTrigger::OnTriggerEnter(engine::Collider& other) {
+    if (!other.object().CompareTag("Player")) {
+        return;
+    }
+    if (MorvMenuManager* menu = Need<MorvMenuManager>(*this)) {
+        menu->FinishLevel();
+    }
+}
+
+// ---- Registration ----
+
+void RegisterMenuTypes() {
+    engine::Register<MorvMenuManager>("game.MorvMenuManager")
+        .Field("RewardPanel", &MorvMenuManager::RewardPanel)
+        .Field("GameOverMenu", &MorvMenuManager::GameOverMenu)
+        .Field("PauseMenu", &MorvMenuManager::PauseMenu)
+        .Field("TheEndMenu", &MorvMenuManager::TheEndMenu)
+        .Field("TouchControlsCanvas", &MorvMenuManager::TouchControlsCanvas)
+        .Field("InteractBtn", &MorvMenuManager::InteractBtn)
+        .Field("DropBtn", &MorvMenuManager::DropBtn)
+        .Field("PauseBtnAndHUD", &MorvMenuManager::PauseBtnAndHUD)
+        .Field("Sensitivity", &MorvMenuManager::Sensitivity)
+        .Operation("PauseGame", &MorvMenuManager::PauseGame)
+        .Operation("ResumeGame", &MorvMenuManager::ResumeGame)
+        .Operation("ShowRewardPanel", &MorvMenuManager::ShowRewardPanel)
+        .Operation("GameOver", &MorvMenuManager::GameOver)
+        .Operation("OnRewardSkip", &MorvMenuManager::OnRewardSkip)
+        .Operation("ActivateObjectWithDelay", &MorvMenuManager::ActivateObjectWithDelay)
+        .Operation("GiveReward", &MorvMenuManager::GiveReward)
+        .Operation("Restart", &MorvMenuManager::Restart)
+        .Operation("GotoMainMenu", &MorvMenuManager::GotoMainMenu)
+        .Operation("FinishLevel", &MorvMenuManager::FinishLevel)
+        .Operation("UpdateSensitivity", &MorvMenuManager::UpdateSensitivity)
+        .Operation("ClearPlayerHand", &MorvMenuManager::ClearPlayerHand)
+        .Operation("SetInteractBtnActive", &MorvMenuManager::SetInteractBtnActive)
+        .Operation("Stopcutscene", &MorvMenuManager::Stopcutscene);
+    engine::Register<MorvFinishTrigger>("game.MorvFinishTrigger");
+}
+
+void ResetMenuStatics() {
+    MorvMenuManager::instance_.Reset();
+}
+
+}  // namespace game

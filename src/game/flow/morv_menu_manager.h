@@ -1,0 +1,111 @@
+// The level's flow controller: its menu panels and on-screen buttons, and every change of the run's phase
+// (pause, caught, the offer of a second chance, game over, finish, leaving). The only game component that
+// loads scenes: 0 is the main menu, 1 the level. MorvFinishTrigger reports the player at the finish.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/component.h"
+#include "engine/media/widgets.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "game/flow/flow_faults.h"
+
+namespace engine {
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+// The run's phases, as the panels show them.
+enum class RunPhase { Playing, Paused, Caught, RewardOffer, GameOver, Finished, Leaving };
+
+// "playing", "paused", "caught", "reward offer", "game over", "finished", "leaving".
+const char* RunPhaseName(RunPhase phase);
+
+class MorvMenuManager : public engine::Component {
+public:
+    static constexpr int kMainMenuScene = 0;
+    static constexpr int kLevelScene = 1;
+
+    engine::Ref<engine::SceneObject> RewardPanel;
+    engine::Ref<engine::SceneObject> GameOverMenu;
+    engine::Ref<engine::SceneObject> PauseMenu;
+    engine::Ref<engine::SceneObject> TheEndMenu;
+    engine::Ref<engine::SceneObject> TouchControlsCanvas;
+    engine::Ref<engine::SceneObject> InteractBtn;
+    engine::Ref<engine::SceneObject> DropBtn;
+    engine::Ref<engine::SceneObject> PauseBtnAndHUD;
+    engine::Ref<engine::Slider> Sensitivity;
+
+    static MorvMenuManager* Instance() { return instance_.get(); }
+
+    void Wake() override;
+    void Start() override;
+    // The drop button shows exactly while the hand holds something.
+    void LateUpdate() override;
+
+    void PauseGame();
+    // Back to the phase the pause interrupted: a pause taken while caught leaves the run caught.
+    void ResumeGame();
+    void ShowRewardPanel();
+    void GameOver();
+    void OnRewardSkip();
+    void ActivateObjectWithDelay(float delay);
+    void GiveReward();
+    void Restart();
+    void GotoMainMenu();
+    void FinishLevel();
+    void UpdateSensitivity();
+    void ClearPlayerHand();
+    void SetInteractBtnActive(bool statue);
+
+    // Shows or hides TouchControlsCanvas (the enemy catch and the cut-scene hooks).
+    void ShowTouchControls(bool shown);
+    // The enemy catch reports the player caught; contacts count only while the run is playing.
+    void OnPlayerCaught();
+    RunPhase phase() const { return phase_; }
+
+private:
+    friend void RegisterMenuTypes();
+    friend void ResetMenuStatics();
+
+    void Stopcutscene();
+    engine::Routine Activation(float delay);
+
+    void ReconcileSensitivity();
+    // Begin cut-scene, show `panel`, hide the pause button and HUD, empty the hand of an inventory item.
+    void FreezeBehind(const engine::Ref<engine::SceneObject>& panel, const char* field);
+    void ResetPlayerAndCamera(engine::SceneObject* startLocation);
+    void Leave(int sceneIndex);
+    void ShowAdsOnGameOver();
+    void BeginCutScene();
+    void EndCutScene();
+    void Show(const engine::Ref<engine::SceneObject>& target, bool shown, const char* field);
+    void EnterPhase(RunPhase phase);
+
+    static engine::Ref<MorvMenuManager> instance_;
+
+    engine::Ref<engine::SceneObject> player;
+    engine::Ref<engine::SceneObject> mainCamera;
+    glm::vec3 initialcampos{0, 1.13f, 0};
+
+    RunPhase phase_ = RunPhase::Playing;
+    RunPhase resumePhase_ = RunPhase::Playing;
+    // Pending Activation routines: a second chance cancels them, so no game-over menu appears in play.
+    std::vector<engine::RoutineId> activations_;
+    FaultLatch missingDropButton_;
+};
+
+// On the finish area's trigger volume: the player's arrival finishes the level.
+class MorvFinishTrigger : public engine::Component {
+public:
+    void OnTriggerEnter(engine::Collider& other) override;
+};
+
+void RegisterMenuTypes();
+void ResetMenuStatics();
+
+}  // namespace game

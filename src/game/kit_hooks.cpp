@@ -1,0 +1,85 @@
+// The game's additions to the first-person kit, installed at the kit's extension points so that the kit
+// stays unaware of the game: cut-scenes hide the touch controls and stop the enemies, the HUD's reticle
+// drives the interact button, a toggled crouch swaps the crouch button's picture, and the game's five
+// actions get their touch buttons.
+#include "game/kit_hooks.h"
+
+#include <string_view>
+#include <utility>
+
+#include "game/flow/enemy_catch.h"
+#include "game/flow/flow_faults.h"
+#include "game/flow/morv_menu_manager.h"
+#include "game/flow/settings.h"
+#include "kit/hud.h"
+#include "kit/input_manager.h"
+#include "kit/interaction_manager.h"
+#include "kit/player.h"
+#include "kit/player_controller.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::pair<kit::Action, std::string_view> kGameButtons[] = {
+    {kit::Action::MORV_DROP, "Drop"},     {kit::Action::MORV_TELEPORT, "Teleport"},
+    {kit::Action::MORV_HIDE, "Hide"},     {kit::Action::MORV_EXPOSE, "Expose"},
+    {kit::Action::MORV_MIRROR, "Mirror"},
+};
+
+// Frozen: controls hidden and enemies stopped. Unfrozen: shown and moving again, except while the run is
+// caught, where a pause taken and left again must not hand the controls back or let the enemies walk.
+void SetFrozen(bool frozen) {
+    // The kit calls from its interaction manager, so there is one to report on.
+    const kit::InteractionManager* hands = kit::InteractionManager::Instance();
+    if (!hands) {
+        return;
+    }
+    MorvMenuManager* menu = Need<MorvMenuManager>(*hands);
+    if (!frozen && menu && menu->phase() == RunPhase::Caught) {
+        return;
+    }
+    if (menu) {
+        menu->ShowTouchControls(!frozen);
+    }
+    if (MorvAiManager* registry = Need<MorvAiManager>(*hands)) {
+        registry->StopAi(frozen);
+    }
+}
+
+void ShowInteractButton(bool shown) {
+    if (MorvMenuManager* menu = MorvMenuManager::Instance()) {
+        menu->SetInteractBtnActive(shown);
+    }
+}
+
+void ShowCrouchState(bool crouching) {
+    const kit::Player* player = kit::Player::Instance();
+    MorvSettings* settings = player ? Need<MorvSettings>(*player) : MorvSettings::Instance();
+    if (settings) {
+        settings->ChangeCrouchSprite(crouching);
+    }
+}
+
+void BindGameButtons(kit::InputManager& input) {
+    for (const auto& [action, button] : kGameButtons) {
+        input.BindTouchButton(action, std::string(button));
+    }
+}
+
+}  // namespace
+
+void InstallKitHooks() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    kit::InteractionManager::beforeCutSceneBegin.Add([] { SetFrozen(true); });
+    kit::InteractionManager::beforeCutSceneEnd.Add([] { SetFrozen(false); });
+    kit::Hud::onReticleChanged.Add(ShowInteractButton);
+    kit::PlayerController::onCrouchToggled.Add(ShowCrouchState);
+    kit::InputManager::onWake.Add(BindGameButtons);
+}
+
+}  // namespace game

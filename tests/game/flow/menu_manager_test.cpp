@@ -1,0 +1,310 @@
+#include "game/flow/morv_menu_manager.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "agent/base_state.h"
+#include "game/adverts/morv_ads_controller.h"
+#include "game/flow/enemy_catch.h"
+#include "game/flow/flow_level.h"
+#include "game/flow/settings.h"
+#include "game/objectives/notebooks.h"
+#include "kit/input_manager.h"
+#include "kit/interaction_manager.h"
+#include "kit/inventory_item.h"
+
+namespace flow_test {
+namespace {
+
+using game::MorvAdsController;
+using game::RunPhase;
+
+// ---- Start-up: the look sensitivity against the slider's range ----
+
+struct SensitivityCase {
+    const char* name;
+    float kitSensitivity;
+    float expectedKit;
+    float expectedSlider;
+};
+
+class SensitivityReconciliation : public FlowTest, public testing::WithParamInterface<SensitivityCase> {};
+
+TEST_P(SensitivityReconciliation, ClampsTheKitOrMovesTheSlider) {
+    const SensitivityCase& c = GetParam();
+    LoadLevel({.lookSensitivity = c.kitSensitivity});
+    EXPECT_EQ(kit::InputManager::Instance()->lookSensitivity, glm::vec2(c.expectedKit));
+    EXPECT_FLOAT_EQ(Object("Sensitivity").GetComponent<engine::Slider>()->value(), c.expectedSlider);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SensitivityReconciliation,
+                         testing::Values(SensitivityCase{"BelowTheRange", 0.2f, 0.5f, 5},
+                                         SensitivityCase{"AboveTheRange", 12, 10, 5},
+                                         SensitivityCase{"InsideTheRange", 3, 3, 3}),
+                         [](const testing::TestParamInfo<SensitivityCase>& info) { return info.param.name; });
+
+TEST_F(FlowTest, StartUpHidesTheMenusAndShowsThePauseButton) {
+    LoadLevel();
+    EXPECT_FALSE(Shown("TheEndMenu"));
+    EXPECT_FALSE(Shown("PauseMenu"));
+    EXPECT_FALSE(Shown("GameOverMenu"));
+    EXPECT_TRUE(Shown("PauseBtnAndHUD"));
+    EXPECT_FALSE(Shown("RewardPanel"));  // keeps its scene state
+    EXPECT_EQ(Menu().phase(), RunPhase::Playing);
+    EXPECT_EQ(Errors(), 0u);
+}
+
+TEST_F(FlowTest, TheSliderSetsTheKitSensitivity) {
+    LoadLevel();
+    Object("Sensitivity").GetComponent<engine::Slider>()->SetValue(7);
+    EXPECT_EQ(kit::InputManager::Instance()->lookSensitivity, glm::vec2(7));
+}
+
+// ---- The hand ----
+
+// Runs a step of a test inside a frame's updates.
+class FrameProbe : public engine::Component {
+public:
+    std::function<void()> step;
+    void Update() override {
+        if (step) {
+            std::exchange(step, nullptr)();
+        }
+    }
+};
+
+TEST_F(FlowTest, TheDropButtonFollowsTheHandInTheSameFrame) {
+    LoadLevel();
+    engine::SceneObject& cup = world.scene().Create("Cup");
+    auto& pickable = cup.AddComponent<kit::Pickable>();
+    auto& probe = world.scene().Create("Probe").AddComponent<FrameProbe>();
+    auto* hands = kit::InteractionManager::Instance();
+
+    probe.step = [&] { EXPECT_TRUE(hands->PickUp(pickable)); };
+    Frames(1);
+    EXPECT_TRUE(Shown("DropBtn"));
+
+    probe.step = [&] { hands->PutDown(false); };
+    Frames(1);
+    EXPECT_FALSE(Shown("DropBtn"));
+}
+
+TEST_F(FlowTest, GameOverPutsAnInventoryItemAwayButNothingElse) {
+    LoadLevel();
+    auto* hands = kit::InteractionManager::Instance();
+    auto& key = world.scene().Create("Key").AddComponent<kit::InventoryItem>();
+    ASSERT_TRUE(hands->PickUp(key));
+    Menu().GameOver();
+    EXPECT_EQ(hands->heldObject(), nullptr);
+    ASSERT_EQ(hands->inventory().size(), 1u);
+    EXPECT_EQ(hands->inventory()[0].get(), &key);
+
+    auto& vase = world.scene().Create("Vase").AddComponent<kit::Pickable>();
+    ASSERT_TRUE(hands->PickUp(vase));
+    Menu().GameOver();
+    EXPECT_EQ(hands->heldObject(), &vase.object());
+    EXPECT_EQ(hands->inventory().size(), 1u);
+}
+
+// ---- Phases ----
+
+TEST_F(FlowTest, ThePhasesAreLoggedAsTheRunGoesThroughThem) {
+    LoadLevel();
+    Menu().PauseGame();
+    EXPECT_TRUE(Shown("PauseMenu"));
+    EXPECT_FALSE(Shown("PauseBtnAndHUD"));
+    EXPECT_TRUE(kit::InteractionManager::Instance()->inCutScene());
+    Menu().ResumeGame();
+    EXPECT_FALSE(kit::InteractionManager::Instance()->inCutScene());
+    TouchEnemy(0);
+    RealSeconds(1.6f);
+    Menu().OnRewardSkip();
+    EXPECT_TRUE(Shown("GameOverMenu"));
+    EXPECT_FALSE(Shown("RewardPanel"));
+
+    std::vector<std::string> phases;
+    for (const engine::LogLine& line : world.log().Lines()) {
+        if (line.text.starts_with("Run phase: ")) {
+            phases.push_back(line.text.substr(11));
+        }
+    }
+    EXPECT_EQ(phases, (std::vector<std::string>{"paused", "playing", "caught", "reward offer", "game over"}));
+}
+
+TEST_F(FlowTest, ThePlayerAtTheFinishEndsTheLevel) {
+    LoadLevel();
+    engine::SceneObject& crate = world.scene().Create("Crate");
+    crate.AddComponent<engine::BoxCollider>();
+    crate.node().SetPosition(Object("Finish").node().position());
+    Frames(1);
+    EXPECT_FALSE(Shown("TheEndMenu")) << "only the player finishes";
+
+    Object("Player").node().SetPosition(Object("Finish").node().position());
+    Frames(1);
+    EXPECT_EQ(Menu().phase(), RunPhase::Finished);
+    EXPECT_TRUE(Shown("TheEndMenu"));
+    EXPECT_FALSE(Shown("PauseBtnAndHUD"));
+    EXPECT_TRUE(kit::InteractionManager::Instance()->inCutScene());
+}
+
+// ---- Caught, second chance, game over ----
+
+TEST_F(FlowTest, CaughtASecondTimeInARunGoesStraightToGameOver) {
+    LoadLevel();
+    TouchEnemy(0);
+    RealSeconds(1.6f);
+    ASSERT_EQ(Menu().phase(), RunPhase::RewardOffer);
+    EXPECT_TRUE(Shown("RewardPanel"));
+
+    MorvAdsController::IsFirstChance = false;  // the video was watched to the end
+    Menu().GiveReward();
+    RealSeconds(6.5f);  // the enemies are back
+    ASSERT_EQ(Menu().phase(), RunPhase::Playing);
+
+    TouchEnemy(1);
+    RealSeconds(1.6f);
+    EXPECT_EQ(Menu().phase(), RunPhase::GameOver);
+    EXPECT_TRUE(Shown("GameOverMenu"));
+    EXPECT_FALSE(Shown("RewardPanel"));
+}
+
+TEST_F(FlowTest, WithoutARewardedVideoTheCatchEndsTheRun) {
+    LoadLevel({.rewardedVideoFills = false});
+    TouchEnemy(0);
+    RealSeconds(1.6f);
+    EXPECT_EQ(Menu().phase(), RunPhase::GameOver);
+    EXPECT_TRUE(Shown("GameOverMenu"));
+    EXPECT_FALSE(Shown("RewardPanel"));
+}
+
+TEST_F(FlowTest, GiveRewardWithoutAPlayerStartResetsTheCameraAndTheEnemiesOnly) {
+    LoadLevel({.playerStart = false});
+    engine::Node& player = Object("Player").node();
+    player.SetPosition({1, 0, -3});
+    Object("MainCamera").node().SetEulerAngles({10, 20, 0});
+    Menu().GiveReward();
+    EXPECT_EQ(player.position(), glm::vec3(1, 0, -3));
+    EXPECT_EQ(Object("MainCamera").node().position(), glm::vec3(0, 1.13f, 0));
+    EXPECT_EQ(Object("MainCamera").node().rotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_FALSE(Enemy(0).object().activeSelf());
+    EXPECT_FALSE(Enemy(1).object().activeSelf());
+    EXPECT_EQ(Errors(), 0u);
+}
+
+TEST_F(FlowTest, GiveRewardPutsThePlayerAtItsStart) {
+    LoadLevel();
+    TouchEnemy(0);
+    RealSeconds(1.6f);
+    Menu().GiveReward();
+    EXPECT_EQ(Object("Player").node().position(), Object("PlayerStart").node().position());
+    EXPECT_FALSE(Shown("GameOverCamera0"));
+    EXPECT_TRUE(Shown("PauseBtnAndHUD"));
+    EXPECT_FALSE(Shown("RewardPanel"));
+}
+
+TEST_F(FlowTest, AScheduledGameOverSwitchIsCancelledBySecondChance) {
+    LoadLevel();
+    TouchEnemy(0);
+    RealSeconds(1.6f);
+    Menu().ActivateObjectWithDelay(2);
+    Menu().GiveReward();
+    RealSeconds(3);
+    EXPECT_EQ(Menu().phase(), RunPhase::Playing);
+    EXPECT_FALSE(Shown("GameOverMenu"));
+}
+
+TEST_F(FlowTest, TheDelayedGameOverSwitchWaitsInRealTime) {
+    LoadLevel();
+    TouchEnemy(0);
+    RealSeconds(1.6f);
+    world.SetTimeScale(0);
+    Menu().ActivateObjectWithDelay(2);
+    RealSeconds(1.9f);
+    EXPECT_TRUE(Shown("RewardPanel"));
+    RealSeconds(0.2f);
+    EXPECT_TRUE(Shown("GameOverMenu"));
+    EXPECT_FALSE(Shown("RewardPanel"));
+    EXPECT_EQ(Menu().phase(), RunPhase::GameOver);
+}
+
+TEST_F(FlowTest, PausingDuringTheCatchKeepsTheEnemiesStillAndTheControlsHidden) {
+    LoadLevel();
+    TouchEnemy(0);
+    Frames(1);
+    Menu().PauseGame();
+    Menu().ResumeGame();
+    EXPECT_EQ(Menu().phase(), RunPhase::Caught);
+    EXPECT_FALSE(Shown("TouchControls"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(Enemy(i).object().GetComponent<engine::NavMeshAgent>()->isStopped()) << i;
+    }
+    RealSeconds(1.6f);
+    EXPECT_EQ(Menu().phase(), RunPhase::RewardOffer);
+}
+
+TEST_F(FlowTest, TheHandOverDuringAPauseClosesThePauseMenu) {
+    LoadLevel();
+    TouchEnemy(0);
+    Frames(1);
+    Menu().PauseGame();
+    RealSeconds(1.6f);
+    EXPECT_EQ(Menu().phase(), RunPhase::RewardOffer);
+    EXPECT_TRUE(Shown("RewardPanel"));
+    EXPECT_FALSE(Shown("PauseMenu"));
+}
+
+// ---- Leaving ----
+
+TEST_F(FlowTest, LeavingGivesTheChanceBackAndKeepsTheChoices) {
+    LoadLevel();
+    MorvAdsController::IsFirstChance = false;
+    game::MorvNoteBookManager::FoundNotebook = 3;
+    Mindrel::BaseState::difficulty = 0.5f;
+    game::MorvSettings::IsFog = true;
+
+    Menu().Restart();
+    EXPECT_EQ(Menu().phase(), RunPhase::Leaving);
+    EXPECT_FALSE(kit::InteractionManager::Instance()->inCutScene());
+    Frames(1);
+    EXPECT_TRUE(MorvAdsController::IsFirstChance);
+    EXPECT_EQ(game::MorvNoteBookManager::FoundNotebook, 0);
+    EXPECT_EQ(Mindrel::BaseState::difficulty, 0.5f);
+    EXPECT_TRUE(engine::RenderSettings::Of(world.scene()).fog) << "the new level has fog";
+    EXPECT_EQ(Menu().phase(), RunPhase::Playing);
+
+    Menu().GotoMainMenu();
+    Frames(1);
+    EXPECT_EQ(world.scene().buildIndex(), 0);
+    EXPECT_EQ(Object("Difficulty").GetComponent<engine::Dropdown>()->value(), 0);
+    EXPECT_TRUE(Object("DarkMode").GetComponent<engine::Toggle>()->isOn());
+}
+
+// ---- Faults ----
+
+TEST_F(FlowTest, AMissingPanelSkipsOnlyItsStepWithOneLine) {
+    LoadLevel();
+    world.scene().Destroy(Object("PauseMenu"));
+    Frames(1);
+    Menu().PauseGame();
+    EXPECT_EQ(Errors(), 1u);
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "MorvMenuManager: PauseMenu is not set"));
+    EXPECT_FALSE(Shown("PauseBtnAndHUD"));
+    EXPECT_TRUE(kit::InteractionManager::Instance()->inCutScene());
+}
+
+TEST_F(FlowTest, TheFinishWithoutAControllerIsOneLine) {
+    LoadLevel();
+    world.scene().Destroy(Object("Flow"));
+    Frames(1);
+    Object("Player").node().SetPosition(Object("Finish").node().position());
+    Frames(3);
+    EXPECT_EQ(Errors(), 1u);
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Error, "MorvFinishTrigger: no MorvMenuManager in the scene"));
+}
+
+}  // namespace
+}  // namespace flow_test
