@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "agent/mindrels.h"
+#include "app/bot.h"
 #include "engine/engine.h"
 
 namespace app {
@@ -79,8 +80,11 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
     }
     FollowStateSwitches(world, out);
     const auto started = std::chrono::steady_clock::now();
-    world.RunFor(options.seconds, options.dt);
+    const auto say = [&out](const std::string& line) { out << line << '\n'; };
+    const BotOutcome outcome = RunBot(world, options.bot, options.seconds, options.dt, say,
+                                      [&] { FollowStateSwitches(world, out); });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out << "outcome: " << BotOutcomeName(outcome) << '\n';
     char summary[160];
     std::snprintf(summary, sizeof summary,
                   "frames %llu, game %.3f s, wall %.3f s, %.0f frames per wall second\n",

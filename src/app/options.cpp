@@ -3,15 +3,18 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/bot.h"
+
 namespace app {
 
 const char* const kUsage =
-    "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--dt D] [--data DIR]\n"
+    "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--bot MODE] [--dt D] [--data DIR]\n"
     "               [--preferences FILE] [--screenshot FILE] [--debug-view]\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
     "  --seconds N   game seconds to simulate when headless (default 10)\n"
     "  --seed S      random seed; the same seed gives the same run (default 1)\n"
+    "  --bot MODE    headless: how the bot plays a level: win, caught or idle (default win)\n"
     "  --dt D        frame time in seconds when headless (default 1/60)\n"
     "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
     "  --preferences FILE  preferences file (default: hideout/preferences.json in the config directory)\n"
@@ -67,6 +70,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 return std::nullopt;
             }
             (flag == "--seconds" ? options.seconds : options.dt) = number;
+        } else if (flag == "--bot") {
+            const std::string* text = value();
+            if (!text) {
+                return std::nullopt;
+            }
+            const std::optional<BotMode> mode = ParseBotMode(*text);
+            if (!mode) {
+                error = "--bot needs win, caught or idle, not \"" + *text + "\"";
+                return std::nullopt;
+            }
+            options.bot = *mode;
         } else if (flag == "--seed") {
             const std::string* text = value();
             if (!text) {

@@ -8,6 +8,11 @@
 
 namespace app {
 
+// What the headless bot does. win: finds every notebook, opens every lock, answers the board, hides from
+// enemies that see it and leaves by the exit. caught: lets the first enemy catch it, watches the rewarded
+// video, then plays as win. idle: does nothing.
+enum class BotMode { Win, Caught, Idle };
+
 struct Options {
     bool headless = false;
     std::string scene;        // scene file; empty: scene 0 of the build list
@@ -16,8 +21,9 @@ struct Options {
     float seconds = 10;       // game seconds a headless run lasts
     float dt = 1.0f / 60;     // frame time of a headless run
     uint32_t seed = 1;
-    std::string screenshot;  // window: after `seconds` of game time, write this PNG and exit
-    bool debugView = false;  // window: open the AI debug view from the start
+    BotMode bot = BotMode::Win;  // headless: the bot's way of playing a level
+    std::string screenshot;      // window: after `seconds` of game time, write this PNG and exit
+    bool debugView = false;      // window: open the AI debug view from the start
     bool help = false;
 };
 
