@@ -26,7 +26,6 @@ int main(int argc, char** argv) {
         if (const std::optional<int> played = app::RunWindow(*options, std::cout, std::cerr)) {
             return *played;
         }
-        std::cerr << "hideout: running headless instead\n";
     }
     return app::RunHeadless(*options, std::cout, std::cerr);
 }

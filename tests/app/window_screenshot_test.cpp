@@ -117,7 +117,7 @@ protected:
         const int status = std::system(command.str().c_str());
         std::ifstream logFile(log);
         const std::string output((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-        if (output.find("no window") != std::string::npos || output.find("no OpenGL") != std::string::npos) {
+        if (output.find("running headless") != std::string::npos) {
             skipped_ = "no OpenGL 3.3 context here: " + output.substr(0, output.find('\n'));
             return {};
         }

@@ -1,5 +1,6 @@
 #include "app/window/platform.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 
@@ -22,8 +23,13 @@ constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.t
 }  // namespace
 
 std::unique_ptr<Platform> Platform::Open(std::ostream& errors) {
+    // SDL would otherwise fall back to a console or off-screen driver and open a window nobody sees.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        errors << "hideout: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n";
+        return nullptr;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        errors << "hideout: no window (" << SDL_GetError() << ")\n";
+        errors << "hideout: no window (" << SDL_GetError() << "); running headless\n";
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -35,13 +41,13 @@ std::unique_ptr<Platform> Platform::Open(std::ostream& errors) {
         SDL_CreateWindow("Hideout", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-        errors << "hideout: no window (" << SDL_GetError() << ")\n";
+        errors << "hideout: no window (" << SDL_GetError() << "); running headless\n";
         SDL_Quit();
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        errors << "hideout: no OpenGL 3.3 core context (" << SDL_GetError() << ")\n";
+        errors << "hideout: no OpenGL 3.3 core context (" << SDL_GetError() << "); running headless\n";
         SDL_DestroyWindow(window);
         SDL_Quit();
         return nullptr;

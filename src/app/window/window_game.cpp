@@ -80,7 +80,7 @@ public:
     bool Init() {
         std::string error;
         if (!sceneView_.Init(error)) {
-            errors_ << "hideout: the window's shaders do not build (" << error << ")\n";
+            errors_ << "hideout: the window's shaders do not build (" << error << "); running headless\n";
             return false;
         }
         poses_.Record(world_.scene());
