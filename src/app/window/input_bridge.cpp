@@ -108,7 +108,11 @@ void InputBridge::Take(engine::World& world, const SDL_Event& event, bool uiTook
             if (event.key.keysym.sym == SDLK_TAB && event.type == SDL_KEYDOWN && !event.key.repeat) {
                 tabFreed_ = !tabFreed_;
             }
-            if (const int code = KeyCode(event.key.keysym.sym); code >= 0 && !event.key.repeat && !uiTookIt) {
+            // A widget typing keeps its keys, but Esc always reaches the kit's Pause and a release always
+            // arrives, so that no key stays held.
+            if (const int code = KeyCode(event.key.keysym.sym);
+                code >= 0 && !event.key.repeat &&
+                (!uiTookIt || code == touch::keys::Escape || event.type == SDL_KEYUP)) {
                 touch::SetKey(world, code, event.type == SDL_KEYDOWN);
             }
             break;
