@@ -137,6 +137,9 @@ void InteractionManager::ClearHeldObject() {
 }
 
 void InteractionManager::AddToInventory(InventoryItem& item) {
+    if (std::find(inventory_.begin(), inventory_.end(), &item) != inventory_.end()) {
+        return;
+    }
     if (held_ == &item) {
         Release(item);
     }
@@ -244,6 +247,9 @@ void InteractionManager::Update() {
         inReach_ = nullptr;
         ReportOnce(reportedNoCamera_, "has no camera to look from");
         return;
+    }
+    if (examining_ && !held_) {
+        SetExamining(false);  // the examined object was destroyed in the hand
     }
     StepDock(*camera);
     FindInteractable(*camera);

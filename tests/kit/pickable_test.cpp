@@ -90,6 +90,25 @@ TEST_F(PickableTest, ExamineBringsItCloseAndTurnsItWithTheLook) {
     EXPECT_NEAR(glm::distance(note.node().position(), camera->position()), manager->holdDistance, 1e-4f);
 }
 
+TEST_F(PickableTest, AnExaminedObjectDestroyedInTheHandFreesThePlayer) {
+    auto& note = AddAhead<kit::Examinable>("Note", 1.5f);
+    Tap(Key('e'));
+    Tap(Key('q'));
+    ASSERT_TRUE(look->frozen());
+    scene->Destroy(note.object());
+    Frames(2);
+    EXPECT_FALSE(manager->isExamining());
+    EXPECT_FALSE(look->frozen());
+    EXPECT_EQ(manager->heldKind(), HeldKind::None);
+}
+
+TEST_F(PickableTest, AnItemGoesIntoTheInventoryOnce) {
+    auto& key = AddAhead<kit::InventoryItem>("Key", 1.5f);
+    manager->AddToInventory(key);
+    manager->AddToInventory(key);
+    EXPECT_EQ(manager->inventory().size(), 1u);
+}
+
 TEST_F(PickableTest, ExamineIsOnlyForExaminables) {
     AddAhead<kit::Pickable>("Cup", 1.5f);
     Tap(Key('e'));
