@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/registration.h"
 #include "kit/input_manager.h"
@@ -33,6 +34,15 @@ glm::quat Tilt(float pitch) {
 }
 
 }  // namespace
+
+void LookController::Wake() {
+    if (!(minPitch >= -90 && minPitch <= maxPitch && maxPitch <= 90)) {
+        log().Error(
+            "LookController on \"" + object().name() +
+            "\": the pitch limits must lie in -90..90 with minPitch not above maxPitch; it is switched off");
+        SetEnabled(false);
+    }
+}
 
 void LookController::Start() {
     yaw_ = HeadingOf(node().localRotation() * kForward);

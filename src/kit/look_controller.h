@@ -32,6 +32,7 @@ public:
     float yaw() const { return yaw_; }
     float pitch() const { return pitch_; }
 
+    void Wake() override;
     void Start() override;
     void Update() override;
 

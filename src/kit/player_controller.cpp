@@ -35,12 +35,13 @@ glm::vec3 Flat(glm::vec3 v) {
 void PlayerController::Wake() {
     const std::array<float, 8> lengths{walkSpeed,      runSpeed,        crouchSpeed, jumpSpeed,
                                        standingHeight, crouchingHeight, stepHeight,  radius};
-    settingsValid_ = std::all_of(lengths.begin(), lengths.end(), [](float v) { return v >= 0; }) &&
-                     radius > kSkin && crouchingHeight <= standingHeight;
-    if (!settingsValid_) {
+    const bool valid = std::all_of(lengths.begin(), lengths.end(), [](float v) { return v >= 0; }) &&
+                       radius > kSkin && crouchingHeight <= standingHeight;
+    if (!valid) {
         log().Error("PlayerController on \"" + object().name() +
                     "\": speeds and lengths must not be below 0, the radius must be above " +
-                    std::to_string(kSkin) + " and crouching no taller than standing; the player stays put");
+                    std::to_string(kSkin) + " and crouching no taller than standing; it is switched off");
+        SetEnabled(false);
     }
 }
 
@@ -60,7 +61,7 @@ void PlayerController::Update() {
         }
         return;
     }
-    if (!frozen_ && settingsValid_) {
+    if (!frozen_) {
         const float dt = time().deltaTime;
         ReadCrouch(*input);
         Walk(*input, dt);

@@ -74,7 +74,6 @@ private:
     bool frozen_ = false;
     bool crouching_ = false;
     bool grounded_ = false;
-    bool settingsValid_ = true;
     float verticalSpeed_ = 0;
     float standingCameraY_ = 0;
     bool warnedNoInput_ = false;

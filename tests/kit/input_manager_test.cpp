@@ -128,4 +128,14 @@ TEST_F(InputManagerTest, MouseLookIsDegreesPerPixelForOneFrame) {
     EXPECT_EQ(input->look(), glm::vec2(0));
 }
 
+TEST_F(InputManagerTest, NegativeLookSpeedsFallBackToTheDefaultsWithOneErrorLine) {
+    engine::SceneObject& other = scene->Create("OtherInput");
+    other.SetActive(false);
+    auto& manager = other.AddComponent<kit::InputManager>();
+    manager.mouseDegreesPerPixel = -1;
+    other.SetActive(true);
+    EXPECT_EQ(manager.mouseDegreesPerPixel, kit::InputManager::kDefaultMouseDegreesPerPixel);
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
+}
+
 }  // namespace
