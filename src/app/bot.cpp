@@ -35,8 +35,8 @@ constexpr float kReachSlack = 1.8f;      // a path ending this close to a goal s
 constexpr float kCornerReached = 0.12f;  // a path corner this close is passed
 constexpr float kPlanEvery = 0.25f;      // seconds of game time between path plans
 constexpr float kStuckSeconds = 8.0f;    // no progress for this long on the way: give up
-constexpr float kCalmSeconds = 3.0f;     // no enemy hunting for this long: leave the hiding place
-constexpr float kSafeDistance = 6.0f;    // and none nearer than this
+constexpr float kCalmSeconds = 4.0f;     // no enemy hunting for this long: leave the hiding place
+constexpr float kSafeDistance = 9.0f;    // and none nearer than this
 constexpr float kFacedDegrees = 4.0f;    // close enough to facing a point to walk or use it
 
 bool Active(const engine::Ref<engine::SceneObject>& object) {

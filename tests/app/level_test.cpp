@@ -1,0 +1,129 @@
+// The shipped scenes and the bot that plays them: both scenes load cleanly, broken copies never crash, and
+// bot runs end with a clear outcome and repeat exactly for a seed.
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/headless.h"
+#include "app/options.h"
+#include "register_all_types.h"
+#include "support/test_world.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct RunResult {
+    int code;
+    std::string out;
+    std::string errors;
+};
+
+RunResult RunLevel(app::BotMode bot, uint32_t seed, float seconds,
+                   const std::string& scene = "data/scenes/level.json") {
+    const testing_support::TempFolder folder;
+    app::Options options;
+    options.preferences = (folder.path() / "preferences.json").string();
+    options.headless = true;
+    options.scene = scene;
+    options.dataFolder = "data";
+    options.seconds = seconds;
+    options.seed = seed;
+    options.bot = bot;
+    hideout::ResetAllStatics();  // a fresh process's class-wide values
+    std::ostringstream out, errors;
+    const int code = app::RunHeadless(options, out, errors);
+    return {code, out.str(), errors.str()};
+}
+
+// The run's text without the summary's wall-clock figures.
+std::string Timeline(const std::string& output) {
+    return output.substr(0, output.rfind(", wall"));
+}
+
+class LevelTest : public testing_support::WorldTest {};
+
+TEST_F(LevelTest, BothShippedScenesLoadWithoutAWarningOrError) {
+    for (const char* file : {"data/scenes/menu.json", "data/scenes/level.json"}) {
+        const engine::Status loaded = world.LoadScene(file);
+        ASSERT_TRUE(loaded.ok()) << loaded.message();
+        Frames(3);
+        for (const auto& line : world.log().Lines()) {
+            EXPECT_EQ(line.level, engine::LogLevel::Info) << file << ": " << line.text;
+        }
+    }
+}
+
+TEST_F(LevelTest, TheBuildListStartsAtTheMenuAndThenTheLevel) {
+    ASSERT_TRUE(world.LoadBuildList().ok());
+    ASSERT_GE(world.buildList().size(), 2u);
+    EXPECT_EQ(world.buildList()[0], "scenes/menu.json");
+    EXPECT_EQ(world.buildList()[1], "scenes/level.json");
+}
+
+struct BrokenCopy {
+    const char* what;
+    std::string from;
+    std::string to;
+};
+
+TEST_F(LevelTest, BrokenCopiesOfTheLevelAreRefusedOrReportedNeverACrash) {
+    const std::string level = ReadFile("data/scenes/level.json");
+    const BrokenCopy cases[] = {
+        {"missing notebook reference", "\"NoteBookCounter\": \"notebook-counter\"",
+         "\"NoteBookCounter\": \"no-such-counter\""},
+        {"lock index outside its array", "\"operation\": \"UnlockLock\", \"argument\": 2}",
+         "\"operation\": \"UnlockLock\", \"argument\": 9}"},
+        {"dangling panel", "\"PauseMenu\": \"pause-menu\"", "\"PauseMenu\": \"no-such-panel\""},
+    };
+    const testing_support::TempFolder folder;
+    for (const BrokenCopy& broken : cases) {
+        const size_t at = level.find(broken.from);
+        ASSERT_NE(at, std::string::npos) << broken.what;
+        std::string copy = level;
+        copy.replace(at, broken.from.size(), broken.to);
+        const auto file = folder.Write("level.json", copy);
+        const engine::Status loaded = world.LoadScene(file);
+        if (loaded.ok()) {
+            Frames(5);  // reported at start-up, at most: the run goes on
+        } else {
+            EXPECT_NE(loaded.message().find("level.json"), std::string::npos) << loaded.message();
+        }
+    }
+}
+
+TEST(LevelRunTest, AnIdleBotRunsTheLevelToTheEndOfItsTime) {
+    const RunResult run = RunLevel(app::BotMode::Idle, 1, 5);
+    EXPECT_EQ(run.code, 0) << run.errors;
+    EXPECT_NE(run.out.find("outcome: time is up"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("frames 300, game 5.000 s"), std::string::npos) << run.out;
+}
+
+TEST(LevelRunTest, TheSameSeedGivesTheSameTimeline) {
+    const RunResult first = RunLevel(app::BotMode::Win, 2, 40);
+    const RunResult second = RunLevel(app::BotMode::Win, 2, 40);
+    EXPECT_EQ(Timeline(first.out), Timeline(second.out));
+    EXPECT_NE(first.out.find("notebook found 1/7"), std::string::npos) << first.out;
+}
+
+TEST(LevelRunTest, TheBotGivesUpWithAClearLineWhenANotebookCannotBeReached) {
+    // A notebook moved outside the house, where no floor reaches.
+    std::string level = ReadFile("data/scenes/level.json");
+    const std::string from = "\"position\": [19.0, 0.85, 9.0]";
+    const size_t at = level.find(from);
+    ASSERT_NE(at, std::string::npos);
+    level.replace(at, from.size(), "\"position\": [40.0, 0.85, 40.0]");
+    const testing_support::TempFolder folder;
+    const RunResult run = RunLevel(app::BotMode::Win, 1, 60, folder.Write("level.json", level).string());
+    EXPECT_NE(run.out.find("bot: giving up: no path to notebook Notebook 7"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("outcome: gave up"), std::string::npos) << run.out;
+}
+
+}  // namespace
