@@ -171,6 +171,18 @@ TEST_F(FlowTest, CaughtASecondTimeInARunGoesStraightToGameOver) {
     EXPECT_FALSE(Shown("RewardPanel"));
 }
 
+TEST_F(FlowTest, AWatchedVideoBuysTheSecondChance) {
+    LoadLevel();
+    TouchEnemy(0);
+    RealSeconds(1.6f);
+    MorvAdsController::Instance()->ShowRewardedVideoAds();
+    RealSeconds(1.5f);  // the test network's video runs 1 s
+    EXPECT_FALSE(MorvAdsController::IsFirstChance);
+    EXPECT_FALSE(Shown("RewardPanel"));
+    EXPECT_FALSE(Enemy(0).object().activeSelf()) << "away until 5 s of real time have passed";
+    EXPECT_EQ(Menu().phase(), RunPhase::Playing);
+}
+
 TEST_F(FlowTest, WithoutARewardedVideoTheCatchEndsTheRun) {
     LoadLevel({.rewardedVideoFills = false});
     TouchEnemy(0);
