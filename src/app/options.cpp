@@ -14,7 +14,7 @@ const char* const kUsage =
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
     "  --seconds N   game seconds to simulate when headless (default 10)\n"
     "  --seed S      random seed; the same seed gives the same run (default 1)\n"
-    "  --bot MODE    headless: how the bot plays a level: win, caught or idle (default win)\n"
+    "  --bot MODE    how the bot plays a level: win, caught or idle (headless default win; window: none)\n"
     "  --dt D        frame time in seconds when headless (default 1/60)\n"
     "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
     "  --preferences FILE  preferences file (default: hideout/preferences.json in the config directory)\n"
@@ -81,6 +81,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 return std::nullopt;
             }
             options.bot = *mode;
+            options.botGiven = true;
         } else if (flag == "--seed") {
             const std::string* text = value();
             if (!text) {

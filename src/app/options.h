@@ -22,6 +22,7 @@ struct Options {
     float dt = 1.0f / 60;     // frame time of a headless run
     uint32_t seed = 1;
     BotMode bot = BotMode::Win;  // headless: the bot's way of playing a level
+    bool botGiven = false;       // --bot was given: the window lets the bot play too
     std::string screenshot;      // window: after `seconds` of game time, write this PNG and exit
     bool debugView = false;      // window: open the AI debug view from the start
     bool help = false;

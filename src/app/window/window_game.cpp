@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include "app/bot.h"
 #include "app/headless.h"
 #include "app/window/debug_view.h"
 #include "app/window/fixed_step.h"
@@ -67,7 +68,8 @@ bool WritePng(const std::string& file, int width, int height, std::ostream& erro
 
 class WindowGame {
 public:
-    WindowGame(const Options& options, Platform& platform, engine::World& world, std::ostream& errors)
+    WindowGame(const Options& options, Platform& platform, engine::World& world, std::ostream& out,
+               std::ostream& errors)
         : options_(options),
           platform_(platform),
           world_(world),
@@ -75,7 +77,12 @@ public:
           textures_(world.dataFolder(), errors),
           ui_(textures_),
           sound_(errors),
-          debugOn_(options.debugView) {}
+          events_([&out](const std::string& line) { out << line << '\n'; }),
+          debugOn_(options.debugView) {
+        if (options.botGiven) {
+            bot_.emplace(options.bot, [&out](const std::string& line) { out << line << '\n'; });
+        }
+    }
 
     bool Init() {
         std::string error;
@@ -135,8 +142,14 @@ private:
     }
 
     void Step(float dt) {
+        if (bot_) {
+            bot_->Think(world_);
+        }
         world_.Step(dt);
         poses_.Record(world_.scene());
+        if (bot_) {
+            events_.Check(world_);
+        }
         if (const kit::InputManager* input = kit::InputManager::Instance();
             input && input->GetButtonDown(kit::Action::Flashlight)) {
             flashlight_ = !flashlight_;
@@ -202,6 +215,8 @@ private:
     InputBridge input_;
     Sound sound_;
     FixedStep clock_;
+    std::optional<Bot> bot_;  // with --bot, plays through the touch kit like a person
+    GameEvents events_;
     bool debugOn_;
     bool flashlight_ = true;
     bool quit_ = false;
@@ -218,7 +233,7 @@ std::optional<int> RunWindow(const Options& options, std::ostream& out, std::ost
     if (!PrepareWorld(options, world, out, errors)) {
         return 1;
     }
-    WindowGame game(options, *platform, world, errors);
+    WindowGame game(options, *platform, world, out, errors);
     if (!game.Init()) {
         return std::nullopt;
     }
