@@ -13,18 +13,46 @@ namespace app {
 
 namespace {
 
-// The data folder is the nearest folder above the scene file that holds the build list.
+// The nearest folder at or above `start` that holds `data` with a build list in it; empty when none does.
+std::filesystem::path FindUpwards(std::filesystem::path start, const std::filesystem::path& data) {
+    for (; !start.empty() && start != start.root_path(); start = start.parent_path()) {
+        if (std::filesystem::exists(start / data / "scenes.json")) {
+            return start / data;
+        }
+    }
+    return {};
+}
+
+// The game's own data, found from where the executable is, whatever the working folder: installed, it is
+// share/hideout/data beside bin/; in a build tree, the source tree's data/ above the build folder.
+std::filesystem::path InstalledDataFolder() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return "data";
+    }
+    for (const char* data : {"share/hideout/data", "data"}) {
+        if (std::filesystem::path found = FindUpwards(executable.parent_path(), data); !found.empty()) {
+            return found;
+        }
+    }
+    return "data";
+}
+
+// --data when given; else the nearest folder above the scene file that holds the build list; else the
+// game's own data.
 std::filesystem::path FindDataFolder(const Options& options) {
     if (!options.dataFolder.empty()) {
         return options.dataFolder;
     }
-    std::filesystem::path folder = std::filesystem::absolute(options.scene).parent_path();
-    for (; !folder.empty() && folder != folder.root_path(); folder = folder.parent_path()) {
-        if (std::filesystem::exists(folder / "scenes.json")) {
-            return folder;
+    if (!options.scene.empty()) {
+        if (std::filesystem::path found =
+                FindUpwards(std::filesystem::absolute(options.scene).parent_path(), "");
+            !found.empty()) {
+            return found;
         }
     }
-    return "data";
+    return InstalledDataFolder();
 }
 
 std::string Stamp(double seconds) {
@@ -51,9 +79,7 @@ void FollowStateSwitches(engine::World& world, std::ostream& out) {
 }  // namespace
 
 bool PrepareWorld(const Options& options, engine::World& world, std::ostream& out, std::ostream& errors) {
-    world.SetDataFolder(options.scene.empty()
-                            ? std::filesystem::path(options.dataFolder.empty() ? "data" : options.dataFolder)
-                            : FindDataFolder(options));
+    world.SetDataFolder(FindDataFolder(options));
     world.log().SetSink([&out](const engine::LogLine& line) {
         out << Stamp(line.gameTime) << ' ' << engine::LogLevelName(line.level) << ": " << line.text << '\n';
     });

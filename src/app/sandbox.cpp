@@ -14,7 +14,10 @@ void Walker::Update() {
     }
     engine::Node& body = node();
     float budget = speed * time().deltaTime;
-    while (budget > 0 && next_ < waypoints.size()) {
+    // At most one lap a frame: a one-point route, or a speed so large that subtracting a leg leaves the
+    // budget as it was, must not keep the frame from ending.
+    for (size_t arrivals = 0; budget > 0 && next_ < waypoints.size() && arrivals < waypoints.size();
+         ++arrivals) {
         const glm::vec3 target = waypoints[next_];
         const glm::vec3 offset = target - body.position();
         const float distance = glm::length(offset);

@@ -15,7 +15,7 @@ struct AttackData;
 namespace app {
 
 // Walks its object through `waypoints` at `speed`, facing where it goes; starts over after the last one
-// when `loop` is set, else stays there.
+// when `loop` is set, else stays there. It covers at most one lap of the route a frame.
 class Walker : public engine::Component {
 public:
     std::vector<glm::vec3> waypoints;
