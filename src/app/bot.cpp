@@ -652,7 +652,8 @@ BotOutcome RunBot(engine::World& world, BotMode mode, float seconds, float dt, c
     followed.Changed(world);
     const double end = world.time().gameTime + seconds;
     events.Check(world);
-    while (world.time().gameTime < end - dt * 0.5 && bot.outcome() == BotOutcome::Running) {
+    while (world.time().gameTime < end - dt * 0.5 && bot.outcome() == BotOutcome::Running &&
+           !world.quitRequested()) {
         bot.Think(world);
         world.Step(dt);
         if (followed.Changed(world)) {

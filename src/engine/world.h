@@ -67,6 +67,9 @@ public:
     Status LoadSceneByIndex(int index);
     // Loads the scene of that build index at the end of the current frame; class-wide values are kept.
     void RequestSceneLoad(int index);
+    // The player asked to leave the game; the runner or the window ends after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     void DrawGizmos(Gizmos& gizmos) const;
 
@@ -84,6 +87,7 @@ private:
     std::filesystem::path dataFolder_ = "data";
     std::vector<std::string> buildList_;
     std::optional<int> requestedLoad_;
+    bool quitRequested_ = false;
     bool stepping_ = false;
     std::unique_ptr<Scene> scene_;
 };

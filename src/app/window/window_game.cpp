@@ -102,7 +102,7 @@ public:
             world_.time().timeScale > 0 ? options_.dt * world_.time().timeScale : options_.dt;
         const long frames = static_cast<long>(std::ceil(options_.seconds / perFrame - 1e-4));
         Uint64 last = SDL_GetPerformanceCounter();
-        for (long frame = 0; !quit_; ++frame) {
+        for (long frame = 0; !quit_ && !world_.quitRequested(); ++frame) {
             PollEvents();
             if (platform_.minimised() && !screenshot) {
                 SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);  // nothing to draw: sleep, do not spin

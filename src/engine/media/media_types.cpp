@@ -116,8 +116,15 @@ void FieldCodec<CallArgument, void>::Read(const FieldReader& r, CallArgument& ou
 
 void FieldCodec<BoundCall, void>::Read(const FieldReader& r, BoundCall& out) {
     ReadRecord(RecordType(typeid(BoundCall), r), &out, r);
-    if (!r.value().contains("target") || r.value()["target"].is_null()) {
+    if (out.type != BoundCall::kApplicationType &&
+        (!r.value().contains("target") || r.value()["target"].is_null())) {
         r.Fail("a bound call needs a \"target\" object");
+    }
+    if (BoundCall::IsBuiltInType(out.type)) {
+        if (!BoundCall::IsBuiltInOperation(out.type, out.operation)) {
+            r.Fail(out.type + " has no operation \"" + out.operation + "\"");
+        }
+        return;
     }
     const TypeInfo* type = Types().Find(out.type);
     if (!type) {

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/type_registry.h"
+#include "engine/world.h"
 
 namespace engine {
 
@@ -26,9 +27,18 @@ void BoundCall::Invoke(const Component& source, const std::any& eventValue) cons
         source.log().Error("'" + source.object().name() + "' cannot call " + type + "." + operation + ": " +
                            why);
     };
+    const std::any& value = argument.value.has_value() ? argument.value : eventValue;
+    if (type == kApplicationType) {
+        InvokeOnApplication(source, value, skip);
+        return;
+    }
     SceneObject* object = target.get();
     if (!object) {
         skip("its target object is missing");
+        return;
+    }
+    if (type == kSceneObjectType) {
+        InvokeOnObject(*object, value, skip);
         return;
     }
     const TypeInfo* info = Types().Find(type);
@@ -42,7 +52,43 @@ void BoundCall::Invoke(const Component& source, const std::any& eventValue) cons
         skip("'" + object->name() + "' has no such component");
         return;
     }
-    found->call(*component, argument.value.has_value() ? argument.value : eventValue);
+    found->call(*component, value);
+}
+
+bool BoundCall::IsBuiltInType(std::string_view type) {
+    return type == kSceneObjectType || type == kApplicationType;
+}
+
+bool BoundCall::IsBuiltInOperation(std::string_view type, std::string_view operation) {
+    return (type == kSceneObjectType && operation == "SetActive") ||
+           (type == kApplicationType && (operation == "LoadScene" || operation == "Quit"));
+}
+
+template <class Skip>
+void BoundCall::InvokeOnObject(SceneObject& object, const std::any& value, const Skip& skip) const {
+    const bool* active = std::any_cast<bool>(&value);
+    if (operation != "SetActive") {
+        skip("no such operation");
+    } else if (!active) {
+        skip("it needs true or false");
+    } else {
+        object.SetActive(*active);
+    }
+}
+
+template <class Skip>
+void BoundCall::InvokeOnApplication(const Component& source, const std::any& value, const Skip& skip) const {
+    World& world = source.world();
+    if (operation == "Quit") {
+        world.RequestQuit();
+    } else if (operation != "LoadScene") {
+        skip("no such operation");
+    } else if (const int* index = std::any_cast<int>(&value);
+               !index || *index < 0 || *index >= static_cast<int>(world.buildList().size())) {
+        skip("it needs the index of a scene in the build list");
+    } else {
+        world.RequestSceneLoad(*index);
+    }
 }
 
 void WidgetEvent::Invoke(const Component& source, const std::any& eventValue) const {

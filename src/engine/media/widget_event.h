@@ -4,6 +4,7 @@
 
 #include <any>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/field_codec_fwd.h"
@@ -19,7 +20,13 @@ struct CallArgument {
     std::any value;
 };
 
+// Besides the operations of registered component types, two built-in types serve every scene:
+// "SceneObject" with SetActive(bool) on the target object itself, and "Application" with LoadScene(int)
+// (an index of the build list, at the end of the frame) and Quit(), which need no target.
 struct BoundCall {
+    static constexpr const char* kSceneObjectType = "SceneObject";
+    static constexpr const char* kApplicationType = "Application";
+
     Ref<SceneObject> target;
     std::string type;       // the component type's full name, e.g. "game.MorvMenuManager"
     std::string operation;  // a registered operation of that type
@@ -29,6 +36,15 @@ struct BoundCall {
     // `eventValue` when there is none. A missing target, component or operation is one error line on
     // `source`'s log and the call is skipped.
     void Invoke(const Component& source, const std::any& eventValue) const;
+
+    static bool IsBuiltInType(std::string_view type);
+    static bool IsBuiltInOperation(std::string_view type, std::string_view operation);
+
+private:
+    template <class Skip>
+    void InvokeOnObject(SceneObject& object, const std::any& value, const Skip& skip) const;
+    template <class Skip>
+    void InvokeOnApplication(const Component& source, const std::any& value, const Skip& skip) const;
 };
 
 // In scene files an event is an array of bound calls: {"target": id, "type": ..., "operation": ...,

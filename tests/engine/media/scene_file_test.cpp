@@ -130,6 +130,46 @@ TEST_F(MediaSceneTest, WidgetEventsCallTheirBindings) {
     EXPECT_EQ(Get<engine::RectTransform>("Ui").sizeDelta, glm::vec2(200, 50));
 }
 
+TEST_F(MediaSceneTest, BuiltInCallsShowObjectsLoadScenesAndQuit) {
+    folder.Write("scenes.json", R"({"scenes": ["scenes/a.json", "scenes/b.json"]})");
+    folder.Write("scenes/b.json", R"({"name": "B", "objects": []})");
+    ASSERT_TRUE(world.LoadBuildList().ok());
+    const engine::Status status = Load(R"(
+        {"id": "board", "name": "Board", "active": false},
+        {"name": "Ui", "components": [
+            {"type": "Button", "onClick": [{"target": "board", "type": "SceneObject", "operation": "SetActive",
+                                            "argument": true}]},
+            {"type": "Toggle", "onValueChanged": [{"target": "board", "type": "SceneObject",
+                                                   "operation": "SetActive"}]}]},
+        {"name": "Start", "components": [
+            {"type": "Button", "onClick": [{"type": "Application", "operation": "LoadScene", "argument": 1}]}]},
+        {"name": "Past", "components": [
+            {"type": "Button", "onClick": [{"type": "Application", "operation": "LoadScene", "argument": 5}]}]},
+        {"name": "Quit", "components": [
+            {"type": "Button", "onClick": [{"type": "Application", "operation": "Quit"}]}]})");
+    ASSERT_TRUE(status.ok()) << status.message();
+
+    const engine::Ref<engine::SceneObject> board = Get<engine::Button>("Ui").onClick.calls[0].target;
+    ASSERT_TRUE(board);
+    Get<engine::Button>("Ui").Click();
+    EXPECT_TRUE(board->activeSelf());
+    Get<engine::Toggle>("Ui").SetIsOn(true);
+    Get<engine::Toggle>("Ui").SetIsOn(false);
+    EXPECT_FALSE(board->activeSelf()) << "the toggle's state reaches the object";
+
+    Get<engine::Button>("Past").Click();
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Error,
+                             "'Past' cannot call Application.LoadScene: it needs the index of a scene in "
+                             "the build list"));
+    EXPECT_FALSE(world.quitRequested());
+    Get<engine::Button>("Quit").Click();
+    EXPECT_TRUE(world.quitRequested());
+    Get<engine::Button>("Start").Click();
+    world.Step(0.02f);
+    EXPECT_EQ(world.scene().name(), "b") << "loaded at the end of the frame";
+}
+
 struct BadCase {
     const char* name;
     const char* component;
@@ -186,6 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"type": "Button", "onClick": [{"target": "menu", "type": "Tests.Recorder", "operation": "Ping",
                     "argument": {"double": 2}}]})",
             "unknown argument type \"double\""},
+        BadCase{
+            "UnknownBuiltInOperation",
+            R"({"type": "Button", "onClick": [{"target": "menu", "type": "SceneObject", "operation": "Hide"}]})",
+            "SceneObject has no operation \"Hide\""},
+        BadCase{"BuiltInObjectCallWithoutTarget",
+                R"({"type": "Button", "onClick": [{"type": "SceneObject", "operation": "SetActive"}]})",
+                "needs a \"target\""},
         BadCase{"AbstractRenderer", R"({"type": "Renderer"})", "not a component type"}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
