@@ -131,7 +131,12 @@ void BaseState::SpawnItems(Mindrels& fsm) {
         log().Warning("The item amount of '" + object().name() + "' is endless; no items are spawned");
         return;
     }
-    const int itemCount = static_cast<int>(std::ceil(totalAmount));
+    int itemCount = static_cast<int>(std::ceil(totalAmount));
+    if (itemCount > kItemsPerEntry) {
+        log().Warning("The item amount of '" + object().name() + "' is " + std::to_string(itemCount) +
+                      "; one entry spawns at most " + std::to_string(kItemsPerEntry) + " items");
+        itemCount = kItemsPerEntry;
+    }
     for (int k = 0; k < itemCount; ++k) {
         const engine::Prefab& item =
             spawnableItems[random().Range(0, static_cast<int>(spawnableItems.size()))];

@@ -59,7 +59,9 @@ public:
     std::vector<engine::Ref<AIAnimationState>> animationStates{1};
     std::vector<Sound> sounds;
     // Items are not spawned (one line) when exact placement needs a missing `itemSpawnTfm`, or when
-    // `totalAmount` is infinite or too large to count.
+    // `totalAmount` is infinite or too large to count. One entry spawns at most kItemsPerEntry items (one
+    // warning when the amount asks for more), so an entry always ends within its frame.
+    static constexpr int kItemsPerEntry = 1000;
     bool spawnItemsOnStateEnter = false;
     ItemSpawnMode itemSpawnMode = ItemSpawnMode::AIPosition;
     glm::vec3 itemSpawnPoint{0};

@@ -1,6 +1,7 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics_scene.h"
@@ -40,22 +41,57 @@ SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, Node* parent) {
 }
 
 SceneObject* Scene::Instantiate(const Prefab& prefab) {
+    return Spawn(prefab, nullptr);
+}
+
+SceneObject* Scene::Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation, Node* parent) {
+    const Placement placement{position, rotation, parent};
+    return Spawn(prefab, &placement);
+}
+
+SceneObject* Scene::Spawn(const Prefab& prefab, const Placement* placement) {
+    const std::string path = std::filesystem::path(prefab.path).lexically_normal().string();
+    if (spawning_ && spawning_->Contains(path)) {
+        if (std::find(reportedCycles_.begin(), reportedCycles_.end(), path) == reportedCycles_.end()) {
+            reportedCycles_.push_back(path);
+            world_->log().Error("Prefab " + prefab.path +
+                                " is instantiated again while its own instantiation "
+                                "is under way (" +
+                                spawning_->Text() + " → " + path + "); such copies are not built");
+        }
+        return nullptr;
+    }
+    std::shared_ptr<const PrefabLineage> outer = std::move(spawning_);
+    spawning_ = std::make_shared<const PrefabLineage>(PrefabLineage{path, outer});
     SceneObject* root = nullptr;
-    if (Status status = SceneLoader::Instantiate(*this, prefab, root); !status.ok()) {
+    const Status status = SceneLoader::Instantiate(
+        *this, prefab, root, placement ? std::optional<Placement>(*placement) : std::nullopt);
+    spawning_ = std::move(outer);
+    if (!status.ok()) {
         world_->log().Error(status.message());
         return nullptr;
     }
     return root;
 }
 
-SceneObject* Scene::Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation, Node* parent) {
-    SceneObject* root = nullptr;
-    if (Status status = SceneLoader::Instantiate(*this, prefab, root, Placement{position, rotation, parent});
-        !status.ok()) {
-        world_->log().Error(status.message());
-        return nullptr;
+void Scene::MarkSpawned(const std::vector<SceneObject*>& objects) {
+    for (SceneObject* object : objects) {
+        object->lineage_ = spawning_;
+        object->lineageFrame_ = world_->time().frameCount;
     }
-    return root;
+}
+
+bool PrefabLineage::Contains(const std::string& prefabPath) const {
+    for (const PrefabLineage* link = this; link; link = link->outer.get()) {
+        if (link->path == prefabPath) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string PrefabLineage::Text() const {
+    return outer ? outer->Text() + " → " + path : path;
 }
 
 void Scene::Destroy(SceneObject& object, float delay) {
@@ -117,7 +153,11 @@ void Scene::RunPendingStarts() {
             if (component && !component->started_ && component->enableCalled_ &&
                 !component->destroyRequested_) {
                 component->started_ = true;
+                const SceneObject& object = component->object();
+                // A prefab's components starting in the frame it was built still belong to its instantiation.
+                spawning_ = object.lineageFrame_ == world_->time().frameCount ? object.lineage_ : nullptr;
                 component->Start();
+                spawning_ = nullptr;
             }
         }
         startBatch_.clear();

@@ -15,6 +15,7 @@ namespace engine {
 class Navigation;
 class PhysicsScene;
 class World;
+struct Placement;
 
 class Scene {
 public:
@@ -31,7 +32,8 @@ public:
     // A new active object at the origin, under `parent` if one is given.
     SceneObject& Create(std::string name = "GameObject", Node* parent = nullptr);
     // Builds a copy of the prefab; its components wake as a loaded scene's do. Null (and one error line)
-    // when the prefab does not load.
+    // when the prefab does not load, or when it is asked for while its own instantiation is under way:
+    // while it builds and wakes, and while the components it built start in the frame it was built.
     SceneObject* Instantiate(const Prefab& prefab);
     SceneObject* Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation,
                              Node* parent = nullptr);
@@ -95,6 +97,9 @@ private:
     friend class SceneLoader;
 
     SceneObject& Adopt(std::unique_ptr<SceneObject> object, Node* parent);
+    SceneObject* Spawn(const Prefab& prefab, const Placement* placement);
+    // Records that the prefab now under instantiation built these objects.
+    void MarkSpawned(const std::vector<SceneObject*>& objects);
     void QueueStart(Component& component) { pendingStarts_.push_back(component); }
     void NoteMoved(Node& node) { movedNodes_.push_back(node); }
     void MarkForDestroy(SceneObject& object);
@@ -114,6 +119,8 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<Ref<Component>> componentDestroys_;
     bool destroyPending_ = false;
+    std::shared_ptr<const PrefabLineage> spawning_;
+    std::vector<std::string> reportedCycles_;
     Scheduler scheduler_;
     std::unique_ptr<PhysicsScene> physics_;
     std::unique_ptr<Navigation> navigation_;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "engine/prefab_cache.h"
 #include "engine/registration.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 
 namespace engine {
 
@@ -378,6 +378,11 @@ Status SceneLoader::BuildText(Scene& scene, const std::string& text, const std::
     if (root.is_discarded()) {
         return Status::Fail(fileName + ": not valid JSON");
     }
+    return BuildParsed(scene, root, fileName, build);
+}
+
+Status SceneLoader::BuildParsed(Scene& scene, const Json& root, const std::string& fileName,
+                                SceneBuild& build) {
     LoadContext context(scene.world(), scene.world().dataFolder());
     Builder builder(scene, context);
     try {
@@ -395,13 +400,11 @@ Status SceneLoader::BuildText(Scene& scene, const std::string& text, const std::
 }
 
 Status SceneLoader::Build(Scene& scene, const std::filesystem::path& file, SceneBuild& build) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return Status::Fail(file.string() + ": cannot open the file");
+    Json root;
+    if (Status read = ReadJsonFile(file, root); !read.ok()) {
+        return read;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return BuildText(scene, text.str(), file.string(), build);
+    return BuildParsed(scene, root, file.string(), build);
 }
 
 void SceneLoader::Wake(const SceneBuild& build) {
@@ -414,9 +417,15 @@ void SceneLoader::Wake(const SceneBuild& build) {
 
 Status SceneLoader::Instantiate(Scene& scene, const Prefab& prefab, SceneObject*& root,
                                 const std::optional<Placement>& placement) {
-    SceneBuild build;
-    if (Status status = Build(scene, scene.world().dataFolder() / prefab.path, build); !status.ok()) {
+    const std::filesystem::path file = scene.world().dataFolder() / prefab.path;
+    Status status = Status::Ok();
+    const Json* parsed = scene.world().prefabs().Find(file, status);
+    if (!parsed) {
         return status;
+    }
+    SceneBuild build;
+    if (Status built = BuildParsed(scene, *parsed, file.string(), build); !built.ok()) {
+        return built;
     }
     const auto first = std::find_if(build.objects.begin(), build.objects.end(),
                                     [](SceneObject* object) { return object->node().parent() == nullptr; });
@@ -426,6 +435,7 @@ Status SceneLoader::Instantiate(Scene& scene, const Prefab& prefab, SceneObject*
         root->node().SetPosition(placement->position);
         root->node().SetRotation(placement->rotation);
     }
+    scene.MarkSpawned(build.objects);
     Wake(build);
     return root ? Status::Ok() : Status::Fail(prefab.path + ": the prefab has no objects");
 }

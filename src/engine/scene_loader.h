@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/nav/navigation.h"
 #include "engine/status.h"
@@ -47,6 +48,8 @@ public:
 
 private:
     class Builder;
+    static Status BuildParsed(Scene& scene, const nlohmann::json& root, const std::string& fileName,
+                              SceneBuild& build);
 };
 
 }  // namespace engine

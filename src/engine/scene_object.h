@@ -2,6 +2,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -9,6 +10,7 @@
 
 #include "engine/component.h"
 #include "engine/node.h"
+#include "engine/prefab.h"
 
 namespace engine {
 
@@ -150,6 +152,9 @@ private:
     bool destroyRequested_ = false;
     Node node_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The prefabs whose instantiation built this object, and the frame it was built in.
+    std::shared_ptr<const PrefabLineage> lineage_;
+    uint64_t lineageFrame_ = 0;
 };
 
 }  // namespace engine

@@ -7,11 +7,12 @@
 
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/prefab_cache.h"
 #include "engine/scene_loader.h"
 
 namespace engine {
 
-World::World(uint32_t seed) : random_(seed) {
+World::World(uint32_t seed) : random_(seed), prefabs_(std::make_unique<PrefabCache>()) {
     log_.SetClock(&clock_.gameTime);
     scene_ = std::make_unique<Scene>(*this, "Untitled");
 }

@@ -20,6 +20,7 @@
 namespace engine {
 
 class Gizmos;
+class PrefabCache;
 
 class World {
 public:
@@ -52,6 +53,7 @@ public:
     Preferences& preferences() { return preferences_; }
     Browser& browser() { return browser_; }
     Input& input() { return input_; }
+    PrefabCache& prefabs() { return *prefabs_; }
 
     // Scene files and every path inside them are relative to this folder ("data" by default).
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
@@ -83,6 +85,7 @@ private:
     Preferences preferences_;
     Browser browser_;
     Input input_;
+    std::unique_ptr<PrefabCache> prefabs_;
     Delegate<World&> frameServices_;
     std::filesystem::path dataFolder_ = "data";
     std::vector<std::string> buildList_;

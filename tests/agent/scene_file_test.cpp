@@ -127,5 +127,29 @@ TEST_F(SceneFile, RefusesAFinderSettingOfTheWrongKind) {
     EXPECT_NE(status.message().find("Sometimes"), std::string::npos);
 }
 
+// A brain whose first state spawns its own prefab on entry, directly or through a second brain's prefab.
+class SelfSpawningBrain : public SceneFile, public testing::WithParamInterface<const char*> {
+protected:
+    static std::string Brain(const std::string& name, const std::string& spawns) {
+        return R"({"objects": [{"id": "e", "name": ")" + name + R"(", "components": [
+            {"type": "Mindrel.Mindrels", "initialState": "e:Test.ProbeState", "states": ["e:Test.ProbeState"]},
+            {"type": "Test.ProbeState", "name": "Breed", "spawnItemsOnStateEnter": true, "totalAmount": 3,
+             "spawnableItems": [")" +
+               spawns + R"("]}]}]})";
+    }
+};
+
+TEST_P(SelfSpawningBrain, FinishesItsFramesWithOneErrorLine) {
+    data.Write("prefabs/breeder.json", Brain("Breeder", GetParam()));
+    data.Write("prefabs/other.json", Brain("Other", "prefabs/breeder.json"));
+    ASSERT_NE(world.scene().Instantiate(engine::Prefab{"prefabs/breeder.json"}), nullptr);
+    Frames(3);
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
+    EXPECT_LT(world.scene().objects().size(), 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spawns, SelfSpawningBrain,
+                         testing::Values("prefabs/breeder.json", "prefabs/other.json"));
+
 }  // namespace
 }  // namespace agent_test

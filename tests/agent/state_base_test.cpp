@@ -359,6 +359,16 @@ TEST_F(ItemSpawning, UnsoundPlacementsAndAmountsSpawnNothingWithOneLine) {
     EXPECT_TRUE(Coins().empty());
 }
 
+TEST_F(ItemSpawning, AnAmountPastTheEntryLimitSpawnsTheLimitWithOneWarning) {
+    state.totalAmount = 1e6f;
+    brain.ChangeActiveState(&state);
+    EXPECT_EQ(Coins().size(), static_cast<size_t>(Mindrel::BaseState::kItemsPerEntry));
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Warning,
+                             "The item amount of 'States' is 1000000; one entry spawns at most 1000 items"));
+}
+
 // Amounts no int can count: the loop would not end in any useful time, and the count would overflow.
 class EndlessAmount : public ItemSpawning, public testing::WithParamInterface<float> {};
 

@@ -84,14 +84,14 @@ struct ShapeSettings {
 };
 static_assert(sizeof(ShapeSettings) == 9 * sizeof(float), "compared bit for bit, so it must have no padding");
 
-struct Placement {
+struct BodyPlacement {
     glm::vec3 center;
     glm::quat rotation;
     glm::vec3 scale;
 };
 
 // Why a collider cannot be placed, or null when it can.
-const char* Fault(Collider::Shape shape, const ShapeSettings& settings, const Placement& placement) {
+const char* Fault(Collider::Shape shape, const ShapeSettings& settings, const BodyPlacement& placement) {
     if (!IsFinite(settings.center) || !IsFinite(settings.size) || !std::isfinite(settings.radius) ||
         !std::isfinite(settings.height)) {
         return "its centre or size is not a finite number";
@@ -365,7 +365,8 @@ struct PhysicsScene::Impl {
     void Sync(Body& body) {
         Collider& collider = *body.collider;
         const Node& node = *body.node;
-        const Placement placement{node.TransformPoint(collider.center), node.rotation(), node.lossyScale()};
+        const BodyPlacement placement{node.TransformPoint(collider.center), node.rotation(),
+                                      node.lossyScale()};
         const ShapeSettings settings(collider);
         const bool reshape = !(settings == body.settings) || placement.scale != body.scale || !body.inWorld;
         body.placement = PlacementStamp(node);
