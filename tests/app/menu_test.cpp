@@ -1,9 +1,12 @@
 // The shipped main menu, played through its widgets as a player would: the consent popup on first launch and
 // never again once answered, the privacy link, difficulty and dark mode carried into the level and back,
 // Start and Quit.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
