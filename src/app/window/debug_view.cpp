@@ -18,8 +18,6 @@ namespace app {
 
 namespace {
 
-constexpr float kNavSpacing = 0.5f;
-constexpr glm::vec4 kNavColor{0.2f, 0.6f, 1.0f, 0.45f};
 constexpr glm::vec4 kPathColor{1.0f, 0.85f, 0.2f, 1};
 constexpr glm::vec4 kSightColor{1.0f, 0.3f, 0.3f, 0.8f};
 constexpr glm::vec4 kTriggerColor{0.3f, 1.0f, 0.4f, 0.8f};
@@ -28,12 +26,6 @@ constexpr glm::vec4 kTriggerColor{0.3f, 1.0f, 0.4f, 0.8f};
 
 const engine::Gizmos& DebugView::Collect(engine::World& world) {
     gizmos_.Clear();
-    SampleNavMesh(world);
-    gizmos_.SetColor(kNavColor);
-    for (const glm::vec3 point : navPoints_) {
-        gizmos_.DrawLine(point - glm::vec3{0.12f, 0, 0}, point + glm::vec3{0.12f, 0, 0});
-        gizmos_.DrawLine(point - glm::vec3{0, 0, 0.12f}, point + glm::vec3{0, 0, 0.12f});
-    }
     AddTriggerVolumes(world);
     AddAgents(world);
     gizmos_.SetColor({1, 1, 1, 1});
@@ -41,28 +33,15 @@ const engine::Gizmos& DebugView::Collect(engine::World& world) {
     return gizmos_;
 }
 
-void DebugView::SampleNavMesh(engine::World& world) {
+const std::vector<glm::vec3>& DebugView::NavTriangles(engine::World& world) {
     engine::Scene& scene = world.scene();
     engine::SceneObject* first = scene.objects().empty() ? nullptr : scene.objects().front().get();
-    if (sampledScene_ && sampledScene_ == first) {
-        return;
+    if (!navScene_ || navScene_ != first) {
+        navScene_ = first;
+        navTriangles_.clear();
+        scene.navigation().Triangles(navTriangles_);
     }
-    sampledScene_ = first;
-    navPoints_.clear();
-    if (!scene.navigation().hasMesh()) {
-        return;
-    }
-    // The navigation layer keeps its polygons to itself; points sampled on a grid show the same walkable
-    // area, and a gap between them is a gap in the mesh.
-    const engine::Bounds box = CollidersBox(scene);
-    for (float x = box.min().x; x <= box.max().x; x += kNavSpacing) {
-        for (float z = box.min().z; z <= box.max().z; z += kNavSpacing) {
-            const auto found = scene.navigation().SamplePosition({x, box.max().y, z}, box.size().y + 1);
-            if (found && glm::distance(glm::vec2{found->x, found->z}, glm::vec2{x, z}) < kNavSpacing * 0.3f) {
-                navPoints_.push_back(*found + glm::vec3{0, 0.05f, 0});
-            }
-        }
-    }
+    return navTriangles_;
 }
 
 void DebugView::AddAgents(engine::World& world) {

@@ -22,21 +22,22 @@ struct ViewPoint;
 
 class DebugView {
 public:
-    // Gathers this frame's shapes: the navigation mesh's points, agents and triggers, then World::DrawGizmos.
+    // Gathers this frame's shapes: agents and triggers, then World::DrawGizmos.
     const engine::Gizmos& Collect(engine::World& world);
+    // The current scene's navigation mesh, three corners a triangle, read once per scene.
+    const std::vector<glm::vec3>& NavTriangles(engine::World& world);
     // Draws the state names and the timing panel with ImGui, inside the current frame.
     void DrawLabels(engine::World& world, const ViewPoint& view, glm::vec2 screenPixels, double frameSeconds,
                     int stepsThisFrame) const;
 
 private:
-    void SampleNavMesh(engine::World& world);
     void AddAgents(engine::World& world);
     void AddTriggerVolumes(engine::World& world);
 
     engine::Gizmos gizmos_;
-    // The walkable points of the current scene's mesh, sampled once per scene (the first object marks it).
-    std::vector<glm::vec3> navPoints_;
-    engine::Ref<engine::SceneObject> sampledScene_;
+    // The navigation mesh of the scene whose first object is `navScene_`.
+    std::vector<glm::vec3> navTriangles_;
+    engine::Ref<engine::SceneObject> navScene_;
     engine::NavMeshPath path_;
 };
 

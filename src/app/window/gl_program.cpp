@@ -69,6 +69,9 @@ void GlProgram::Set(const char* name, float value) const {
 void GlProgram::Set(const char* name, int value) const {
     glUniform1i(Uniform(name), value);
 }
+void GlProgram::Set(const char* name, const glm::vec4* values, int count) const {
+    glUniform4fv(Uniform(name), count, glm::value_ptr(*values));
+}
 
 GlBuffers::GlBuffers() {
     glGenVertexArrays(1, &vertexArray);

@@ -25,6 +25,8 @@ public:
     void Set(const char* name, glm::vec3 value) const;
     void Set(const char* name, float value) const;
     void Set(const char* name, int value) const;
+    // A uniform array of `count` vec4s.
+    void Set(const char* name, const glm::vec4* values, int count) const;
 
 private:
     GLuint id_ = 0;

@@ -10,6 +10,7 @@
 #include "app/window/textures.h"
 #include "engine/gizmos.h"
 #include "engine/media/camera.h"
+#include "engine/media/light.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/render_settings.h"
 #include "engine/media/renderer.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int kPrimitiveCount = static_cast<int>(engine::PrimitiveType::Quad) + 1;
 constexpr int kParticlesPerSystem = 32;
+constexpr glm::vec4 kNavFill{0.2f, 0.6f, 1.0f, 0.22f};
+constexpr glm::vec4 kNavEdge{0.4f, 0.75f, 1.0f, 0.6f};
 
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -44,45 +47,70 @@ void main() {
 }
 )";
 
-// Shared by the lit surfaces and the particles: the flashlight cone and the exponential fog.
-#define HIDEOUT_LIGHTING_GLSL                                                                        \
-    "uniform vec3 uEye;\n"                                                                           \
-    "uniform vec3 uAmbient;\n"                                                                       \
-    "uniform vec3 uMoonDirection;\n"                                                                 \
-    "uniform vec3 uMoonColor;\n"                                                                     \
-    "uniform int uSpotOn;\n"                                                                         \
-    "uniform vec3 uSpotDirection;\n"                                                                 \
-    "uniform vec3 uSpotColor;\n"                                                                     \
-    "uniform int uFog;\n"                                                                            \
-    "uniform vec3 uFogColor;\n"                                                                      \
-    "uniform float uFogDensity;\n"                                                                   \
-    "float Spot(vec3 world) {\n"                                                                     \
-    "    vec3 toPoint = world - uEye;\n"                                                             \
-    "    float distance = length(toPoint);\n"                                                        \
-    "    float cone = smoothstep(0.90, 0.96, dot(toPoint / max(distance, 1e-4), uSpotDirection));\n" \
-    "    return float(uSpotOn) * cone / (1.0 + 0.02 * distance * distance);\n"                       \
-    "}\n"                                                                                            \
-    "vec3 Fogged(vec3 color, vec3 world) {\n"                                                        \
-    "    float kept = exp(-uFogDensity * length(world - uEye));\n"                                   \
-    "    return uFog == 1 ? mix(uFogColor, color, kept) : color;\n"                                  \
+// Shared by the lit surfaces and the particles: the exponential fog.
+#define HIDEOUT_FOG_GLSL                                            \
+    "uniform vec3 uEye;\n"                                          \
+    "uniform int uFog;\n"                                           \
+    "uniform vec3 uFogColor;\n"                                     \
+    "uniform float uFogDensity;\n"                                  \
+    "vec3 Fogged(vec3 color, vec3 world) {\n"                       \
+    "    float kept = exp(-uFogDensity * length(world - uEye));\n"  \
+    "    return uFog == 1 ? mix(uFogColor, color, kept) : color;\n" \
     "}\n"
 
-const char* const kLitFragment = "#version 330 core\n" HIDEOUT_LIGHTING_GLSL R"(
+// The scene's lights (position.w: 0 point, 1 spot, 2 directional; direction.w: the cosine of the spot's
+// half angle; color.a: the range) and the flashlight's cone from the eye.
+const char* const kLitFragment = "#version 330 core\n" HIDEOUT_FOG_GLSL R"(
+const int kMaxLights = 8;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPosition[kMaxLights];
+uniform vec4 uLightDirection[kMaxLights];
+uniform vec4 uLightColor[kMaxLights];
+uniform int uSpotOn;
+uniform vec3 uSpotDirection;
+uniform vec3 uSpotColor;
+uniform int uTextured;
+uniform sampler2D uTexture;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform int uTextured;
-uniform sampler2D uTexture;
 out vec4 fragColor;
+
+vec3 SceneLight(int i, vec3 normal) {
+    vec4 position = uLightPosition[i];
+    vec4 direction = uLightDirection[i];
+    vec4 color = uLightColor[i];
+    if (position.w > 1.5) {
+        return color.rgb * max(dot(normal, -direction.xyz), 0.0);
+    }
+    vec3 offset = position.xyz - vWorld;
+    float distance = length(offset);
+    vec3 toLight = offset / max(distance, 1e-4);
+    float reach = clamp(1.0 - distance / color.a, 0.0, 1.0);
+    float falloff = reach * reach;
+    if (position.w > 0.5) {
+        falloff *= smoothstep(direction.w, mix(direction.w, 1.0, 0.25), dot(-toLight, direction.xyz));
+    }
+    return color.rgb * falloff * max(dot(normal, toLight), 0.0);
+}
+
+float Flashlight(vec3 toPoint) {
+    float distance = length(toPoint);
+    float cone = smoothstep(0.90, 0.96, dot(toPoint / max(distance, 1e-4), uSpotDirection));
+    return float(uSpotOn) * cone / (1.0 + 0.02 * distance * distance);
+}
+
 void main() {
     vec3 normal = normalize(vNormal);
     vec3 toEye = uEye - vWorld;
     if (dot(normal, toEye) < 0.0) normal = -normal;  // planes and quads are lit from either side
     vec4 albedo = vColor * (uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0));
-    float facingEye = max(dot(normal, normalize(toEye)), 0.0);
-    vec3 light = uAmbient + uMoonColor * max(dot(normal, -uMoonDirection), 0.0)
-               + uSpotColor * Spot(vWorld) * facingEye;
+    vec3 light = uAmbient + uSpotColor * Flashlight(-toEye) * max(dot(normal, normalize(toEye)), 0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        light += SceneLight(i, normal);
+    }
     fragColor = vec4(Fogged(albedo.rgb * light, vWorld), albedo.a);
 }
 )";
@@ -106,7 +134,7 @@ void main() {
 }
 )";
 
-const char* const kBillboardFragment = "#version 330 core\n" HIDEOUT_LIGHTING_GLSL R"(
+const char* const kBillboardFragment = "#version 330 core\n" HIDEOUT_FOG_GLSL R"(
 in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorld;
@@ -163,6 +191,13 @@ ViewPoint LookingFrom(glm::mat4 eyeWorld, glm::mat4 projection) {
 // A scene without looks of its own (the agent sandbox) is drawn from its solid colliders.
 bool HasRenderers(engine::Scene& scene) {
     return scene.FindObjectOfType<engine::Renderer>() != nullptr;
+}
+
+void SetFog(const engine::RenderSettings* settings, const GlProgram& program, const ViewPoint& view) {
+    program.Set("uEye", view.eye);
+    program.Set("uFog", settings && settings->fog ? 1 : 0);
+    program.Set("uFogColor", settings ? glm::vec3(settings->fogColor) : glm::vec3(0.5f));
+    program.Set("uFogDensity", settings ? settings->fogDensity : 0.0f);
 }
 
 }  // namespace
@@ -268,9 +303,12 @@ void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, bool flashligh
     lit_.Use();
     lit_.Set("uViewProjection", view.projection * view.view);
     lit_.Set("uTexture", 0);
-    SetLighting(scene, lit_, view, flashlight);
+    // Looked up, not RenderSettings::Of: drawing must never add an object to the scene.
+    const auto* settings = scene.FindObjectOfType<engine::RenderSettings>();
+    SetFog(settings, lit_, view);
+    SetLights(scene, settings, view, flashlight, poses, alpha);
     DrawBatches();
-    DrawParticles(scene, view, flashlight);
+    DrawParticles(scene, settings, view);
     glBindVertexArray(0);
 }
 
@@ -326,23 +364,54 @@ void SceneView::CollectColliders(engine::Scene& scene, const NodePoses& poses, f
     }
 }
 
-void SceneView::SetLighting(engine::Scene& scene, const GlProgram& program, const ViewPoint& view,
-                            bool flashlight) {
-    // Looked up, not RenderSettings::Of: drawing must never add an object to the scene.
-    const auto* settings = scene.FindObjectOfType<engine::RenderSettings>();
+void SceneView::CollectLights(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses,
+                              float alpha) {
+    lights_.clear();
+    for (const auto& object : scene.objects()) {
+        const auto* light = object->GetComponent<engine::Light>();
+        if (!light || !light->enabled() || !object->activeInHierarchy() || !(light->intensity > 0)) {
+            continue;
+        }
+        const glm::mat4 world = poses.Interpolated(object->node(), alpha);
+        const glm::vec3 position(world[3]);
+        const float range = std::max(light->range, 0.01f);
+        const float halfAngle = glm::radians(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f);
+        const bool directional = light->type == engine::LightType::Directional;
+        lights_.push_back({directional ? -1.0f : std::max(0.0f, glm::distance(position, view.eye) - range),
+                           glm::vec4(position, static_cast<float>(light->type)),
+                           glm::vec4(glm::normalize(glm::vec3(world[2])), std::cos(halfAngle)),
+                           glm::vec4(glm::vec3(light->color) * light->intensity, range)});
+    }
+}
+
+void SceneView::SetLights(engine::Scene& scene, const engine::RenderSettings* settings, const ViewPoint& view,
+                          bool flashlight, const NodePoses& poses, float alpha) {
     const bool fog = settings && settings->fog;
     // A foggy house is a dark house: the ambient light follows the fog's colour.
-    const glm::vec3 fogColor = settings ? glm::vec3(settings->fogColor) : glm::vec3(0.5f);
-    program.Set("uEye", view.eye);
-    program.Set("uAmbient", fog ? fogColor * 0.6f + 0.04f : glm::vec3(0.32f));
-    program.Set("uMoonDirection", glm::normalize(glm::vec3{0.3f, -1, 0.5f}));
-    program.Set("uMoonColor", fog ? glm::vec3(0.12f, 0.13f, 0.18f) : glm::vec3(0.75f, 0.73f, 0.7f));
-    program.Set("uSpotOn", flashlight ? 1 : 0);
-    program.Set("uSpotDirection", view.forward);
-    program.Set("uSpotColor", glm::vec3(1.6f, 1.5f, 1.3f));
-    program.Set("uFog", fog ? 1 : 0);
-    program.Set("uFogColor", fogColor);
-    program.Set("uFogDensity", settings ? settings->fogDensity : 0.0f);
+    lit_.Set("uAmbient", fog ? glm::vec3(settings->fogColor) * 0.6f + 0.04f : glm::vec3(0.32f));
+    lit_.Set("uSpotOn", flashlight ? 1 : 0);
+    lit_.Set("uSpotDirection", view.forward);
+    lit_.Set("uSpotColor", glm::vec3(1.6f, 1.5f, 1.3f));
+    CollectLights(scene, view, poses, alpha);
+    if (lights_.empty()) {
+        // A scene without lights of its own (the sandbox, a test scene) is lit by a moon.
+        const glm::vec3 moon = fog ? glm::vec3(0.12f, 0.13f, 0.18f) : glm::vec3(0.75f, 0.73f, 0.7f);
+        lights_.push_back({-1, glm::vec4(0, 0, 0, static_cast<float>(engine::LightType::Directional)),
+                           glm::vec4(glm::normalize(glm::vec3{0.3f, -1, 0.5f}), 0), glm::vec4(moon, 1)});
+    }
+    // A forward renderer lights each surface with a handful: the lights whose reach the eye is nearest.
+    const size_t count = std::min(lights_.size(), kMaxLights);
+    std::partial_sort(lights_.begin(), lights_.begin() + static_cast<std::ptrdiff_t>(count), lights_.end(),
+                      [](const LightSlot& a, const LightSlot& b) { return a.score < b.score; });
+    for (size_t i = 0; i < count; ++i) {
+        lightPositions_[i] = lights_[i].position;
+        lightDirections_[i] = lights_[i].direction;
+        lightColors_[i] = lights_[i].color;
+    }
+    lit_.Set("uLightCount", static_cast<int>(count));
+    lit_.Set("uLightPosition", lightPositions_.data(), static_cast<int>(count));
+    lit_.Set("uLightDirection", lightDirections_.data(), static_cast<int>(count));
+    lit_.Set("uLightColor", lightColors_.data(), static_cast<int>(count));
 }
 
 void SceneView::DrawBatches() {
@@ -376,7 +445,8 @@ void SceneView::DrawBatches() {
     glDepthMask(GL_TRUE);
 }
 
-void SceneView::DrawParticles(engine::Scene& scene, const ViewPoint& view, bool flashlight) {
+void SceneView::DrawParticles(engine::Scene& scene, const engine::RenderSettings* settings,
+                              const ViewPoint& view) {
     particles_.clear();
     for (const auto& object : scene.objects()) {
         const auto* system = object->GetComponent<engine::ParticleSystem>();
@@ -403,7 +473,7 @@ void SceneView::DrawParticles(engine::Scene& scene, const ViewPoint& view, bool 
     billboard_.Set("uViewProjection", view.projection * view.view);
     billboard_.Set("uRight", view.right);
     billboard_.Set("uUp", view.up);
-    SetLighting(scene, billboard_, view, flashlight);
+    SetFog(settings, billboard_, view);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDepthMask(GL_FALSE);
@@ -457,19 +527,42 @@ void SceneView::DrawGizmos(const engine::Gizmos& gizmos, const ViewPoint& view) 
             AddCircle(item.a, {0, r, 0}, {0, 0, r}, item.color);
         }
     }
-    if (lineVertices_.empty()) {
+    glDisable(GL_DEPTH_TEST);  // the overlay shows through walls: that is what it is for
+    DrawLineVertices(GL_LINES, 0, lineVertices_.size(), view);
+}
+
+void SceneView::DrawNavMesh(const std::vector<glm::vec3>& triangles, const ViewPoint& view) {
+    // Lifted off the floor it lies on, so that the floor does not hide it.
+    constexpr glm::vec3 kLift{0, 0.04f, 0};
+    lineVertices_.clear();
+    for (const glm::vec3 corner : triangles) {
+        lineVertices_.push_back({corner + kLift, kNavFill});
+    }
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        for (size_t k = 0; k < 3; ++k) {
+            AddLine(triangles[i + k] + kLift, triangles[i + (k + 1) % 3] + kLift, kNavEdge);
+        }
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    DrawLineVertices(GL_TRIANGLES, 0, triangles.size(), view);
+    DrawLineVertices(GL_LINES, triangles.size(), lineVertices_.size() - triangles.size(), view);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneView::DrawLineVertices(GLenum mode, size_t first, size_t count, const ViewPoint& view) {
+    if (count == 0) {
         return;
     }
-    glDisable(GL_DEPTH_TEST);  // the overlay shows through walls: that is what it is for
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     lines_.Use();
     lines_.Set("uViewProjection", view.projection * view.view);
     glBindVertexArray(lineBuffers_->vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffers_->vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)),
-                 lineVertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(LineVertex)),
+                 lineVertices_.data() + first, GL_STREAM_DRAW);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

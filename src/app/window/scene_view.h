@@ -1,6 +1,6 @@
-// The window's forward renderer: the scene's mesh, skinned and particle renderers lit by a dim moon, an
-// ambient term and the player's flashlight, in the scene's fog, batched per mesh and material; and the
-// debug view's lines.
+// The window's forward renderer: the scene's mesh, skinned and particle renderers lit by an ambient term,
+// the scene's nearest lights and the player's flashlight, in the scene's fog, batched per mesh and
+// material; and the debug view's lines.
 #pragma once
 
 #include <array>
@@ -16,6 +16,7 @@
 namespace engine {
 class Camera;
 class Gizmos;
+class RenderSettings;
 class Scene;
 }  // namespace engine
 
@@ -43,6 +44,9 @@ ViewPoint Overview(engine::Scene& scene, float aspect);
 
 class SceneView {
 public:
+    // The scene's lights a surface is lit by at most, besides the flashlight (as the shader has it).
+    static constexpr size_t kMaxLights = 8;
+
     SceneView();
     ~SceneView();
     SceneView(const SceneView&) = delete;
@@ -55,6 +59,9 @@ public:
               float alpha, Textures& textures);
     // Draws the gizmos' shapes as lines over what is drawn.
     void DrawGizmos(const engine::Gizmos& gizmos, const ViewPoint& view);
+    // Draws a navigation mesh's triangles (three corners each) as a see-through surface with its edges,
+    // hidden where the scene is in front of it.
+    void DrawNavMesh(const std::vector<glm::vec3>& triangles, const ViewPoint& view);
 
 private:
     struct Instance {
@@ -72,6 +79,13 @@ private:
         float size;
         glm::vec4 color;
     };
+    // A light as the shader takes it (see kLitFragment), with how far the eye is outside its reach.
+    struct LightSlot {
+        float score;
+        glm::vec4 position;
+        glm::vec4 direction;
+        glm::vec4 color;
+    };
     struct LineVertex {
         glm::vec3 position;
         glm::vec4 color;
@@ -80,10 +94,13 @@ private:
 
     void CollectRenderers(engine::Scene& scene, const NodePoses& poses, float alpha, Textures& textures);
     void CollectColliders(engine::Scene& scene, const NodePoses& poses, float alpha);
-    void SetLighting(engine::Scene& scene, const GlProgram& program, const ViewPoint& view, bool flashlight);
+    void CollectLights(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha);
+    void SetLights(engine::Scene& scene, const engine::RenderSettings* settings, const ViewPoint& view,
+                   bool flashlight, const NodePoses& poses, float alpha);
     void DrawBatches();
-    void DrawParticles(engine::Scene& scene, const ViewPoint& view, bool flashlight);
+    void DrawParticles(engine::Scene& scene, const engine::RenderSettings* settings, const ViewPoint& view);
     void AddLine(glm::vec3 from, glm::vec3 to, glm::vec4 color);
+    void DrawLineVertices(GLenum mode, size_t first, size_t count, const ViewPoint& view);
     void AddCircle(glm::vec3 centre, glm::vec3 u, glm::vec3 v, glm::vec4 color);
 
     GlProgram lit_, billboard_, lines_;
@@ -92,6 +109,8 @@ private:
     std::vector<DrawItem> items_;
     std::vector<Instance> batch_;
     std::vector<Particle> particles_;
+    std::vector<LightSlot> lights_;
+    std::array<glm::vec4, kMaxLights> lightPositions_{}, lightDirections_{}, lightColors_{};
     std::vector<LineVertex> lineVertices_;
 };
 

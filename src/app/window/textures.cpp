@@ -28,7 +28,9 @@ const Textures::Texture& Textures::Get(const std::string& name) {
 }
 
 Textures::Texture Textures::Load(const std::string& name) const {
-    const std::filesystem::path file = dataFolder_ / name;
+    const std::filesystem::path named(name);
+    const std::filesystem::path file =
+        named.has_extension() ? dataFolder_ / named : dataFolder_ / "sprites" / (name + ".png");
     int width = 0, height = 0, channels = 0;
     stbi_set_flip_vertically_on_load(1);  // GL's rows run bottom up
     unsigned char* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);

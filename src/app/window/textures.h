@@ -1,5 +1,6 @@
 // Pictures from the data folder as OpenGL textures, each file read once; a file that is missing or not a
-// picture is reported once and drawn as nothing (the material's colour alone).
+// picture is reported once and drawn as nothing (the material's or widget's colour alone). A picture named
+// without a file extension ("button") is the sprite data/sprites/button.png.
 #pragma once
 
 #include <filesystem>
@@ -23,7 +24,8 @@ public:
         GLuint id = 0;  // 0: none
         glm::ivec2 size{0};
     };
-    // The texture of a picture named relative to the data folder; none for an empty name or a bad file.
+    // The texture of a picture named relative to the data folder, or of a sprite by its bare name; none for
+    // an empty name or a bad file.
     const Texture& Get(const std::string& name);
 
 private:

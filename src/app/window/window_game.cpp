@@ -176,6 +176,7 @@ private:
         }
         if (debugOn_) {
             glViewport(0, 0, width, height);
+            sceneView_.DrawNavMesh(debugView_.NavTriangles(world_), view);
             sceneView_.DrawGizmos(debugView_.Collect(world_), view);
         }
         platform_.BeginFrame();

@@ -1,5 +1,5 @@
-// The media stand-ins: clip and state-machine animation, audio, renderers, particles, cameras, fog, the
-// screen and cursor, and UI widgets, as data and timing for the front end to draw and play.
+// The media stand-ins: clip and state-machine animation, audio, renderers, particles, cameras, lights, fog,
+// the screen and cursor, and UI widgets, as data and timing for the front end to draw and play.
 #pragma once
 
 #include "engine/media/animation.h"
@@ -7,6 +7,7 @@
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/camera.h"
+#include "engine/media/light.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/render_settings.h"
 #include "engine/media/renderer.h"

@@ -282,6 +282,7 @@ void RegisterMediaTypes() {
     MediaRegistration::Animators();
     MediaRegistration::Sound();
     MediaRegistration::Renderers();
+    RegisterLightTypes();
     MediaRegistration::Widgets();
 }
 

@@ -717,6 +717,35 @@ std::optional<glm::vec3> Navigation::SamplePosition(glm::vec3 point, float maxDi
     return nearest;
 }
 
+void Navigation::Triangles(std::vector<glm::vec3>& out) const {
+    if (!impl_->mesh) {
+        return;
+    }
+    const dtNavMesh& mesh = *impl_->mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        for (int p = 0; tile && tile->header && p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+                continue;
+            }
+            // The detail triangles follow the floor's height; their corners index the polygon's own
+            // vertices first, then the detail vertices.
+            const dtPolyDetail& detail = tile->detailMeshes[p];
+            for (int i = 0; i < detail.triCount; ++i) {
+                const unsigned char* corners = &tile->detailTris[(detail.triBase + i) * 4];
+                for (int k = 0; k < 3; ++k) {
+                    const unsigned corner = corners[k];
+                    out.push_back(
+                        corner < poly.vertCount
+                            ? ToVec(&tile->verts[3 * poly.verts[corner]])
+                            : ToVec(&tile->detailVerts[3 * (detail.vertBase + corner - poly.vertCount)]));
+                }
+            }
+        }
+    }
+}
+
 void Navigation::Step(float dt) {
     if (impl_->crowd && dt > 0) {
         impl_->Step(dt);

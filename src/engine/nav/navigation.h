@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -45,6 +46,8 @@ public:
     // The nearest point of the mesh (over the areas of `areaMask`) within `maxDistance` of `point`.
     std::optional<glm::vec3> SamplePosition(glm::vec3 point, float maxDistance,
                                             int areaMask = kAllAreas) const;
+    // The walkable surface as triangles, three corners each, appended to `out` (for a debug view to draw).
+    void Triangles(std::vector<glm::vec3>& out) const;
 
     // The frame's navigation step: agents move.
     void Step(float dt);
