@@ -39,8 +39,8 @@ std::filesystem::path InstalledDataFolder() {
     return "data";
 }
 
-// --data when given; else the nearest folder above the scene file that holds the build list; else the
-// game's own data.
+}  // namespace
+
 std::filesystem::path FindDataFolder(const Options& options) {
     if (!options.dataFolder.empty()) {
         return options.dataFolder;
@@ -54,6 +54,8 @@ std::filesystem::path FindDataFolder(const Options& options) {
     }
     return InstalledDataFolder();
 }
+
+namespace {
 
 std::string Stamp(double seconds) {
     char text[32];

@@ -6,6 +6,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/sandbox.h"
+#include "app/scene_tools.h"
 #include "app/window/window_game.h"
 #include "register_all_types.h"
 
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     }
     hideout::RegisterAllTypes();
     app::RegisterSandboxTypes();
+    if (const std::optional<int> tool = app::RunSceneTool(*options, std::cout)) {
+        return *tool;
+    }
     if (!options->headless) {
         if (const std::optional<int> played = app::RunWindow(*options, std::cout, std::cerr)) {
             return *played;

@@ -10,6 +10,7 @@ namespace app {
 const char* const kUsage =
     "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--bot MODE] [--dt D] [--data DIR]\n"
     "               [--preferences FILE] [--screenshot FILE] [--debug-view]\n"
+    "       hideout --check FILE... [--data DIR] | --list-types | --schema\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
     "  --seconds N   game seconds to simulate when headless (default 10)\n"
@@ -19,7 +20,10 @@ const char* const kUsage =
     "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
     "  --preferences FILE  preferences file (default: hideout/preferences.json in the config directory)\n"
     "  --screenshot FILE   in the window: play N seconds (--seconds) on fixed frames, write a PNG, exit\n"
-    "  --debug-view  in the window: open the AI debug view (F1) from the start\n";
+    "  --debug-view  in the window: open the AI debug view (F1) from the start\n"
+    "  --check FILE...  load each scene or prefab without running it, print every fault; exit 1 on any\n"
+    "  --list-types  print every registered component and record type with its fields and defaults\n"
+    "  --schema      print a JSON Schema of scene files, for editors (see docs/scene-format.md)\n";
 
 namespace {
 
@@ -49,6 +53,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             options.debugView = true;
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
+        } else if (flag == "--list-types") {
+            options.listTypes = true;
+        } else if (flag == "--schema") {
+            options.schema = true;
+        } else if (flag == "--check") {
+            for (; i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"); ++i) {
+                options.check.push_back(arguments[i + 1]);
+            }
+            if (options.check.empty()) {
+                error = "--check needs at least one file";
+                return std::nullopt;
+            }
         } else if (flag == "--scene" || flag == "--data" || flag == "--preferences" ||
                    flag == "--screenshot") {
             const std::string* text = value();

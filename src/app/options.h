@@ -25,6 +25,9 @@ struct Options {
     bool botGiven = false;       // --bot was given: the window lets the bot play too
     std::string screenshot;      // window: after `seconds` of game time, write this PNG and exit
     bool debugView = false;      // window: open the AI debug view from the start
+    std::vector<std::string> check;  // scene and prefab files to check without running them
+    bool listTypes = false;          // print every registered type with its fields
+    bool schema = false;             // print a JSON Schema of scene files
     bool help = false;
 };
 

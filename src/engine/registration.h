@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/component.h"
+#include "engine/field_form.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/prefab.h"
@@ -117,6 +118,7 @@ size_t ReadEnumIndex(const FieldReader& reader, std::type_index type);
 // specialise it for their own asset types.
 template <class T, class = void>
 struct FieldCodec {
+    static constexpr bool kReadsRecord = true;  // so that FieldForm describes T as a record
     static void Read(const FieldReader& r, T& out) { ReadRecord(RecordType(typeid(T), r), &out, r); }
 };
 
@@ -258,6 +260,8 @@ public:
             if constexpr (HasRequiredComponents<T>) {
                 AddRequired(static_cast<typename T::RequiredComponents*>(nullptr));
             }
+        } else if constexpr (std::is_default_constructible_v<T>) {
+            info_.recordFactory_ = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
         }
     }
 
@@ -272,8 +276,15 @@ public:
     template <class F, class C>
     TypeBuilder& Field(std::string name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields_.push_back({std::move(name), [member](void* target, const FieldReader& reader) {
+        info_.fields_.push_back({std::move(name),
+                                 [member](void* target, const FieldReader& reader) {
                                      FieldCodec<F>::Read(reader, static_cast<T*>(target)->*member);
+                                 },
+                                 FieldForm<F>::Shape(),
+                                 [member](const void* target) {
+                                     const Json value =
+                                         FieldForm<F>::Write(static_cast<const T*>(target)->*member);
+                                     return value.is_discarded() ? std::string() : value.dump();
                                  }});
         return *this;
     }
