@@ -1,6 +1,7 @@
 // The headless runner: loads a scene, simulates it on fixed frames and prints a timeline and a summary.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 
 #include "app/options.h"
@@ -10,6 +11,10 @@ class World;
 }
 
 namespace app {
+
+// --data when given; else the nearest folder above the scene file that holds the build list; else the
+// game's own data.
+std::filesystem::path FindDataFolder(const Options& options);
 
 // Sets a world up for a run of the options: data folder, log lines to `out`, preferences and the first
 // scene. False, with one line on `errors`, when the preferences or the scene do not open.

@@ -12,6 +12,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/field_shape.h"
+
 namespace engine {
 
 class Component;
@@ -27,6 +29,10 @@ struct FieldInfo {
     std::string name;
     // Reads the field of the object at `target` (an object of the type that registered the field).
     std::function<void(void* target, const FieldReader&)> read;
+    // What the field holds, and its value in the object at `target` as JSON text (empty when it has a
+    // form of its own that cannot be written): for the tools that describe the scene format.
+    FieldShape shape;
+    std::function<std::string(const void* target)> write;
 };
 
 class TypeInfo {
@@ -45,10 +51,16 @@ public:
     bool IsA(const TypeInfo& other) const;
 
     const FieldInfo* FindField(std::string_view name) const;
+    // This class's own fields in registration order; its bases' come with base().
+    const std::vector<FieldInfo>& fields() const { return fields_; }
     const OperationInfo* FindOperation(std::string_view name) const;
     const std::vector<const TypeInfo*>& required() const;
 
     std::unique_ptr<Component> Create() const;
+    // Records (registered classes that are not components) made default-constructed, so that tools can
+    // read their fields' defaults; false and null for components.
+    bool isRecord() const { return static_cast<bool>(recordFactory_); }
+    std::shared_ptr<void> CreateRecord() const { return recordFactory_ ? recordFactory_() : nullptr; }
     // The address of this type's part of `component` (for reading fields this type registered).
     void* Cast(Component& component) const { return cast_(component); }
     // The owning type of `name`'s field, walking up the bases; null when no class in the chain has it.
@@ -65,6 +77,7 @@ private:
     mutable const TypeInfo* base_ = nullptr;
     std::function<std::unique_ptr<Component>()> factory_;
     std::function<void*(Component&)> cast_;
+    std::function<std::shared_ptr<void>()> recordFactory_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
     std::vector<std::type_index> requiredTypes_;
@@ -77,6 +90,14 @@ public:
     TypeInfo& Add(std::string fullName, std::type_index type);
     const TypeInfo* Find(std::string_view fullName) const;
     const TypeInfo* Find(std::type_index type) const;
+    // Every registered class, by full name.
+    std::vector<const TypeInfo*> All() const {
+        std::vector<const TypeInfo*> all;
+        for (const auto& [name, info] : byName_) {
+            all.push_back(info.get());
+        }
+        return all;
+    }
     template <class T>
     const TypeInfo* Find() const {
         return Find(std::type_index(typeid(T)));

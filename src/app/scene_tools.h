@@ -1,0 +1,32 @@
+// Tools for level authors: checking scene files without running them, and describing every registered type,
+// as a listing and as a JSON Schema that editors complete and check scene files with.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace app {
+
+// Builds each file as the loader builds a scene or a prefab, without waking anything or stepping a frame
+// (the navigation mesh is baked when the file has navigation-static objects, as a load does). An animator
+// controller file (an object with "states") is read as the Animator's "controller" field reads it. Prints
+// each fault on one line in the loader's words: the file, the JSON path and what is wrong. The loader stops
+// at a file's first fault, so that is the one line a faulty file gets. Returns 0 when every file is clean.
+int CheckFiles(const std::vector<std::string>& files, const Options& options, std::ostream& out);
+
+// Every registered type, by full name: components, abstract bases and records, each with all its fields
+// (its bases' first), their types and defaults.
+void ListTypes(std::ostream& out);
+
+// A JSON Schema (draft-07) of scene and prefab files holding every registered type.
+std::string SceneSchema();
+
+// Runs the tool the options ask for (--check, --list-types, --schema), writing to `out`; its exit code, or
+// nothing when no tool was asked for.
+std::optional<int> RunSceneTool(const Options& options, std::ostream& out);
+
+}  // namespace app
