@@ -1,10 +1,9 @@
 #include "ads/test_network.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "engine/file_guard.h"
 #include "engine/registration.h"
 
 namespace ads {
@@ -40,15 +39,13 @@ std::string WithoutExceptionTag(const std::string& what) {
 
 engine::Status ReadTestNetworkSettings(engine::World& world, const std::filesystem::path& file,
                                        TestNetworkSettings& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return engine::Status::Fail(file.string() + ": cannot open the file");
+    std::string text;
+    if (engine::Status read = engine::ReadDataFile(file, text); !read.ok()) {
+        return read;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     engine::Json root;
     try {
-        root = engine::Json::parse(text.str());
+        root = engine::Json::parse(text);
     } catch (const engine::Json::parse_error& error) {
         return engine::Status::Fail(file.string() +
                                     ": /: not valid JSON: " + WithoutExceptionTag(error.what()));

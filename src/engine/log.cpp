@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/printable_text.h"
+
 namespace engine {
 
 const char* LogLevelName(LogLevel level) {
@@ -17,7 +19,7 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    LogLine line{level, std::string(text), gameTime_ ? *gameTime_ : 0.0};
+    LogLine line{level, PrintableText(text), gameTime_ ? *gameTime_ : 0.0};
     if (sink_) {
         sink_(line);
     }

@@ -25,6 +25,7 @@ public:
     void Info(std::string_view text) { Write(LogLevel::Info, text); }
     void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    // One line each: control characters in the text (a name from a scene file) are kept escaped.
     void Write(LogLevel level, std::string_view text);
 
     // Lines are kept unless a sink takes them; tests read them here.

@@ -1,20 +1,19 @@
 #include "engine/prefab_cache.h"
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/file_guard.h"
 
 namespace engine {
 
 Status ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return Status::Fail(file.string() + ": cannot open the file");
+    std::string text;
+    if (Status read = ReadDataFile(file, text); !read.ok()) {
+        return read;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    out = nlohmann::json::parse(text.str(), nullptr, false);
+    out = nlohmann::json::parse(text, nullptr, false);
     if (out.is_discarded()) {
         return Status::Fail(file.string() + ": not valid JSON");
     }

@@ -144,11 +144,22 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         out = r.value().get<T>();
     }
 };
+// Reals refuse what their type cannot hold: a double beyond a float's range converts with undefined
+// behaviour, not to infinity.
+template <class T>
+T FittingReal(const FieldReader& r, const Json& value) {
+    const double number = value.get<double>();
+    if (!(number >= std::numeric_limits<T>::lowest() && number <= std::numeric_limits<T>::max())) {
+        r.Fail(value.dump() + " is outside the range of a " +
+               (sizeof(T) == sizeof(float) ? "float" : "double"));
+    }
+    return static_cast<T>(number);
+}
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const FieldReader& r, T& out) {
         ExpectType(r, r.value().is_number(), "a number");
-        out = r.value().get<T>();
+        out = FittingReal<T>(r, r.value());
     }
 };
 template <>
@@ -174,7 +185,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
                    : N == 3 ? "an array of 3 numbers"
                             : "an array of 4 numbers");
         for (glm::length_t i = 0; i < N; ++i) {
-            out[i] = v[i].get<float>();
+            out[i] = FittingReal<float>(r, v[i]);
         }
     }
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 
+#include "engine/file_guard.h"
 #include "engine/prefab_cache.h"
 #include "engine/registration.h"
 #include "engine/scene.h"
@@ -73,6 +74,8 @@ public:
             context_.Fail("expected an object with an array \"objects\"");
         }
         RequireKeys(context_, root, {"name", "navigation", "objects"});
+        std::string sceneName;  // the scene is named after its file; the entry is for readers of the file
+        ReadOptional(context_, root, "name", sceneName);
         ReadNavigation(root, build.navigation);
         const auto objects = root.find("objects");
         if (objects == root.end() || !objects->is_array()) {
@@ -366,8 +369,9 @@ void FieldCodec<Prefab>::Read(const FieldReader& r, Prefab& out) {
         return;
     }
     ExpectType(r, r.value().is_string(), "a prefab file name");
+    const std::filesystem::path file = ReadDataPath(r);
     out.path = r.value().get<std::string>();
-    if (!std::filesystem::is_regular_file(r.context().dataFolder() / out.path)) {
+    if (!std::filesystem::is_regular_file(file)) {
         r.Fail("prefab \"" + out.path + "\" not found in " + r.context().dataFolder().string());
     }
 }

@@ -1,7 +1,6 @@
 #include "engine/world.h"
 
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -51,8 +50,9 @@ void World::RunFor(float seconds, float dt) {
         return;
     }
     const float perFrame = clock_.timeScale > 0 ? dt * clock_.timeScale : dt;
-    const auto frames = static_cast<long>(std::ceil(seconds / perFrame - 1e-4));
-    for (long i = 0; i < frames; ++i) {
+    // Counted in double: a count beyond long would convert with undefined behaviour.
+    const double frames = std::ceil(seconds / perFrame - 1e-4);
+    for (double i = 0; i < frames; ++i) {
         Step(dt);
     }
 }
@@ -92,12 +92,11 @@ Status World::LoadScene(const std::filesystem::path& file) {
 
 Status World::LoadBuildList(const std::filesystem::path& file) {
     const std::filesystem::path path = dataFolder_ / file;
-    std::ifstream in(path);
-    if (!in) {
-        return Status::Fail(path.string() + ": cannot open the build list");
+    nlohmann::json list;
+    if (Status read = ReadJsonFile(path, list); !read.ok()) {
+        return read;
     }
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    if (list.is_discarded() || !list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
+    if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
         return Status::Fail(path.string() + ": expected an object with an array \"scenes\"");
     }
     std::vector<std::string> scenes;

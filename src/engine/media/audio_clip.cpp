@@ -3,10 +3,11 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <string>
+
+#include "engine/file_guard.h"
 
 namespace engine {
 
@@ -158,15 +159,13 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
     : name_(std::move(name)), channels_(channels), frequency_(frequency), data_(std::move(data)) {}
 
 Status AudioClip::LoadWav(const std::filesystem::path& file, AudioClipPtr& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return Status::Fail(file.string() + ": cannot open the file");
+    std::string bytes;
+    if (Status read = ReadDataFile(file, bytes); !read.ok()) {
+        return read;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
     WavFormat format;
     std::vector<float> data;
-    if (std::string fault = DecodeWav(bytes.str(), format, data); !fault.empty()) {
+    if (std::string fault = DecodeWav(bytes, format, data); !fault.empty()) {
         return Status::Fail(file.string() + ": " + fault);
     }
     out = std::make_shared<const AudioClip>(file.stem().string(), format.channels, format.frequency,

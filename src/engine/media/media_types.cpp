@@ -1,6 +1,7 @@
-#include <fstream>
+#include <string>
 
 #include "engine/engine_types.h"
+#include "engine/file_guard.h"
 #include "engine/media/media.h"
 #include "engine/registration.h"
 
@@ -9,11 +10,11 @@ namespace engine {
 namespace {
 
 Json ReadJsonFile(const FieldReader& r, const std::string& name) {
-    std::ifstream in(r.context().dataFolder() / name, std::ios::binary);
-    if (!in) {
-        r.Fail("cannot open \"" + name + "\" in " + r.context().dataFolder().string());
+    std::string text;
+    if (Status read = ReadDataFile(ReadDataPath(r), text); !read.ok()) {
+        r.Fail("cannot open \"" + name + "\" (" + read.message() + ")");
     }
-    Json json = Json::parse(in, nullptr, false);
+    Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         r.Fail("\"" + name + "\" is not valid JSON");
     }
@@ -72,8 +73,7 @@ void FieldCodec<AudioClipPtr, void>::Read(const FieldReader& r, AudioClipPtr& ou
         return;
     }
     ExpectType(r, r.value().is_string(), "the name of a WAV file");
-    if (Status status = AudioClip::Load(r.context().dataFolder() / r.value().get<std::string>(), out);
-        !status.ok()) {
+    if (Status status = AudioClip::Load(ReadDataPath(r), out); !status.ok()) {
         r.Fail(status.message());
     }
 }
@@ -103,9 +103,9 @@ void FieldCodec<CallArgument, void>::Read(const FieldReader& r, CallArgument& ou
     } else if (v.is_boolean()) {
         out.value = v.get<bool>();
     } else if (v.is_number_integer()) {
-        out.value = v.get<int>();
+        FieldCodec<int>::Read(r, out.value.emplace<int>());
     } else if (v.is_number()) {
-        out.value = v.get<float>();
+        FieldCodec<float>::Read(r, out.value.emplace<float>());
     } else if (v.is_string()) {
         out.value = v.get<std::string>();
     } else {

@@ -5,7 +5,10 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,8 @@ constexpr float kMaxSimplificationError = 1.3f;  // cells
 constexpr float kDetailSampleCells = 6.0f;
 // A single tile: larger grids cost memory out of proportion to a level.
 constexpr long kMaxGridCells = 2048L * 2048L;
+// Recast keeps distances to walls in a byte of half cells.
+constexpr int kMaxRadiusCells = 127;
 
 // Keeps the last error Recast reports, so that a failed step can say why.
 class BakeContext : public rcContext {
@@ -70,7 +75,30 @@ Status CheckSettings(const NavBakeSettings& s) {
         return Status::Fail(
             "the agent radius and climb must not be below 0, the slope must be 0 to 90 degrees");
     }
+    // Recast counts the agent in whole cells of a height field whose spans are RC_SPAN_MAX_HEIGHT cells high.
+    const double heightCells = std::max(s.agentHeight, s.agentMaxClimb) / static_cast<double>(s.cellHeight);
+    if (!(heightCells <= RC_SPAN_MAX_HEIGHT &&
+          s.agentRadius / static_cast<double>(s.cellSize) <= kMaxRadiusCells)) {
+        return Status::Fail("the agent must be at most " + std::to_string(RC_SPAN_MAX_HEIGHT) +
+                            " cells high and " + std::to_string(kMaxRadiusCells) + " cells in radius");
+    }
     return Status::Ok();
+}
+
+// Areas in cells grow as the inverse square of a small cell size; past int they mean "every region".
+int SaturatedCells(double cells) {
+    return cells < std::numeric_limits<int>::max() ? static_cast<int>(cells)
+                                                   : std::numeric_limits<int>::max();
+}
+
+double CellCount(float low, float high, float cell) {
+    return std::floor((static_cast<double>(high) - low) / cell + 0.5);
+}
+
+std::string CountText(double count) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", count);
+    return text;
 }
 
 Status MakeConfig(const NavGeometry& geometry, const NavBakeSettings& s, rcConfig& config) {
@@ -81,20 +109,32 @@ Status MakeConfig(const NavGeometry& geometry, const NavBakeSettings& s, rcConfi
     config.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
     config.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
     config.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
-    config.maxEdgeLen = static_cast<int>(kMaxEdgeLength / s.cellSize);
+    config.maxEdgeLen = SaturatedCells(kMaxEdgeLength / s.cellSize);
     config.maxSimplificationError = kMaxSimplificationError;
-    config.minRegionArea = static_cast<int>(kMinRegionArea / (s.cellSize * s.cellSize));
-    config.mergeRegionArea = static_cast<int>(kMergeRegionArea / (s.cellSize * s.cellSize));
+    config.minRegionArea = SaturatedCells(kMinRegionArea / (static_cast<double>(s.cellSize) * s.cellSize));
+    config.mergeRegionArea =
+        SaturatedCells(kMergeRegionArea / (static_cast<double>(s.cellSize) * s.cellSize));
     config.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     config.detailSampleDist = s.cellSize * kDetailSampleCells;
     config.detailSampleMaxError = s.cellHeight;
     rcCalcBounds(geometry.vertices.data(), geometry.vertexCount(), config.bmin, config.bmax);
-    rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
-    if (static_cast<long>(config.width) * config.height > kMaxGridCells) {
-        return Status::Fail("the navigation-static colliders span " + std::to_string(config.width) + " x " +
-                            std::to_string(config.height) + " cells, too many for a cell size of " +
+    // Counted in double, as Recast rounds them: geometry far from the origin or a tiny cell gives counts
+    // that overflow int, and a wrapped width would reach Recast as an allocation near 2^64.
+    const double width = CellCount(config.bmin[0], config.bmax[0], config.cs);
+    const double height = CellCount(config.bmin[2], config.bmax[2], config.cs);
+    if (!(width <= kMaxGridCells && height <= kMaxGridCells && width * height <= kMaxGridCells)) {
+        return Status::Fail("the navigation-static colliders span " + CountText(width) + " x " +
+                            CountText(height) + " cells, too many for a cell size of " +
                             std::to_string(s.cellSize));
     }
+    if (const double rise = CellCount(config.bmin[1], config.bmax[1], config.ch);
+        !(rise <= RC_SPAN_MAX_HEIGHT)) {
+        return Status::Fail("the navigation-static colliders rise " + CountText(rise) +
+                            " cells, more than the " + std::to_string(RC_SPAN_MAX_HEIGHT) +
+                            " a height field holds at a cell height of " + std::to_string(s.cellHeight));
+    }
+    config.width = static_cast<int>(width);
+    config.height = static_cast<int>(height);
     return Status::Ok();
 }
 
