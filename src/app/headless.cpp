@@ -8,6 +8,7 @@
 #include "agent/mindrels.h"
 #include "app/bot.h"
 #include "engine/engine.h"
+#include "engine/printable_text.h"
 
 namespace app {
 
@@ -72,8 +73,10 @@ void FollowStateSwitches(engine::World& world, std::ostream& out) {
         brain->onStateChanged.Add(
             [ref, &world, &out](Mindrel::BaseState* next, Mindrel::BaseState* previous) {
                 const std::string agent = ref ? ref->object().name() : "?";
-                out << Stamp(world.time().gameTime) << " switch: " << agent << ": "
-                    << (previous ? previous->name : "none") << " -> " << (next ? next->name : "none") << '\n';
+                out << Stamp(world.time().gameTime) << " switch: "
+                    << engine::PrintableText(agent + ": " + (previous ? previous->name : "none") + " -> " +
+                                             (next ? next->name : "none"))
+                    << '\n';
             });
     }
 }
@@ -89,13 +92,13 @@ bool PrepareWorld(const Options& options, engine::World& world, std::ostream& ou
                                                   ? engine::Preferences::DefaultFile()
                                                   : std::filesystem::path(options.preferences);
     if (const engine::Status opened = world.preferences().Open(preferences, world.log()); !opened.ok()) {
-        errors << "hideout: " << opened.message() << '\n';
+        errors << "hideout: " << engine::PrintableText(opened.message()) << '\n';
         return false;
     }
     const engine::Status loaded =
         options.scene.empty() ? world.LoadSceneByIndex(0) : world.LoadScene(options.scene);
     if (!loaded.ok()) {
-        errors << "hideout: " << loaded.message() << '\n';
+        errors << "hideout: " << engine::PrintableText(loaded.message()) << '\n';
         return false;
     }
     return true;
@@ -108,7 +111,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
     }
     FollowStateSwitches(world, out);
     const auto started = std::chrono::steady_clock::now();
-    const auto say = [&out](const std::string& line) { out << line << '\n'; };
+    const auto say = [&out](const std::string& line) { out << engine::PrintableText(line) << '\n'; };
     const BotOutcome outcome = RunBot(world, options.bot, options.seconds, options.dt, say,
                                       [&] { FollowStateSwitches(world, out); });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

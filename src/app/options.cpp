@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/bot.h"
+#include "app/run_length.h"
 
 namespace app {
 
@@ -13,7 +14,7 @@ const char* const kUsage =
     "       hideout --check FILE... [--data DIR] | --list-types | --schema\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
-    "  --seconds N   game seconds to simulate when headless (default 10)\n"
+    "  --seconds N   game seconds to simulate when headless (default 10; at most 36000000 frames of --dt)\n"
     "  --seed S      random seed; the same seed gives the same run (default 1)\n"
     "  --bot MODE    how the bot plays a level: win, caught or idle (headless default win; window: none)\n"
     "  --dt D        frame time in seconds when headless (default 1/60)\n"
@@ -116,3 +117,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
 }
 
 }  // namespace app
+    if (!RunFrames(options.seconds, options.dt, error)) {
+        return std::nullopt;
+    }
