@@ -1,7 +1,6 @@
 #include "app/scene_tools.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <ostream>
 
@@ -9,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/media/animator.h"
 #include "engine/nav/navigation.h"
+#include "engine/prefab_cache.h"
 #include "engine/registration.h"
 #include "engine/scene_loader.h"
 
@@ -46,8 +46,9 @@ std::string CheckFile(const std::string& file, const Options& options) {
     forFile.scene = file;
     engine::World world;
     world.SetDataFolder(FindDataFolder(forFile));
-    std::ifstream in(file, std::ios::binary);
-    if (const Json parsed = Json::parse(in, nullptr, false); IsAnimatorController(parsed)) {
+    // Read through the loader's guard (no devices, no huge files); a file it refuses is reported by the
+    // scene build below in the same words.
+    if (Json parsed; engine::ReadJsonFile(file, parsed).ok() && IsAnimatorController(parsed)) {
         const std::string fault = CheckAnimatorController(world, parsed);
         return fault.empty() ? fault : file + ": " + fault;
     }

@@ -102,6 +102,12 @@ TEST_F(SceneToolsTest, EveryFaultyFileGetsItsLineAndACleanOneNone) {
     EXPECT_EQ(checked.code, 1);
 }
 
+TEST_F(SceneToolsTest, ADeviceIsRefusedByNameNotReadForever) {
+    const Checked checked = Check({"/dev/zero"}, data.path().string());
+    EXPECT_EQ(checked.out.rfind("/dev/zero: ", 0), 0u) << checked.out;
+    EXPECT_EQ(checked.code, 1);
+}
+
 TEST_F(SceneToolsTest, AnAnimatorControllerFileIsReadAsTheAnimatorReadsIt) {
     const auto good = data.Write("animators/good.json", R"({"states": [{"name": "Idle", "length": 1}]})");
     const auto bad = data.Write("animators/bad.json", R"({"states": [{"name": "Idle", "lenght": 1}]})");
