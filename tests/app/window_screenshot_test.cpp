@@ -13,10 +13,13 @@
 #include <stb_image.h>
 #include <unistd.h>
 
+#include "app/bot.h"
+#include "app/headless.h"
 #include "app/window/ui_view.h"
 #include "engine/media/widgets.h"
 #include "engine/world.h"
 #include "register_all_types.h"
+#include "touch/touch_button.h"
 
 namespace {
 
@@ -97,7 +100,8 @@ protected:
     }
 
     // Runs the game for a moment and reads the picture it wrote; skips the test when no window can open.
-    Picture Shoot(const std::string& scene, const std::string& extra = "", const std::string& data = "") {
+    Picture Shoot(const std::string& scene, const std::string& extra = "", const std::string& data = "",
+                  float seconds = 0.5f) {
         const fs::path png = folder_ / "shot.png", log = folder_ / "run.log";
         fs::remove(png);
         const bool haveDisplay = std::getenv("DISPLAY") != nullptr;
@@ -108,8 +112,8 @@ protected:
         }
         command << "'" << HIDEOUT_EXECUTABLE << "' --scene '" << scene << "' --data '"
                 << (data.empty() ? folder_.string() : data) << "' --preferences '"
-                << (folder_ / "prefs.json").string() << "' --seconds 0.5 --screenshot '" << png.string()
-                << "' " << extra << " >'" << log.string() << "' 2>&1";
+                << (folder_ / "prefs.json").string() << "' --seconds " << seconds << " --screenshot '"
+                << png.string() << "' " << extra << " >'" << log.string() << "' 2>&1";
         if (!haveDisplay && std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
             skipped_ = "no display and no xvfb-run: the window cannot be tested here";
             return {};
@@ -157,16 +161,42 @@ TEST_F(WindowScreenshots, FogDarkensTheDistanceInDarkMode) {
     EXPECT_GT(nearDark, farDark * 3) << "the near box shows through the fog";
 }
 
+// A walkable floor under the camera, below the boxes, in the dark.
+const char* const kFloor =
+    R"({"id": "floor", "name": "Floor", "navigationStatic": true, "position": [0, -0.5, 10],
+     "components": [{"type": "BoxCollider", "size": [12, 1, 24]},
+                    {"type": "MeshRenderer", "material": {"color": [0.1, 0.1, 0.1, 1]}}]})";
+
 TEST_F(WindowScreenshots, DebugViewAddsItsOverlay) {
     const std::string scene = WriteScene(
-        "volume", {kCamera, kBoxes, Fog(false), R"({"id": "volume", "name": "Volume", "position": [0, 1, 10],
+        "volume",
+        {kCamera, kBoxes, kFloor, Fog(false), R"({"id": "volume", "name": "Volume", "position": [0, 1, 10],
           "components": [{"type": "BoxCollider", "size": [3, 2, 3], "isTrigger": true}]})"});
     const auto greenLine = [](glm::vec3 c) { return c.y > 0.6f && c.y > c.x + 0.3f && c.y > c.z + 0.2f; };
+    const auto navBlue = [](glm::vec3 c) { return c.z > 0.25f && c.z > c.x + 0.12f && c.z > c.y + 0.04f; };
     SHOOT_OR_SKIP(plain, scene);
     SHOOT_OR_SKIP(debug, scene, "--debug-view");
     EXPECT_EQ(plain.CountWhere(greenLine), 0);
     EXPECT_GT(debug.CountWhere(greenLine), 200) << "the trigger volume's outline is drawn";
     EXPECT_GT(debug.Brightness(0, 0, 400, 30), plain.Brightness(0, 0, 400, 30)) << "the timing bar is drawn";
+    // The floor fills the lower half of the picture; its navigation mesh shows over it in blue.
+    EXPECT_LT(plain.CountWhere(navBlue), 100);
+    EXPECT_GT(debug.CountWhere(navBlue), 4000) << "the navigation mesh is drawn over the floor";
+    EXPECT_LT(debug.Brightness(600, 80, 680, 120), 0.1f) << "and nowhere above it";
+}
+
+TEST_F(WindowScreenshots, SceneLightsColourWhatTheyReach) {
+    // A red bulb just in front of the far box, far out of reach of the near one.
+    const char* const redBulb = R"({"id": "bulb", "name": "Bulb", "position": [1.5, 1, 27.5],
+         "components": [{"type": "Light", "color": [1, 0, 0, 1], "intensity": 2, "range": 6}]})";
+    SHOOT_OR_SKIP(moonlit, WriteScene("moonlit", {kCamera, kBoxes, Fog(false)}));
+    SHOOT_OR_SKIP(bulb, WriteScene("bulb", {kCamera, kBoxes, Fog(false), redBulb}));
+    const glm::vec3 farMoonlit = moonlit.Mean(655, 345, 690, 375), farBulb = bulb.Mean(655, 345, 690, 375);
+    EXPECT_LT(std::abs(farMoonlit.x - farMoonlit.y), 0.1f) << "the moon lights a white box white";
+    EXPECT_GT(farBulb.x, farBulb.y + 0.2f) << "the bulb lights the far box red";
+    const glm::vec3 nearMoonlit = moonlit.Mean(395, 345, 420, 375), nearBulb = bulb.Mean(395, 345, 420, 375);
+    EXPECT_LT(nearBulb.x - nearBulb.y, 0.05f) << "the near box is beyond the bulb's range";
+    EXPECT_LT(glm::length(nearBulb - nearMoonlit), 0.1f);
 }
 
 TEST_F(WindowScreenshots, TouchButtonIsDrawnWhereTheSceneLaysItOut) {
@@ -233,5 +263,107 @@ TEST_F(WindowScreenshots, MainMenuShowsItsTitleWhereTheSceneHasIt) {
     }
     EXPECT_GT(matching, 50);
 }
+
+// Whether the pixel is the grey-white of an icon's rim and glyph (unlike the lit walls, which are warm).
+bool IconWhite(glm::vec3 c) {
+    const float low = std::min({c.x, c.y, c.z}), high = std::max({c.x, c.y, c.z});
+    return low > 0.5f && high - low < 0.1f;
+}
+
+// The share of the rectangle's pixels (x0, y0, x1, y1, top-left origin) that pass the test.
+float ShareWhere(const Picture& picture, glm::vec4 box, bool (*test)(glm::vec3)) {
+    int count = 0, all = 0;
+    for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(picture.height, static_cast<int>(box.w));
+         ++y) {
+        for (int x = std::max(0, static_cast<int>(box.x));
+             x < std::min(picture.width, static_cast<int>(box.z)); ++x) {
+            count += test(picture.At(x, y)) ? 1 : 0;
+            ++all;
+        }
+    }
+    return all ? static_cast<float>(count) / static_cast<float>(all) : 0;
+}
+
+struct BotRun {
+    const char* name;
+    app::BotMode mode;
+    const char* flag;
+};
+
+class LevelScreenshots : public WindowScreenshots, public testing::WithParamInterface<BotRun> {
+protected:
+    // The game's data with a test network that fills no interstitial, so that no advert covers the level
+    // while the bot plays (the rewarded video still fills).
+    fs::path DataWithoutInterstitials() const {
+        const fs::path data = folder_ / "data";
+        fs::copy("data", data, fs::copy_options::recursive);
+        std::ofstream(data / "ads.json") << R"({"rewarded": {"fills": true, "loadDelay": 2, "duration": 5}})";
+        return data;
+    }
+    // The same run headless, frame for frame as the window steps it, to tell what is on screen at the end.
+    void RunHeadless(const fs::path& data, float seconds, engine::World& world) const {
+        hideout::RegisterAllTypes();
+        hideout::ResetAllStatics();
+        app::Options options;
+        options.scene = (data / "scenes/level.json").string();
+        options.dataFolder = data.string();
+        options.preferences = (folder_ / "headless_prefs.json").string();
+        std::ostringstream out, errors;
+        ASSERT_TRUE(app::PrepareWorld(options, world, out, errors)) << errors.str();
+        app::Bot bot(GetParam().mode, [](const std::string&) {});
+        const float perFrame = world.time().timeScale > 0 ? options.dt * world.time().timeScale : options.dt;
+        const long frames = static_cast<long>(std::ceil(seconds / perFrame - 1e-4));
+        for (long frame = 0; frame < frames; ++frame) {
+            bot.Think(world);
+            world.Step(options.dt);
+        }
+    }
+};
+
+// After 2 s of play the notebook count is drawn where the scene has it, and each touch button is drawn
+// exactly when the game shows it, where the scene lays it out.
+TEST_P(LevelScreenshots, HudAndTouchButtonsAreDrawnWhereAndWhenTheSceneShowsThem) {
+    constexpr float kSeconds = 2;
+    const fs::path data = DataWithoutInterstitials();
+    engine::World world(1);
+    RunHeadless(data, kSeconds, world);
+    if (HasFatalFailure()) {
+        return;
+    }
+    SHOOT_OR_SKIP(shot, (data / "scenes/level.json").string(), std::string("--bot ") + GetParam().flag,
+                  data.string(), kSeconds);
+    EXPECT_GT(shot.CountWhere([](glm::vec3 c) { return c.x + c.y + c.z > 0.3f; }), 20000) << "not blank";
+
+    const engine::Text* counter = nullptr;
+    int shown = 0, hidden = 0;
+    for (const auto& object : world.scene().objects()) {
+        const auto* text = object->GetComponent<engine::Text>();
+        if (text && text->text.rfind("Found NoteBook", 0) == 0) {
+            counter = text;
+        }
+        if (!object->GetComponent<touch::TouchButton>() || !object->GetComponent<engine::Image>()) {
+            continue;
+        }
+        const float share = ShareWhere(shot, PixelRect(*object), IconWhite);
+        if (object->activeInHierarchy()) {
+            ++shown;
+            EXPECT_GT(share, 0.04f) << object->name() << " is shown: its icon is drawn in its rectangle";
+        } else {
+            ++hidden;
+            EXPECT_LT(share, 0.01f) << object->name() << " is hidden: nothing of it is drawn";
+        }
+    }
+    EXPECT_GT(shown + hidden, 5) << "the level has its touch buttons";
+    ASSERT_NE(counter, nullptr) << "the level has its notebook count";
+    ASSERT_TRUE(counter->object().activeInHierarchy());
+    ASSERT_GT(std::min({counter->color.x, counter->color.y, counter->color.z}), 0.8f) << "written in white";
+    EXPECT_GT(ShareWhere(shot, PixelRect(counter->object()), IconWhite), 0.01f)
+        << "the count's letters are drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, LevelScreenshots,
+                         testing::Values(BotRun{"BotPlaysToWin", app::BotMode::Win, "win"},
+                                         BotRun{"BotStandsIdle", app::BotMode::Idle, "idle"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

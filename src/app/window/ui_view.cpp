@@ -198,10 +198,11 @@ void UiView::DrawControls(engine::World& world, engine::SceneObject& object, con
 void UiView::DrawTouchButton(engine::World& world, const std::string& name, const engine::Rect& rect) {
     const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    const bool held = std::find(heldButtons_.begin(), heldButtons_.end(), name) != heldButtons_.end();
-    list.AddRect(Im(topLeft), Im(topLeft + size),
-                 held ? IM_COL32(255, 230, 150, 255) : IM_COL32(255, 255, 255, 120), 8 * scale_, 0,
-                 2 * scale_);
+    // The button's own picture shows where it is; a press lights its rectangle up.
+    if (std::find(heldButtons_.begin(), heldButtons_.end(), name) != heldButtons_.end()) {
+        list.AddRect(Im(topLeft), Im(topLeft + size), IM_COL32(255, 230, 150, 255), 8 * scale_, 0,
+                     2 * scale_);
+    }
     ImGui::InvisibleButton("##touch", Im(glm::max(size, glm::vec2(1))));
     if (ImGui::IsItemActivated()) {
         heldButtons_.push_back(name);
