@@ -1,9 +1,13 @@
 #include "engine/preferences.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,10 +26,20 @@ Json ToJson(const Preferences::Value& value) {
     return std::visit([](const auto& v) -> Json { return v; }, value);
 }
 
+// An entry its type cannot hold (an integer past int, a real past float) makes the file corrupt, as any
+// other value this program never writes: read as it stands it would wrap or convert with undefined behaviour.
 bool FromJson(const Json& json, Preferences::Value& value) {
     if (json.is_number_integer()) {
+        const bool fits = json.is_number_unsigned() ? std::in_range<int>(json.get<std::uint64_t>())
+                                                    : std::in_range<int>(json.get<std::int64_t>());
+        if (!fits) {
+            return false;
+        }
         value = json.get<int>();
     } else if (json.is_number()) {
+        if (!(std::abs(json.get<double>()) <= std::numeric_limits<float>::max())) {
+            return false;
+        }
         value = json.get<float>();
     } else if (json.is_string()) {
         value = json.get<std::string>();

@@ -195,6 +195,27 @@ TEST_F(HostileInputTest, GeometryBeyondTheNavigationGridRunsOnWithOneErrorLine) 
     }
 }
 
+TEST(PreferencesRangeTest, EntriesBeyondTheirTypeMakeTheFileCorruptAndItIsSetAsideWhole) {
+    for (const char* text : {R"({"UserConsent": 1, "Volume": 1e300})", R"({"UserConsent": 99999999999})"}) {
+        TempFolder folder;
+        engine::Log log;
+        const auto file = folder.Write("preferences.json", text);
+        engine::Preferences preferences;
+        ASSERT_TRUE(preferences.Open(file, log).ok()) << text;
+        EXPECT_FALSE(preferences.HasKey("UserConsent")) << text;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << text;
+        int kept = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.path().filename().string().starts_with("preferences.json.corrupt-")) {
+                std::ifstream in(entry.path());
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+                ++kept;
+            }
+        }
+        EXPECT_EQ(kept, 1) << text;
+    }
+}
+
 TEST_F(HostileInputTest, NamesWithControlCharactersReachTheLogEscaped) {
     const std::string name("Guard\0\x1b[2J\n", 11);
     EXPECT_EQ(engine::PrintableText(name), "Guard\\x00\\x1b[2J\\x0a");
