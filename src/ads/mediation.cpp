@@ -86,7 +86,20 @@ void Mediation::Tick(engine::World& world) {
     if (showing_ && now_ >= showing_->endsAt) {
         End(showing_->kind == AdvertKind::RewardedVideo ? network_.DrawCompletion() : true);
     }
+    HoldGameWhileCovered(world);
     DeliverCallbacks(world);
+}
+
+void Mediation::HoldGameWhileCovered(engine::World& world) {
+    // A player cannot see or act behind a full-screen advert, as a phone's game is paused behind one: game
+    // time stands still while it shows, and real time (its countdown) runs on.
+    if (showing_ && !heldTimeScale_) {
+        heldTimeScale_ = world.time().timeScale;
+        world.SetTimeScale(0);
+    } else if (!showing_ && heldTimeScale_) {
+        world.SetTimeScale(*heldTimeScale_);
+        heldTimeScale_.reset();
+    }
 }
 
 bool Mediation::IsInterstitialAvailable() const {

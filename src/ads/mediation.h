@@ -44,7 +44,7 @@ public:
     const Consent& networkConsent() const { return network_.consent(); }
 
     // The advert on screen, for the front end to draw over the game with its countdown (seconds of real
-    // time).
+    // time). While one shows, the game's time scale is held at 0 and given back when it ends.
     bool advertShowing() const { return showing_.has_value(); }
     AdvertKind advertKind() const;
     float advertSecondsLeft() const;
@@ -75,6 +75,7 @@ private:
     void Tick(engine::World& world);
     void Show(AdvertKind kind, std::function<void(bool watched)> ended);
     void End(bool watched);
+    void HoldGameWhileCovered(engine::World& world);
     void DeliverCallbacks(engine::World& world);
     void StoreConsent(engine::World& world, const char* key, bool granted);
     // A fault that repeats (each retry of a broken file, each refused write) is written once.
@@ -84,6 +85,7 @@ private:
     TestNetwork network_;
     double now_ = 0;  // real time of the current frame
     std::optional<Advert> showing_;
+    std::optional<float> heldTimeScale_;  // the game's time scale, while an advert holds it at 0
     std::vector<Delivery> pending_;
     std::vector<Delivery> delivering_;
     // Lives in the handler the world calls each frame: expires with that world, or is dropped by Reset.

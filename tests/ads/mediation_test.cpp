@@ -77,6 +77,22 @@ TEST_F(MediationTest, AnAdvertRunsItsDurationInRealTimeWhateverTheTimeScale) {
     EXPECT_EQ(world.time().gameTime, 0);
 }
 
+TEST_F(MediationTest, TheGameStandsStillBehindAnAdvertAndGoesOnAfterIt) {
+    Start();
+    world.SetTimeScale(0.5f);
+    mediation.ShowRewardedVideo([](bool) {});
+    RealSeconds(1);
+    const double covered = world.time().gameTime;
+    EXPECT_EQ(world.time().timeScale, 0);
+    RealSeconds(3);
+    EXPECT_EQ(world.time().gameTime, covered) << "nothing moves while the player cannot see";
+    RealSeconds(2);
+    EXPECT_FALSE(mediation.advertShowing());
+    EXPECT_EQ(world.time().timeScale, 0.5f) << "the game's own time scale comes back";
+    RealSeconds(1);
+    EXPECT_GT(world.time().gameTime, covered);
+}
+
 TEST_F(MediationTest, TheNextAdvertOfAKindLoadsForItsDelayAfterTheLastEnded) {
     Start();
     mediation.ShowInterstitial({});
