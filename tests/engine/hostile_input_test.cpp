@@ -116,6 +116,9 @@ TEST_F(HostileInputTest, PathsLeavingTheDataFolderAndNumbersBeyondTheirTypeAreSc
          "/objects/0/components/0/clip: \"/dev/zero\" is an absolute path; file names are relative to the "
          "data "
          "folder"},
+        {"sprite from outside the folder", R"({"objects": [{"components": [{"type": "Image",
+             "sprite": "../../secret.png"}]}]})",
+         "/objects/0/components/0/sprite: \"../../secret.png\" is a path that leaves the data folder"},
         {"real beyond a float",
          R"({"objects": [{"components": [{"type": "Tests.Spawner", "speed": 1e300}]}]})",
          "/objects/0/components/0/speed: 1e+300 is outside the range of a float"},

@@ -89,10 +89,15 @@ void FieldCodec<AnimatorController, void>::Read(const FieldReader& r, AnimatorCo
     }
 }
 
+// A sprite's name is a picture file under the data folder (sprites/<name>.png, or the name itself when it has
+// an extension), so it may not leave the folder either.
 void FieldCodec<Sprite, void>::Read(const FieldReader& r, Sprite& out) {
     out = {};
     if (!r.value().is_null()) {
         FieldCodec<std::string>::Read(r, out.name);
+    }
+    if (std::string fault = out.name.empty() ? "" : DataPathFault(out.name); !fault.empty()) {
+        r.Fail("\"" + out.name + "\" is " + fault);
     }
 }
 
