@@ -12,6 +12,7 @@
 #include "engine/physics/physics_scene.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "engine/state_hash.h"
 #include "engine/world.h"
 
 namespace Mindrel {
@@ -77,6 +78,15 @@ void Mindrels::Update() {
         if (BaseState* acting = currentState()) {
             acting->HandleAction(*this);
         }
+    }
+}
+
+void Mindrels::AddToStateHash(engine::StateHash& hash) const {
+    const BaseState* state = currentState();
+    hash.Add(state ? std::string_view(state->name) : std::string_view());
+    hash.Add(health);
+    for (const MindrelVariable& variable : userVariables) {
+        hash.Add(variable.value);
     }
 }
 

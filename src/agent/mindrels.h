@@ -16,9 +16,9 @@
 #include "agent/ai_component.h"
 #include "agent/base_state.h"
 #include "agent/base_trigger.h"
-#include "engine/delegate.h"
 #include "agent/mindrel_variable.h"
 #include "agent/tagged_object_finder.h"
+#include "engine/delegate.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -84,6 +84,8 @@ public:
     void Start() override;
     // The per-frame step. With no current state it stops after the global triggers.
     void Update() override;
+    // The current state, health and user variables.
+    void AddToStateHash(engine::StateHash& hash) const override;
 
     virtual TaggedObjectFinderPtr CreateObjectFinder();
     virtual void SetDamageMultiplier(float multiplier) { damageMultiplier = multiplier; }

@@ -17,6 +17,7 @@ class Node;
 class Random;
 class Scene;
 class SceneObject;
+class StateHash;
 class TypeInfo;
 class World;
 struct Clock;
@@ -56,6 +57,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void DrawGizmos(Gizmos&) const {}
+    // Adds what of this component's own state a run's outcome depends on, for World::StateHash; the
+    // object's placement is added already.
+    virtual void AddToStateHash(StateHash&) const {}
 
     // Starts a routine: its first step runs now; it stops when this object is deactivated or destroyed.
     // Refused with one error line while the object is inactive (returns 0).

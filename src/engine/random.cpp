@@ -3,7 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/state_hash.h"
+
 namespace engine {
+
+void Random::AddToStateHash(StateHash& hash) const {
+    // The next draws of a copy tell the generator's position apart without reading its 624 words.
+    std::mt19937 probe = generator_;
+    for (int i = 0; i < 4; ++i) {
+        hash.Add(probe());
+    }
+    hash.Add(queued_.size());
+    for (float value : queued_) {
+        hash.Add(value);
+    }
+}
 
 void Random::Seed(uint32_t seed) {
     generator_.seed(seed);

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class StateHash;
+
 class Random {
 public:
     explicit Random(uint32_t seed = 1) { Seed(seed); }
@@ -22,6 +24,9 @@ public:
 
     // The next draws of Value() (and the ranges built on it) return these, in order.
     void Queue(std::initializer_list<float> values) { queued_.insert(queued_.end(), values); }
+
+    // The generator's position and the queued draws.
+    void AddToStateHash(StateHash& hash) const;
 
 private:
     std::mt19937 generator_;

@@ -6,6 +6,7 @@
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/scene_loader.h"
+#include "engine/state_hash.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -193,6 +194,21 @@ void Scene::RunLateUpdates() {
 
 void Scene::DrawGizmos(Gizmos& gizmos) const {
     ForEachRunningComponent(objects_, [&](Component& component) { component.DrawGizmos(gizmos); });
+}
+
+void Scene::AddToStateHash(StateHash& hash) const {
+    hash.Add(objects_.size());
+    for (const auto& object : objects_) {
+        hash.Add(object->name());
+        hash.Add(object->activeInHierarchy());
+        hash.Add(object->destroyRequested());
+        hash.Add(object->node().position());
+        hash.Add(object->node().rotation());
+        for (const auto& component : object->components()) {
+            hash.Add(component->enabled());
+            component->AddToStateHash(hash);
+        }
+    }
 }
 
 void Scene::RunDestroys() {

@@ -14,6 +14,7 @@ namespace engine {
 
 class Navigation;
 class PhysicsScene;
+class StateHash;
 class World;
 struct Placement;
 
@@ -89,6 +90,8 @@ public:
     void RunLateUpdates();
     void RunDestroys();
     void DrawGizmos(Gizmos& gizmos) const;
+    // Every object in creation order: name, activity, world placement, then its components' own state.
+    void AddToStateHash(StateHash& hash) const;
 
 private:
     friend class Component;

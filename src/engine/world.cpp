@@ -8,6 +8,7 @@
 #include "engine/physics/physics_scene.h"
 #include "engine/prefab_cache.h"
 #include "engine/scene_loader.h"
+#include "engine/state_hash.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ void World::Step(float dt) {
     scene.RunDestroys();
     stepping_ = false;
     RunRequestedLoad();
+    frameEnded_(*this);
 }
 
 void World::RunFor(float seconds, float dt) {
@@ -139,6 +141,18 @@ void World::RunRequestedLoad() {
     if (Status status = LoadSceneByIndex(index); !status.ok()) {
         log_.Error(status.message());
     }
+}
+
+uint64_t World::StateHash() const {
+    engine::StateHash hash;
+    hash.Add(clock_.frameCount);
+    hash.Add(clock_.gameTime);
+    hash.Add(clock_.realTime);
+    hash.Add(clock_.deltaTime);
+    hash.Add(clock_.timeScale);
+    random_.AddToStateHash(hash);
+    scene_->AddToStateHash(hash);
+    return hash.value();
 }
 
 void World::DrawGizmos(Gizmos& gizmos) const {

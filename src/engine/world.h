@@ -44,6 +44,9 @@ public:
     // Services that outlive scenes attach here once; each frame calls them right after the clocks advance,
     // before any component runs, so components see what they deliver in the same frame.
     Delegate<World&>& frameServices() { return frameServices_; }
+    // Called at the very end of each frame, after a requested scene load: observers of whole frames (state
+    // hashes, timelines) attach here.
+    Delegate<World&>& frameEnded() { return frameEnded_; }
 
     const Clock& time() const { return clock_; }
     void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
@@ -75,6 +78,11 @@ public:
 
     void DrawGizmos(Gizmos& gizmos) const;
 
+    // A digest of what the run's outcome depends on: clocks, random state, every object's activity and
+    // placement, and each component's own state (brains, navigation agents). Equal for two runs of one
+    // seed at the same frame; for comparing runs, not for storing.
+    uint64_t StateHash() const;
+
 private:
     void AdvanceClocks(float dt);
     void RunRequestedLoad();
@@ -87,6 +95,7 @@ private:
     Input input_;
     std::unique_ptr<PrefabCache> prefabs_;
     Delegate<World&> frameServices_;
+    Delegate<World&> frameEnded_;
     std::filesystem::path dataFolder_ = "data";
     std::vector<std::string> buildList_;
     std::optional<int> requestedLoad_;

@@ -3,6 +3,7 @@
 #include "engine/math.h"
 #include "engine/nav/navigation.h"
 #include "engine/scene.h"
+#include "engine/state_hash.h"
 
 namespace engine {
 
@@ -23,6 +24,16 @@ void NavMeshAgent::ResetPath() {
 
 glm::vec3 NavMeshAgent::velocity() const {
     return scene().navigation().Velocity(*this);
+}
+
+void NavMeshAgent::AddToStateHash(StateHash& hash) const {
+    hash.Add(isOnNavMesh());
+    if (isOnNavMesh()) {
+        hash.Add(nextPosition());
+        hash.Add(velocity());
+    }
+    hash.Add(destination_);
+    hash.Add(isStopped_);
 }
 
 glm::vec3 NavMeshAgent::nextPosition() const {

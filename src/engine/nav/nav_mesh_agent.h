@@ -67,6 +67,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // The simulated position and velocity, the destination and whether it is stopped.
+    void AddToStateHash(StateHash& hash) const override;
 
 private:
     friend class Navigation;
