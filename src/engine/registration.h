@@ -344,7 +344,7 @@ private:
     TypeInfo& info_;
 };
 
-// Registers the class T under its full name ("Mindrel.SeekState"). Components get a factory when they can
+// Registers the class T under its full name ("Shop.Counter"). Components get a factory when they can
 // be constructed; other classes are records read field by field.
 template <class T>
 TypeBuilder<T> Register(std::string fullName) {

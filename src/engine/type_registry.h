@@ -39,8 +39,8 @@ class TypeInfo {
 public:
     TypeInfo(std::string fullName, std::type_index type);
 
-    const std::string& fullName() const { return fullName_; }    // "Mindrel.SeekState"
-    const std::string& shortName() const { return shortName_; }  // "SeekState"
+    const std::string& fullName() const { return fullName_; }    // "Shop.Counter"
+    const std::string& shortName() const { return shortName_; }  // "Counter"
     std::type_index type() const { return type_; }
     // Bases and companions are found by type when first asked for, so a class may register before its base
     // or its companions; null (base) or a null entry (companion) while that class is not registered.

@@ -79,8 +79,8 @@ public:
     void DrawGizmos(Gizmos& gizmos) const;
 
     // A digest of what the run's outcome depends on: clocks, random state, every object's activity and
-    // placement, and each component's own state (brains, navigation agents). Equal for two runs of one
-    // seed at the same frame; for comparing runs, not for storing.
+    // placement, and each component's own state (decision makers, navigation agents). Equal for two runs of
+    // one seed at the same frame; for comparing runs, not for storing.
     uint64_t StateHash() const;
 
 private:

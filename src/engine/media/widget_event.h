@@ -28,7 +28,7 @@ struct BoundCall {
     static constexpr const char* kApplicationType = "Application";
 
     Ref<SceneObject> target;
-    std::string type;       // the component type's full name, e.g. "game.MorvMenuManager"
+    std::string type;       // the component type's full name, e.g. "Shop.Counter"
     std::string operation;  // a registered operation of that type
     CallArgument argument;
 
