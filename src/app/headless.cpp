@@ -110,6 +110,17 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
         return 1;
     }
     FollowStateSwitches(world, out);
+    if (options.hashEvery > 0) {
+        world.frameEnded().Add([&out, every = options.hashEvery](engine::World& ended) {
+            if (ended.time().frameCount % every == 0) {
+                char line[64];
+                std::snprintf(line, sizeof line, "hash: frame %llu %016llx",
+                              static_cast<unsigned long long>(ended.time().frameCount),
+                              static_cast<unsigned long long>(ended.StateHash()));
+                out << Stamp(ended.time().gameTime) << ' ' << line << '\n';
+            }
+        });
+    }
     const auto started = std::chrono::steady_clock::now();
     const auto say = [&out](const std::string& line) { out << engine::PrintableText(line) << '\n'; };
     const BotOutcome outcome = RunBot(world, options.bot, options.seconds, options.dt, say,

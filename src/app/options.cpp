@@ -16,6 +16,7 @@ const char* const kUsage =
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
     "  --seconds N   game seconds to simulate when headless (default 10; at most 36000000 frames of --dt)\n"
     "  --seed S      random seed; the same seed gives the same run (default 1)\n"
+    "  --hash-every N  headless: print the world's state hash after every N-th frame, to compare runs\n"
     "  --bot MODE    how the bot plays a level: win, caught or idle (headless default win; window: none)\n"
     "  --dt D        frame time in seconds when headless (default 1/60)\n"
     "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
@@ -108,15 +109,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 error = "--seed needs a whole number from 0 to 4294967295, not \"" + *text + "\"";
                 return std::nullopt;
             }
+        } else if (flag == "--hash-every") {
+            const std::string* text = value();
+            if (!text) {
+                return std::nullopt;
+            }
+            if (!ParseNumber(*text, options.hashEvery) || options.hashEvery == 0) {
+                error =
+                    "--hash-every needs a whole number of frames from 1 to 4294967295, not \"" + *text + "\"";
+                return std::nullopt;
+            }
         } else {
             error = "unknown argument \"" + flag + "\"";
             return std::nullopt;
         }
     }
+    if (!RunFrames(options.seconds, options.dt, error)) {
+        return std::nullopt;
+    }
     return options;
 }
 
 }  // namespace app
-    if (!RunFrames(options.seconds, options.dt, error)) {
-        return std::nullopt;
-    }
