@@ -12,6 +12,8 @@
 #include "engine/engine.h"
 #include "engine/media/widgets.h"
 #include "engine/nav/navigation.h"
+#include "game/adverts/morv_ads_controller.h"
+#include "game/flow/enemy_catch.h"
 #include "game/flow/morv_menu_manager.h"
 #include "game/hiding/teleport.h"
 #include "game/objectives/notebooks.h"
@@ -22,6 +24,7 @@
 #include "kit/interaction_manager.h"
 #include "kit/look_controller.h"
 #include "kit/player.h"
+#include "kit/player_start_location.h"
 #include "touch/touch_input.h"
 
 namespace app {
@@ -38,6 +41,12 @@ constexpr float kStuckSeconds = 8.0f;    // no progress for this long on the way
 constexpr float kCalmSeconds = 4.0f;     // no enemy hunting for this long: leave the hiding place
 constexpr float kSafeDistance = 9.0f;    // and none nearer than this
 constexpr float kFacedDegrees = 4.0f;    // close enough to facing a point to walk or use it
+constexpr float kWaryMargin = 1.5f;      // an enemy this much beyond its sight distance will see it soon
+constexpr float kViewMargin = 20.0f;     // degrees beside an enemy's view that it may turn to any moment
+constexpr float kKeepAway = 4.5f;        // the bot waits rather than walk this near to an enemy
+constexpr float kLookAhead = 5.0f;       // how much of the way ahead it checks for enemies
+constexpr float kWaitSeconds = 12.0f;    // it waits at most this long before going on anyway
+constexpr float kPassBy = 2.0f;          // a way to a hiding place passing this near an enemy is no way
 
 bool Active(const engine::Ref<engine::SceneObject>& object) {
     return object && object->activeInHierarchy();
@@ -78,6 +87,15 @@ bool Searching(const Mindrel::Mindrels& brain) {
 bool CallsOperation(const engine::WidgetEvent& event, std::string_view operation) {
     return std::any_of(event.calls.begin(), event.calls.end(),
                        [&](const engine::BoundCall& call) { return call.operation == operation; });
+}
+
+// Whether the event shows the object holding the question board.
+bool OpensBoard(const engine::WidgetEvent& event) {
+    return std::any_of(event.calls.begin(), event.calls.end(), [](const engine::BoundCall& call) {
+        const bool* shown = std::any_cast<bool>(&call.argument.value);
+        return call.type == engine::BoundCall::kSceneObjectType && call.operation == "SetActive" && shown &&
+               *shown && call.target && call.target->GetComponent<game::MorvQuestionningManager>();
+    });
 }
 
 const std::string* TextArgument(const engine::BoundCall& call) {
@@ -143,30 +161,104 @@ bool Contains(const game::MorvTeleportTrigger& volume, glm::vec3 feet) {
            glm::all(glm::lessThanEqual(body, collider->boundsMax()));
 }
 
-// A hiding place is a volume of the Hide kind, or one that takes the player where no enemy can walk to
-// from the volume (an enclosed wardrobe). The nearest one the player can walk to.
-engine::Ref<engine::Node> NearestHidingPlace(engine::World& world, glm::vec3 here) {
-    std::vector<game::MorvTeleportTrigger*> triggers;
-    world.scene().FindObjectsOfType(triggers);
-    const engine::Navigation& navigation = world.scene().navigation();
+std::vector<Mindrel::Mindrels*> Enemies(const engine::Scene& scene) {
+    std::vector<Mindrel::Mindrels*> brains;
+    scene.FindObjectsOfType(brains);
+    return brains;
+}
+
+float PathLength(const engine::NavMeshPath& path) {
+    float length = 0;
+    for (size_t c = 1; c < path.corners.size(); ++c) {
+        length += glm::distance(path.corners[c - 1], path.corners[c]);
+    }
+    return length;
+}
+
+// Points every half metre along the path, from its start up to `reach` metres along it.
+std::vector<glm::vec3> PointsAlong(const engine::NavMeshPath& path, float reach) {
+    std::vector<glm::vec3> points;
+    float walked = 0;
+    for (size_t c = 1; c < path.corners.size() && walked < reach; ++c) {
+        const glm::vec3 from = path.corners[c - 1];
+        const float length = glm::distance(from, path.corners[c]);
+        for (float along = 0; along < length && walked + along < reach; along += 0.5f) {
+            points.push_back(from + (path.corners[c] - from) * (along / length));
+        }
+        walked += length;
+    }
+    if (!path.corners.empty() && walked < reach) {
+        points.push_back(path.corners.back());
+    }
+    return points;
+}
+
+// Whether the enemy's eye has a clear line to the chest of a player standing at `feet`: what the player
+// sees as "it can see me". The player's own body does not block it.
+bool ClearLine(engine::Scene& scene, const Mindrel::Mindrels& enemy, glm::vec3 feet) {
+    engine::RaycastHit hit;
+    if (!scene.physics().Linecast(enemy.GetSightPosition(), feet + glm::vec3(0, 1, 0), hit,
+                                  enemy.raycastLayers)) {
+        return true;
+    }
+    const kit::Player* player = kit::Player::Instance();
+    return (player && hit.node == &player->node()) || hit.node == &enemy.node() ||
+           hit.node == enemy.aiTransform.get();
+}
+
+// Whether the point is in the enemy's view, or nearly: it turns as it walks.
+bool Facing(const Mindrel::Mindrels& enemy, glm::vec3 point) {
+    const glm::vec2 to = Flat(point - enemy.node().position());
+    const glm::vec2 ahead = Flat(enemy.GetSightDirection());
+    if (glm::length(to) < 1e-3f || glm::length(ahead) < 1e-3f) {
+        return true;
+    }
+    const float cosine = glm::dot(glm::normalize(to), glm::normalize(ahead));
+    return glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f))) < enemy.sightFOV / 2 + kViewMargin;
+}
+
+// The Hide spot the player reaches soonest on a way that passes no enemy and ends away from them; the
+// nearest reachable one when every way passes one.
+engine::Ref<engine::Node> SafestHidingPlace(engine::World& world, glm::vec3 here) {
+    std::vector<game::MorvTeleportTrigger*> spots;
+    world.scene().FindObjectsOfType(spots);
+    const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
+    const auto nearEnemy = [&](glm::vec3 at, float distance) {
+        return std::any_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
+            return FlatDistance(enemy->node().position(), at) < distance;
+        });
+    };
     engine::NavMeshPath path;
-    engine::Ref<engine::Node> best;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (game::MorvTeleportTrigger* volume : triggers) {
-        const glm::vec3 at = volume->node().position();
-        const bool reachable = navigation.CalculatePath(here, at, engine::kAllAreas, path) &&
-                               path.status == engine::NavMeshPathStatus::PathComplete;
-        const bool enclosed =
-            volume->Destination &&
-            (!navigation.CalculatePath(at, volume->Destination->position(), engine::kAllAreas, path) ||
-             path.status != engine::NavMeshPathStatus::PathComplete);
-        const bool hides = volume->type == game::MorvTeleportTrigger::Type::Hide || enclosed;
-        if (reachable && hides && FlatDistance(here, at) < bestDistance) {
-            bestDistance = FlatDistance(here, at);
-            best = volume->node();
+    engine::Ref<engine::Node> safest, nearest;
+    float safestLength = std::numeric_limits<float>::max();
+    float nearestLength = safestLength;
+    for (const game::MorvTeleportTrigger* spot : spots) {
+        const glm::vec3 at = spot->node().position();
+        if (spot->type != game::MorvTeleportTrigger::Type::Hide ||
+            !world.scene().navigation().CalculatePath(here, at, engine::kAllAreas, path) ||
+            path.status != engine::NavMeshPathStatus::PathComplete) {
+            continue;
+        }
+        const float length = PathLength(path);
+        if (length < nearestLength) {
+            nearestLength = length;
+            nearest = spot->node();
+        }
+        const std::vector<glm::vec3> way = PointsAlong(path, length);
+        const bool passesEnemy =
+            std::any_of(way.begin(), way.end(), [&](glm::vec3 p) { return nearEnemy(p, kPassBy); });
+        if (!passesEnemy && !nearEnemy(at, kKeepAway) && length < safestLength) {
+            safestLength = length;
+            safest = spot->node();
         }
     }
-    return best;
+    return safest ? safest : nearest;
+}
+
+bool PlayerAtTheStart() {
+    const kit::Player* player = kit::Player::Instance();
+    const engine::SceneObject* start = player ? kit::PlayerStartLocation::Find(player->scene()) : nullptr;
+    return start && FlatDistance(player->node().position(), start->node().position()) < 0.3f;
 }
 
 std::string Stamp(double seconds) {
@@ -218,6 +310,7 @@ void GameEvents::Check(engine::World& world) {
     CheckScene(world);
     CheckObjectives();
     CheckEnemies();
+    CheckEnemiesBack();
     CheckPhase();
 }
 
@@ -244,7 +337,9 @@ void GameEvents::CheckScene(engine::World& world) {
     locks_.clear();
     boardAnswered_ = false;
     enemyStates_.clear();
+    enemiesShown_.clear();
     phase_ = static_cast<int>(game::RunPhase::Playing);
+    firstChance_ = game::MorvAdsController::IsFirstChance;
 }
 
 void GameEvents::CheckObjectives() {
@@ -286,7 +381,37 @@ void GameEvents::CheckEnemies() {
     }
 }
 
+// Enemies leave the level during a second chance's reset and come back: where they come back to.
+void GameEvents::CheckEnemiesBack() {
+    const game::MorvAiManager* registry = game::MorvAiManager::Instance();
+    if (!registry) {
+        return;
+    }
+    const auto& enemies = registry->MorvAIsInstances;
+    enemiesShown_.resize(enemies.size(), true);
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        const game::MorvAI* enemy = enemies[i].get();
+        const bool shown = enemy && enemy->object().activeSelf();
+        if (shown == enemiesShown_[i]) {
+            continue;
+        }
+        enemiesShown_[i] = shown;
+        if (!shown) {
+            say_("gone: " + enemy->object().name());
+        } else if (enemy->AiStartPosition &&
+                   FlatDistance(enemy->node().position(), enemy->AiStartPosition->position()) < 0.5f) {
+            say_("back at its start point: " + enemy->object().name());
+        } else {
+            say_("back, away from its start point: " + enemy->object().name());
+        }
+    }
+}
+
 void GameEvents::CheckPhase() {
+    if (firstChance_ && !game::MorvAdsController::IsFirstChance) {
+        firstChance_ = false;
+        say_("reward: second chance");
+    }
     const game::MorvMenuManager* flow = game::MorvMenuManager::Instance();
     if (!flow || static_cast<int>(flow->phase()) == phase_) {
         return;
@@ -297,7 +422,7 @@ void GameEvents::CheckPhase() {
             say_("caught");
             break;
         case game::RunPhase::Playing:
-            say_("playing");
+            say_(PlayerAtTheStart() ? "playing, at the start" : "playing");
             break;
         default:
             say_(game::RunPhaseName(flow->phase()));
@@ -326,8 +451,12 @@ void Bot::Think(engine::World& world) {
     }
     const game::MorvMenuManager* flow = game::MorvMenuManager::Instance();
     if ((flow && flow->phase() != game::RunPhase::Playing) || ads::Mediation::Get().advertShowing()) {
+        caught_ = caught_ || (flow && flow->phase() == game::RunPhase::Caught);
         Stop(world);
         return;
+    }
+    if (caught_) {
+        ForgetTheWay(world);  // a second chance: back at the start, every plan made before is void
     }
     if (scene_->FindObjectOfType<game::MorvQuestionningManager>() && kit::InteractionManager::Instance() &&
         kit::InteractionManager::Instance()->inCutScene()) {
@@ -337,7 +466,9 @@ void Bot::Think(engine::World& world) {
     }
     if (hidden_) {
         StayHidden(world);
-    } else if (mode_ == BotMode::Win && ThreatNear(world)) {
+    } else if (mode_ == BotMode::Caught && game::MorvAdsController::IsFirstChance) {
+        GetCaught(world);
+    } else if (hideSpot_ || InDanger(world)) {
         Hide(world);
     } else {
         PlayObjectives(world);
@@ -348,17 +479,32 @@ void Bot::StartLevel() {
     goals_.clear();
     goal_.reset();
     hidden_ = false;
+    hideSpot_ = {};
+    caught_ = false;
     std::vector<kit::ActivatableInteractable*> usable;
     scene_->FindObjectsOfType(usable);
     for (kit::ActivatableInteractable* item : usable) {
         const char* kind = CallsOperation(item->onActivate, "NoteBookFound") ? "notebook "
                            : CallsOperation(item->onActivate, "UnlockLock")  ? "lock "
-                           : CallsOperation(item->onActivate, "OpenBoard")   ? "board "
+                           : OpensBoard(item->onActivate)                    ? "board "
                                                                              : nullptr;
         if (kind) {
             goals_.push_back({kind + item->object().name(), engine::Ref<kit::Interactable>(item), {}});
         }
     }
+}
+
+void Bot::ForgetTheWay(engine::World& world) {
+    if (goal_ && goal_->use) {
+        goals_.push_back(*goal_);
+    }
+    goal_.reset();
+    hidden_ = false;
+    hideSpot_ = {};
+    caught_ = false;
+    waitingSince_ = -1;
+    path_.Clear();
+    SetRunning(world, false);
 }
 
 void Bot::HandleMenus() {
@@ -395,59 +541,87 @@ void Bot::HandleMenus() {
     }
 }
 
-bool Bot::ThreatNear(engine::World& world) const {
-    std::vector<Mindrel::Mindrels*> brains;
-    world.scene().FindObjectsOfType(brains);
-    return std::any_of(brains.begin(), brains.end(), [](const Mindrel::Mindrels* b) { return Hunting(*b); });
+// An enemy hunts the bot, or stands near with a clear line to it and is about to.
+bool Bot::InDanger(engine::World& world) const {
+    const engine::Node& player = kit::Player::Instance()->node();
+    const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
+    return std::any_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
+        const float distance = FlatDistance(enemy->node().position(), player.position());
+        return Hunting(*enemy) ||
+               (distance < enemy->sightDistance + kWaryMargin && Facing(*enemy, player.position()) &&
+                ClearLine(world.scene(), *enemy, player.position()));
+    });
 }
 
 void Bot::Hide(engine::World& world) {
     kit::Player* player = kit::Player::Instance();
     if (!hideSpot_) {
-        hideSpot_ = NearestHidingPlace(world, player->node().position());
+        hideSpot_ = SafestHidingPlace(world, player->node().position());
     }
     const auto* spot = hideSpot_ ? hideSpot_->object().GetComponent<game::MorvTeleportTrigger>() : nullptr;
     if (!spot) {
+        hideSpot_ = {};
         PlayObjectives(world);
         return;
     }
     if (Contains(*spot, player->node().position()) && KindButtonShown(spot->type)) {
         PressOnce(world, KindButton(spot->type));
+        SetRunning(world, false);
         hidden_ = true;
         calmSince_ = world.time().gameTime;
         say_("hid: " + spot->object().name());
         return;
     }
+    SetRunning(world, true);
     WalkTo(world, hideSpot_->position(), 0.2f);
 }
 
+// Waits in the hiding place until no enemy hunts or searches, and none near would see the bot come out,
+// for a while; then comes out.
 void Bot::StayHidden(engine::World& world) {
     Stop(world);
-    std::vector<Mindrel::Mindrels*> brains;
-    world.scene().FindObjectsOfType(brains);
     const glm::vec3 here = kit::Player::Instance()->node().position();
-    const bool calm = std::none_of(brains.begin(), brains.end(), [&](const Mindrel::Mindrels* b) {
-        return Hunting(*b) || Searching(*b) || FlatDistance(b->node().position(), here) < kSafeDistance;
+    std::vector<game::MorvTeleportTrigger*> spots;
+    scene_->FindObjectsOfType(spots);
+    const auto way = std::find_if(spots.begin(), spots.end(), [&](const game::MorvTeleportTrigger* spot) {
+        return spot->type == game::MorvTeleportTrigger::Type::Expose && Contains(*spot, here) &&
+               spot->Destination;
+    });
+    if (way == spots.end()) {
+        hidden_ = false;  // put out of the hiding place by something else
+        return;
+    }
+    const glm::vec3 out = (*way)->Destination->position();
+    const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
+    const bool calm = std::none_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
+        const float distance = FlatDistance(enemy->node().position(), out);
+        return Hunting(*enemy) || Searching(*enemy) || distance < kKeepAway ||
+               (distance < kSafeDistance && ClearLine(world.scene(), *enemy, out));
     });
     if (!calm) {
         calmSince_ = world.time().gameTime;
         return;
     }
-    if (world.time().gameTime - calmSince_ < kCalmSeconds) {
+    if (world.time().gameTime - calmSince_ >= kCalmSeconds && KindButtonShown((*way)->type)) {
+        PressOnce(world, KindButton((*way)->type));
+        hidden_ = false;
+        hideSpot_ = {};
+        say_("left the hiding place");
+    }
+}
+
+// The caught run: walk up to the nearest enemy and let it catch the bot.
+void Bot::GetCaught(engine::World& world) {
+    const glm::vec3 here = kit::Player::Instance()->node().position();
+    const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
+    const auto nearest = std::min_element(enemies.begin(), enemies.end(), [&](const auto* a, const auto* b) {
+        return FlatDistance(a->node().position(), here) < FlatDistance(b->node().position(), here);
+    });
+    if (nearest == enemies.end()) {
+        Stop(world);
         return;
     }
-    std::vector<game::MorvTeleportTrigger*> triggers;
-    scene_->FindObjectsOfType(triggers);
-    for (const game::MorvTeleportTrigger* way : triggers) {
-        if (Contains(*way, here) && KindButtonShown(way->type)) {
-            PressOnce(world, KindButton(way->type));
-            hidden_ = false;
-            hideSpot_ = {};
-            goal_.reset();
-            say_("left the hiding place");
-            return;
-        }
-    }
+    WalkTo(world, (*nearest)->node().position(), 0);
 }
 
 void Bot::PlayObjectives(engine::World& world) {
@@ -458,8 +632,9 @@ void Bot::PlayObjectives(engine::World& world) {
         }
     }
     kit::Player* player = kit::Player::Instance();
-    if (!player) {
-        GiveUp("no player in the scene");
+    if (!WayBlocked(world)) {
+        waitingSince_ = -1;
+    } else if (Wait(world)) {
         return;
     }
     if (goal_->place) {
@@ -488,6 +663,20 @@ void Bot::PlayObjectives(engine::World& world) {
     } else if (world.time().gameTime - useSince_ > kUseSeconds) {
         GiveUp("cannot use " + goal_->what + " from where it stands");
     }
+}
+
+// The next stretch of the planned way comes nearer an enemy than the bot is now, and too near; a careful
+// player waits where it is (out of sight, or it would be hiding) until the enemy moves on, for a while.
+bool Bot::WayBlocked(engine::World& world) const {
+    const glm::vec3 here = kit::Player::Instance()->node().position();
+    const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
+    const std::vector<glm::vec3> ahead = PointsAlong(path_, kLookAhead);
+    return std::any_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
+        const glm::vec3 at = enemy->node().position();
+        return std::any_of(ahead.begin(), ahead.end(), [&](glm::vec3 p) {
+            return FlatDistance(p, at) < kKeepAway && FlatDistance(p, at) < FlatDistance(here, at);
+        });
+    });
 }
 
 void Bot::PickNextGoal(engine::World& world) {
@@ -560,7 +749,12 @@ void Bot::WalkTo(engine::World& world, glm::vec3 target, float stopDistance) {
         lastPosition_ = here;
         stuckSince_ = now;
     } else if (now - stuckSince_ > kStuckSeconds) {
-        GiveUp("stuck on the way to " + (goal_ ? goal_->what : std::string("a hiding place")));
+        char at[48];
+        std::snprintf(at, sizeof at, " at (%.1f, %.1f)", here.x, here.z);
+        GiveUp("stuck" + std::string(at) + " on the way to " +
+               (goal_       ? goal_->what
+                : hideSpot_ ? hideSpot_->object().name()
+                            : std::string("the next goal")));
         return;
     }
     // The first corner is where the plan started; the bot heads for the next one it has not reached.
@@ -633,9 +827,38 @@ void Bot::PressOnce(engine::World& world, std::string_view button) {
     pressed_ = button;
 }
 
+void Bot::SetRunning(engine::World& world, bool run) {
+    if (run == running_) {
+        return;
+    }
+    running_ = run;
+    if (run) {
+        touch::Press(world, "Run");
+    } else {
+        touch::Release(world, "Run");
+    }
+}
+
+// Standing still on purpose is no sign of being stuck.
 void Bot::Stop(engine::World& world) {
     touch::SetStick(world, touch::Stick::Move, {0, 0});
     touch::SetStick(world, touch::Stick::Look, {0, 0});
+    lastPosition_ = kit::Player::Instance()->node().position();
+    stuckSince_ = world.time().gameTime;
+}
+
+// Stands still while the way is blocked, for a while: false once it has waited long enough and goes on.
+bool Bot::Wait(engine::World& world) {
+    const double now = world.time().gameTime;
+    if (waitingSince_ < 0) {
+        waitingSince_ = now;
+        say_("bot: waiting for an enemy to pass");
+    }
+    if (now - waitingSince_ > kWaitSeconds) {
+        return false;
+    }
+    Stop(world);
+    return true;
 }
 
 void Bot::GiveUp(const std::string& why) {

@@ -61,6 +61,7 @@ private:
     void CheckScene(engine::World& world);
     void CheckObjectives();
     void CheckEnemies();
+    void CheckEnemiesBack();
     void CheckPhase();
 
     TimelineSink say_;
@@ -71,6 +72,7 @@ private:
     std::vector<bool> locks_;
     bool boardAnswered_ = false;
     std::vector<std::string> enemyStates_;
+    std::vector<bool> enemiesShown_;
     int phase_ = 0;
     bool firstChance_ = true;
 };
@@ -92,17 +94,22 @@ private:
     };
 
     void StartLevel();
+    void ForgetTheWay(engine::World& world);
     void HandleMenus();
-    bool ThreatNear(engine::World& world) const;
+    bool InDanger(engine::World& world) const;
     void Hide(engine::World& world);
     void StayHidden(engine::World& world);
+    void GetCaught(engine::World& world);
     void PlayObjectives(engine::World& world);
+    bool WayBlocked(engine::World& world) const;
     void AnswerBoard();
     void PickNextGoal(engine::World& world);
     void WalkTo(engine::World& world, glm::vec3 target, float stopDistance);
     void FaceTowards(engine::World& world, glm::vec3 point, bool pitchToo);
     void PressOnce(engine::World& world, std::string_view button);
+    void SetRunning(engine::World& world, bool run);
     void Stop(engine::World& world);
+    bool Wait(engine::World& world);
     void GiveUp(const std::string& why);
 
     BotMode mode_;
@@ -116,8 +123,11 @@ private:
     glm::vec3 pathTarget_{0};
     double nextPlan_ = 0;
     std::string pressed_;
+    bool running_ = false;
     bool hidden_ = false;
+    bool caught_ = false;  // caught since it last played: a second chance voids its plans
     double calmSince_ = 0;
+    double waitingSince_ = -1;
     engine::Ref<engine::Node> hideSpot_;
     double useSince_ = 0;
     glm::vec3 lastPosition_{0};
