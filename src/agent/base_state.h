@@ -102,7 +102,6 @@ public:
     // Refreshes the finder and checks the triggers; true (go on to HandleAction) when none fired and
     // Reason allows it.
     bool HandleReason(Mindrels& fsm);
-    void EndState(Mindrels& fsm) { StateEnded(fsm); }
     void PlayRandomAnimation(Mindrels& fsm);
 
 protected:

@@ -53,7 +53,6 @@ public:
     void StateEnded(Mindrels& fsm) override;
 
     virtual void HandleAnimationAttackMode(Mindrels& fsm, engine::Node* target);
-    virtual float GetThresholdMultiplier() const { return 1; }
     // Sends the attack message, plays a sound and counts the attack; the count passing
     // attacksBeforeReload starts the reload.
     virtual void Attack(Mindrels& fsm, engine::Node* target);
