@@ -23,7 +23,9 @@ constexpr glm::vec3 kUp{0, 1, 0};
 // The sweeps use a capsule this much thinner than the player's, so that after each move the player's
 // capsule is in contact at most and the next sweep never starts inside what it stopped at.
 constexpr float kSkin = 0.01f;
-constexpr int kSearchSteps = 14;
+// The sweep's contact may lie a hair past the surface (its GJK works to a tenth of a millimetre), so the skin
+// is kept from a millimetre short of it.
+constexpr float kContactTolerance = 0.001f;
 constexpr int kSlides = 3;
 
 glm::vec3 Flat(glm::vec3 v) {
@@ -204,29 +206,20 @@ bool PlayerController::LedgeWithinStep(glm::vec3 feet, glm::vec3 over, glm::vec3
     return hit.point.y <= feet.y + stepHeight + kSkin;
 }
 
-// How far the player's capsule standing at `feet` can move along the unit `direction`, up to `distance`.
-// The capsule sweep only answers whether something is in the way, so the contact is found by halving.
+// How far the player's capsule standing at `feet` can move along the unit `direction`, up to `distance`:
+// one sweep of the thinner capsule, stopped a skin short of what it touches.
 float PlayerController::FreeDistance(glm::vec3 feet, glm::vec3 direction, float distance) const {
     if (!(distance > 0)) {
         return 0;
     }
-    engine::PhysicsScene& physics = scene().physics();
     const glm::vec3 bottom = feet + kUp * radius;
     const glm::vec3 top = feet + kUp * std::max(height() - radius, radius);
-    const float sweepRadius = radius - kSkin;
-    const auto blocked = [&](float reach) {
-        return physics.CapsuleCast(bottom, top, sweepRadius, direction, reach, collisionMask);
-    };
-    if (!blocked(distance + kSkin)) {
+    engine::RaycastHit hit;
+    if (!scene().physics().CapsuleCast(bottom, top, radius - kSkin, direction, hit, distance + kSkin,
+                                       collisionMask)) {
         return distance;
     }
-    float clear = 0;
-    float hit = distance + kSkin;
-    for (int i = 0; i < kSearchSteps; ++i) {
-        const float middle = 0.5f * (clear + hit);
-        (blocked(middle) ? hit : clear) = middle;
-    }
-    return std::max(0.0f, clear - kSkin);
+    return std::clamp(hit.distance - kSkin - kContactTolerance, 0.0f, distance);
 }
 
 // The horizontal normal of what stopped a move: the nearest hit of rays from the capsule's axis at its lower,

@@ -229,18 +229,48 @@ private:
     int layerMask_;
 };
 
+// The gap between two shapes, negative when they overlap, infinite when GJK cannot tell. GJK runs on the
+// shapes' cores (a sphere's centre, a capsule's segment, a box shrunk by its margin): the gap is what the
+// margins leave of the cores' distance, and cores that meet overlap, which needs no penetration depth. A
+// box's edges are rounded by its margin here, at most 4 cm.
+btScalar Separation(const btConvexShape& shapeA, const btTransform& placeA, const btConvexShape& shapeB,
+                    const btTransform& placeB) {
+    btGjkEpaSolver2::sResults results;
+    if (btGjkEpaSolver2::Distance(&shapeA, placeA, &shapeB, placeB, placeB.getOrigin() - placeA.getOrigin(),
+                                  results)) {
+        return results.distance - (shapeA.getMargin() + shapeB.getMargin());
+    }
+    return results.status == btGjkEpaSolver2::sResults::Penetrating ? -BT_LARGE_FLOAT : BT_LARGE_FLOAT;
+}
+
+// How close Bullet's sweep comes to what it hits before it reports the contact.
+constexpr btScalar kSweepContactGap = 0.001f;
+
+// What the capsule overlaps or touches where it starts is not in its way, as a ray is not stopped by a
+// collider it starts inside. Bullet's sweep would find that out too, but only through its penetration
+// solver, which costs more than the rest of the sweep (a player's sweeps all start inside its own collider),
+// so such colliders are left out before the sweep by a GJK distance.
 struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
-    SweepFilter(const btVector3& from, const btVector3& to, int layerMask)
-        : ClosestConvexResultCallback(from, to), layerMask(layerMask) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(*proxy, layerMask); }
-    // What the capsule overlaps where it starts is not in its way, as a ray is not stopped by a collider it
-    // starts inside.
+    SweepFilter(const btConvexShape& shape, const btTransform& from, const btTransform& to, int layerMask)
+        : ClosestConvexResultCallback(from.getOrigin(), to.getOrigin()),
+          shape(&shape),
+          from(from),
+          layerMask(layerMask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Blocks(*proxy, layerMask)) {
+            return false;
+        }
+        Body& body = BodyOf(*proxy);
+        return Separation(*shape, from, ShapeOf(body), body.object.getWorldTransform()) > kSweepContactGap;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         if (result.m_hitFraction <= 0) {
             return m_closestHitFraction;
         }
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
+    const btConvexShape* shape;
+    btTransform from;
     int layerMask;
 };
 
@@ -259,20 +289,8 @@ Pair MakePair(const Body& a, const Body& b) {
     return a.id < b.id ? Pair{a.id, b.id, a.collider, b.collider} : Pair{b.id, a.id, b.collider, a.collider};
 }
 
-// GJK on the shapes' cores (a sphere's centre, a capsule's segment, a box shrunk by its margin): the shapes
-// overlap where the cores come closer than the margins, or meet, which needs no penetration depth. A box's
-// edges are rounded by its margin here, at most 4 cm.
 bool Overlapping(Body& a, Body& b) {
-    btConvexShape& shapeA = ShapeOf(a);
-    btConvexShape& shapeB = ShapeOf(b);
-    const btTransform& placeA = a.object.getWorldTransform();
-    const btTransform& placeB = b.object.getWorldTransform();
-    btGjkEpaSolver2::sResults results;
-    if (btGjkEpaSolver2::Distance(&shapeA, placeA, &shapeB, placeB, placeB.getOrigin() - placeA.getOrigin(),
-                                  results)) {
-        return results.distance < shapeA.getMargin() + shapeB.getMargin();
-    }
-    return results.status == btGjkEpaSolver2::sResults::Penetrating;
+    return Separation(ShapeOf(a), a.object.getWorldTransform(), ShapeOf(b), b.object.getWorldTransform()) < 0;
 }
 
 // Collects the colliders whose boxes meet a trigger volume's and that touch it. Two volumes meeting are
@@ -497,8 +515,9 @@ struct PhysicsScene::Impl {
         return true;
     }
 
-    bool CapsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction, float maxDistance,
-                     int layerMask) {
+    bool CapsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction, RaycastHit& hit,
+                     float maxDistance, int layerMask) {
+        hit = {};
         const glm::vec3 unit = SafeNormalize(direction);
         const glm::vec3 axis = point2 - point1;
         const float betweenCaps = glm::length(axis);
@@ -515,9 +534,15 @@ struct PhysicsScene::Impl {
                                       : btQuaternion::getIdentity();
         const btTransform from(turn, ToBullet(center));
         const btTransform to(turn, ToBullet(center + unit * length));
-        SweepFilter sweep(from.getOrigin(), to.getOrigin(), layerMask);
+        SweepFilter sweep(capsule, from, to, layerMask);
         world.convexSweepTest(&capsule, from, to, sweep);
-        return sweep.hasHit();
+        if (!sweep.hasHit()) {
+            return false;
+        }
+        Collider& collider = *BodyOf(*sweep.m_hitCollisionObject).collider;
+        hit = {ToGlm(sweep.m_hitPointWorld), ToGlm(sweep.m_hitNormalWorld),
+               float(sweep.m_closestHitFraction) * length, &collider, &collider.node()};
+        return true;
     }
 
     Scene* scene;
@@ -550,7 +575,13 @@ bool PhysicsScene::Linecast(glm::vec3 start, glm::vec3 end, RaycastHit& hit, int
 
 bool PhysicsScene::CapsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction,
                                float maxDistance, int layerMask) {
-    return impl_->CapsuleCast(point1, point2, radius, direction, maxDistance, layerMask);
+    RaycastHit hit;
+    return impl_->CapsuleCast(point1, point2, radius, direction, hit, maxDistance, layerMask);
+}
+
+bool PhysicsScene::CapsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction,
+                               RaycastHit& hit, float maxDistance, int layerMask) {
+    return impl_->CapsuleCast(point1, point2, radius, direction, hit, maxDistance, layerMask);
 }
 
 void PhysicsScene::Step() {

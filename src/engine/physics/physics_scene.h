@@ -37,9 +37,14 @@ public:
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  int layerMask = kDefaultRaycastLayers);
     bool Linecast(glm::vec3 start, glm::vec3 end, RaycastHit& hit, int layerMask = kDefaultRaycastLayers);
-    // Sweeps a capsule with cap centres point1 and point2 along `direction` for `maxDistance`.
+    // Sweeps a capsule with cap centres point1 and point2 along `direction` for `maxDistance`. A collider the
+    // capsule overlaps or touches where it starts is not in its way.
     bool CapsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction, float maxDistance,
                      int layerMask = kDefaultRaycastLayers);
+    // The same sweep with the first contact: `distance` is how far the capsule moves until it touches (to
+    // within a millimetre), `point` where it touches, `normal` the surface's facing the capsule there.
+    bool CapsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction, RaycastHit& hit,
+                     float maxDistance, int layerMask = kDefaultRaycastLayers);
 
     // The frame's physics step: collider placements synced, trigger enters and exits delivered.
     //
