@@ -1,8 +1,0 @@
-// Registration of the attack, seek and step-back states for scene files.
-#pragma once
-
-namespace Mindrel {
-
-void RegisterCombatStateTypes();
-
-}  // namespace Mindrel
