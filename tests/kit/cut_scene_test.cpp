@@ -36,15 +36,15 @@ TEST_F(CutSceneTest, HooksRunBeforeTheFreezeAndBeforeTheUnfreeze) {
         SCOPED_TRACE(c.cursorArgument);
         events.clear();
         engine::Cursor::visible = false;
-        manager->BeginCutScene(c.cursorArgument);
-        EXPECT_TRUE(manager->inCutScene());
+        interaction->BeginCutScene(c.cursorArgument);
+        EXPECT_TRUE(interaction->inCutScene());
         EXPECT_TRUE(controller->frozen());
         EXPECT_TRUE(look->frozen());
         EXPECT_EQ(engine::Cursor::visible, c.cursorArgument);
 
         engine::Cursor::visible = true;
-        manager->EndCutScene(c.cursorArgument);
-        EXPECT_FALSE(manager->inCutScene());
+        interaction->EndCutScene(c.cursorArgument);
+        EXPECT_FALSE(interaction->inCutScene());
         EXPECT_FALSE(controller->frozen());
         EXPECT_FALSE(look->frozen());
         EXPECT_EQ(engine::Cursor::visible, !c.cursorArgument);
@@ -55,16 +55,16 @@ TEST_F(CutSceneTest, HooksRunBeforeTheFreezeAndBeforeTheUnfreeze) {
 
 TEST_F(CutSceneTest, AFrozenPlayerTakesNoInteraction) {
     auto& cup = AddAhead<kit::Pickable>("Cup", 1.5f);
-    manager->BeginCutScene(true);
+    interaction->BeginCutScene(true);
     Tap(Key('e'));
-    EXPECT_EQ(manager->heldObject(), nullptr);
-    manager->EndCutScene(true);
+    EXPECT_EQ(interaction->heldObject(), nullptr);
+    interaction->EndCutScene(true);
     Tap(Key('e'));
-    EXPECT_EQ(manager->heldObject(), &cup.object());
+    EXPECT_EQ(interaction->heldObject(), &cup.object());
 }
 
 TEST_F(CutSceneTest, MenuSensitivitySetsBothComponents) {
-    manager->ChangeLookSensitivityFromMenu(3.5f);
+    interaction->ChangeLookSensitivityFromMenu(3.5f);
     EXPECT_EQ(input->lookSensitivity, glm::vec2(3.5f, 3.5f));
 }
 
@@ -72,7 +72,7 @@ TEST_F(CutSceneTest, WithoutAnInputManagerTheSensitivityChangeIsOneErrorLine) {
     scene->Destroy(*input);
     Frames(1);
     const size_t errorsBefore = world.log().Count(engine::LogLevel::Error);
-    manager->ChangeLookSensitivityFromMenu(3.5f);
+    interaction->ChangeLookSensitivityFromMenu(3.5f);
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), errorsBefore + 1);
 }
 

@@ -90,10 +90,10 @@ TEST_F(DoorTest, OpeningOntoThePlayerMovesThemClearInsideACutScene) {
     kit::InteractionManager::beforeCutSceneEnd.Add([&] { hooks.push_back("end"); });
     door.Open();
     Frames(2);
-    EXPECT_TRUE(manager->inCutScene());
+    EXPECT_TRUE(interaction->inCutScene());
     EXPECT_TRUE(controller->frozen());
     world.RunFor(1.1f, 1.0f / 60);
-    EXPECT_FALSE(manager->inCutScene());
+    EXPECT_FALSE(interaction->inCutScene());
     EXPECT_FALSE(controller->frozen());
     EXPECT_EQ(hooks, (std::vector<std::string>{"begin", "end"}));
     glm::vec3 offset = player->node().position() - door.node().position();
@@ -109,7 +109,7 @@ TEST_F(DoorTest, OpeningAwayFromThePlayerLeavesThemAlone) {
     const glm::vec3 before = player->node().position();
     door.Open();
     Frames(2);
-    EXPECT_FALSE(manager->inCutScene());
+    EXPECT_FALSE(interaction->inCutScene());
     world.RunFor(1.1f, 1.0f / 60);
     EXPECT_NEAR(glm::distance(player->node().position(), before), 0, 1e-3f);
 }
@@ -122,7 +122,7 @@ TEST_F(DoorTest, DrawerSlidesOutAndPushesThePlayerBack) {
     drawer.Open();
     world.RunFor(0.6f, 1.0f / 60);
     EXPECT_NEAR(glm::distance(object.node().position(), glm::vec3(0, 0.8f, 0.2f)), 0, 1e-4f);
-    EXPECT_FALSE(manager->inCutScene());
+    EXPECT_FALSE(interaction->inCutScene());
     EXPECT_LE(player->node().position().z, 0.6f - 0.4f - drawer.clearance + 1e-3f);
     drawer.Close();
     world.RunFor(0.6f, 1.0f / 60);

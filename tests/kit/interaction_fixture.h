@@ -1,5 +1,5 @@
-// A small room for the interaction tests: a floor, the player with its controllers and camera (looking
-// along +Z from eye height), the touch canvas, the input manager, the interaction manager and the HUD.
+// A small room for the interaction tests: the shared player rig on a floor (looking along +Z from eye
+// height), with the HUD beside the input and interaction managers.
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "kit/look_controller.h"
 #include "kit/player.h"
 #include "kit/player_controller.h"
+#include "support/player_rig.h"
 #include "support/test_world.h"
 #include "touch/keys.h"
 #include "touch/touch_controls.h"
@@ -21,39 +22,18 @@
 
 namespace kit_testing {
 
-inline constexpr glm::vec3 kEye{0, 1.6f, 0};
+using testing_support::kEye;
 
-class InteractionTest : public testing_support::WorldTest {
+class InteractionTest : public testing_support::WorldTest, protected testing_support::PlayerRig {
 protected:
-    InteractionTest() {
-        AddBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
-        player = &scene->Create("Player");
-        player->SetTag("Player");
-        player->AddComponent<kit::Player>();
-        controller = &player->AddComponent<kit::PlayerController>();
-        engine::SceneObject& eye = scene->Create("Camera");
-        eye.SetTag("MainCamera");
-        eye.AddComponent<engine::Camera>();
-        eye.node().SetParent(&player->node(), false);
-        eye.node().SetLocalPosition(kEye);
-        camera = &eye.node();
-        look = &player->AddComponent<kit::LookController>();
-        look->camera = camera;
-        scene->Create("TouchCanvas").AddComponent<touch::TouchControls>();
-        engine::SceneObject& systems = scene->Create("Systems");
-        input = &systems.AddComponent<kit::InputManager>();
-        manager = &systems.AddComponent<kit::InteractionManager>();
-        manager->playerCamera = camera;
-        hud = &systems.AddComponent<kit::Hud>();
+    InteractionTest() : PlayerRig(testing_support::MakePlayerRig(*scene)) {
+        hud = &interaction->object().AddComponent<kit::Hud>();
         Frames(1);
     }
 
     engine::SceneObject& AddBox(const std::string& name, glm::vec3 position,
                                 glm::vec3 size = glm::vec3(0.3f)) {
-        engine::SceneObject& box = scene->Create(name);
-        box.node().SetPosition(position);
-        box.AddComponent<engine::BoxCollider>().size = size;
-        return box;
+        return testing_support::AddBox(*scene, name, position, size);
     }
     // A box straight ahead of the eye at `distance`, with the component T on it.
     template <class T>
@@ -70,12 +50,6 @@ protected:
     }
     static int Key(char letter) { return touch::keys::Letter(letter); }
 
-    engine::SceneObject* player = nullptr;
-    engine::Node* camera = nullptr;
-    kit::PlayerController* controller = nullptr;
-    kit::LookController* look = nullptr;
-    kit::InputManager* input = nullptr;
-    kit::InteractionManager* manager = nullptr;
     kit::Hud* hud = nullptr;
 };
 

@@ -35,14 +35,14 @@ TEST_F(PickableTest, PickUpHoldsTheObjectInFrontOfTheCamera) {
                 break;
         }
         Tap(Key('e'));
-        ASSERT_EQ(manager->heldObject(), &pickable->object());
-        EXPECT_EQ(manager->heldKind(), c.kind);
+        ASSERT_EQ(interaction->heldObject(), &pickable->object());
+        EXPECT_EQ(interaction->heldKind(), c.kind);
         EXPECT_EQ(pickable->node().parent(), camera);
-        EXPECT_NEAR(glm::distance(pickable->node().position(), camera->position()), manager->holdDistance,
+        EXPECT_NEAR(glm::distance(pickable->node().position(), camera->position()), interaction->holdDistance,
                     1e-4f);
         // While held it is not what the reticle finds.
-        EXPECT_EQ(manager->interactableInReach(), nullptr);
-        manager->ClearHeldObject();
+        EXPECT_EQ(interaction->interactableInReach(), nullptr);
+        interaction->ClearHeldObject();
         scene->Destroy(pickable->object());
         Frames(1);
     }
@@ -55,7 +55,7 @@ TEST_F(PickableTest, PutBackReturnsItWhereItWasPickedUp) {
     controller->node().SetPosition({1, 0, -1});  // the player walks off with it
     Frames(1);
     Tap(Key('r'));
-    EXPECT_EQ(manager->heldObject(), nullptr);
+    EXPECT_EQ(interaction->heldObject(), nullptr);
     EXPECT_EQ(cup.node().parent(), nullptr);
     EXPECT_NEAR(glm::distance(cup.node().position(), origin), 0, 1e-4f);
     EXPECT_FALSE(cup.inFlight());
@@ -65,7 +65,7 @@ TEST_F(PickableTest, TossThrowsItForwardAndItLandsOnTheFloor) {
     auto& cup = AddAhead<kit::Pickable>("Cup", 1.5f);
     Tap(Key('e'));
     Tap(Key('g'));
-    EXPECT_EQ(manager->heldObject(), nullptr);
+    EXPECT_EQ(interaction->heldObject(), nullptr);
     EXPECT_TRUE(cup.inFlight());
     world.RunFor(3, 1.0f / 60);
     EXPECT_FALSE(cup.inFlight());
@@ -77,17 +77,18 @@ TEST_F(PickableTest, ExamineBringsItCloseAndTurnsItWithTheLook) {
     auto& note = AddAhead<kit::Examinable>("Note", 1.5f);
     Tap(Key('e'));
     Tap(Key('q'));
-    ASSERT_TRUE(manager->isExamining());
-    EXPECT_NEAR(glm::distance(note.node().position(), camera->position()), manager->examineDistance, 1e-4f);
+    ASSERT_TRUE(interaction->isExamining());
+    EXPECT_NEAR(glm::distance(note.node().position(), camera->position()), interaction->examineDistance,
+                1e-4f);
     EXPECT_TRUE(look->frozen());  // the look turns the object, not the view
     const glm::quat before = note.node().rotation();
     touch::AddLook(world, {40, 0});
     Frames(1);
     EXPECT_LT(std::abs(glm::dot(before, note.node().rotation())), 0.9999f);
     Tap(Key('q'));
-    EXPECT_FALSE(manager->isExamining());
+    EXPECT_FALSE(interaction->isExamining());
     EXPECT_FALSE(look->frozen());
-    EXPECT_NEAR(glm::distance(note.node().position(), camera->position()), manager->holdDistance, 1e-4f);
+    EXPECT_NEAR(glm::distance(note.node().position(), camera->position()), interaction->holdDistance, 1e-4f);
 }
 
 TEST_F(PickableTest, AnExaminedObjectDestroyedInTheHandFreesThePlayer) {
@@ -97,23 +98,23 @@ TEST_F(PickableTest, AnExaminedObjectDestroyedInTheHandFreesThePlayer) {
     ASSERT_TRUE(look->frozen());
     scene->Destroy(note.object());
     Frames(2);
-    EXPECT_FALSE(manager->isExamining());
+    EXPECT_FALSE(interaction->isExamining());
     EXPECT_FALSE(look->frozen());
-    EXPECT_EQ(manager->heldKind(), HeldKind::None);
+    EXPECT_EQ(interaction->heldKind(), HeldKind::None);
 }
 
 TEST_F(PickableTest, AnItemGoesIntoTheInventoryOnce) {
     auto& key = AddAhead<kit::InventoryItem>("Key", 1.5f);
-    manager->AddToInventory(key);
-    manager->AddToInventory(key);
-    EXPECT_EQ(manager->inventory().size(), 1u);
+    interaction->AddToInventory(key);
+    interaction->AddToInventory(key);
+    EXPECT_EQ(interaction->inventory().size(), 1u);
 }
 
 TEST_F(PickableTest, ExamineIsOnlyForExaminables) {
     AddAhead<kit::Pickable>("Cup", 1.5f);
     Tap(Key('e'));
     Tap(Key('q'));
-    EXPECT_FALSE(manager->isExamining());
+    EXPECT_FALSE(interaction->isExamining());
 }
 
 TEST_F(PickableTest, DropPutsDownWithoutReturningAndTosses) {
@@ -121,11 +122,11 @@ TEST_F(PickableTest, DropPutsDownWithoutReturningAndTosses) {
     const glm::vec3 origin = cup.node().position();
     Tap(Key('e'));
     Tap(Key('f'));
-    EXPECT_EQ(manager->heldObject(), nullptr);
+    EXPECT_EQ(interaction->heldObject(), nullptr);
     EXPECT_TRUE(cup.inFlight());
     world.RunFor(3, 1.0f / 60);
     EXPECT_GT(glm::distance(cup.node().position(), origin), 0.5f);
-    EXPECT_GT(cup.node().position().z, manager->holdDistance);  // thrown forward, not just let fall
+    EXPECT_GT(cup.node().position().z, interaction->holdDistance);  // thrown forward, not just let fall
 }
 
 TEST_F(PickableTest, DropIsRefusedWhileExaminingOrDocking) {
@@ -140,17 +141,17 @@ TEST_F(PickableTest, DropIsRefusedWhileExaminingOrDocking) {
         engine::SceneObject& desk = scene->Create("Desk");
         desk.node().SetPosition({0, 1, 1});
         if (c.docking) {
-            manager->Dock(desk.node());
+            interaction->Dock(desk.node());
         } else {
             Tap(Key('q'));
         }
         Tap(Key('f'));
-        EXPECT_EQ(manager->heldObject(), &note.object());
+        EXPECT_EQ(interaction->heldObject(), &note.object());
         EXPECT_FALSE(note.inFlight());
-        manager->Undock();
+        interaction->Undock();
         world.RunFor(1, 1.0f / 60);
-        EXPECT_FALSE(manager->isDocking());
-        manager->ClearHeldObject();
+        EXPECT_FALSE(interaction->isDocking());
+        interaction->ClearHeldObject();
         scene->Destroy(note.object());
         Frames(1);
     }
@@ -158,38 +159,38 @@ TEST_F(PickableTest, DropIsRefusedWhileExaminingOrDocking) {
 
 TEST_F(PickableTest, DropWithNothingHeldDoesNothing) {
     Tap(Key('f'));
-    EXPECT_EQ(manager->heldObject(), nullptr);
-    EXPECT_EQ(manager->heldKind(), HeldKind::None);
+    EXPECT_EQ(interaction->heldObject(), nullptr);
+    EXPECT_EQ(interaction->heldKind(), HeldKind::None);
 }
 
 TEST_F(PickableTest, InventoryStoresTheHeldItemWithItsSoundAndGivesItBack) {
     auto& source = scene->Create("Speaker").AddComponent<engine::AudioSource>();
     source.playOnAwake = false;
-    manager->audio = &source;
+    interaction->audio = &source;
     auto& key = AddAhead<kit::InventoryItem>("Key", 1.5f);
     key.itemName = "Cellar key";
     key.pickUpSound = std::make_shared<engine::AudioClip>("pickup", 1, 8000, std::vector<float>(8000, 0.1f));
     Tap(Key('e'));
     Tap(Key('i'));
-    EXPECT_EQ(manager->heldObject(), nullptr);
-    ASSERT_EQ(manager->inventory().size(), 1u);
-    EXPECT_EQ(manager->inventory()[0].get(), &key);
+    EXPECT_EQ(interaction->heldObject(), nullptr);
+    ASSERT_EQ(interaction->inventory().size(), 1u);
+    EXPECT_EQ(interaction->inventory()[0].get(), &key);
     EXPECT_FALSE(key.object().activeSelf());
     EXPECT_TRUE(source.isPlaying());
     EXPECT_EQ(source.clip, key.pickUpSound);
 
     Tap(Key('i'));
-    EXPECT_EQ(manager->heldObject(), &key.object());
+    EXPECT_EQ(interaction->heldObject(), &key.object());
     EXPECT_TRUE(key.object().activeSelf());
-    EXPECT_TRUE(manager->inventory().empty());
+    EXPECT_TRUE(interaction->inventory().empty());
 }
 
 TEST_F(PickableTest, AddToInventoryWithoutAnAudioSourceIsOneErrorLine) {
     auto& key = AddAhead<kit::InventoryItem>("Key", 1.5f);
     key.pickUpSound = std::make_shared<engine::AudioClip>("pickup", 1, 8000, std::vector<float>(80, 0.1f));
     const size_t errorsBefore = world.log().Count(engine::LogLevel::Error);
-    manager->AddToInventory(key);
-    EXPECT_EQ(manager->inventory().size(), 1u);
+    interaction->AddToInventory(key);
+    EXPECT_EQ(interaction->inventory().size(), 1u);
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), errorsBefore + 1);
 }
 
@@ -201,12 +202,12 @@ TEST_F(PickableTest, ADockPointMovesTheViewThereAndBack) {
     const glm::vec3 home = camera->position();
     Tap(Key('e'));
     world.RunFor(1, 1.0f / 60);
-    EXPECT_TRUE(manager->isDocking());
+    EXPECT_TRUE(interaction->isDocking());
     EXPECT_TRUE(controller->frozen());
     EXPECT_NEAR(glm::distance(camera->position(), view.node().position()), 0, 1e-4f);
-    manager->Undock();
+    interaction->Undock();
     world.RunFor(1, 1.0f / 60);
-    EXPECT_FALSE(manager->isDocking());
+    EXPECT_FALSE(interaction->isDocking());
     EXPECT_FALSE(controller->frozen());
     EXPECT_NEAR(glm::distance(camera->position(), home), 0, 1e-4f);
 }

@@ -131,7 +131,7 @@ TEST_F(CrouchTest, TheToggleFlipsCrouchingAndCallsTheHookWithTheNewState) {
     Tap("Crouch");
     EXPECT_TRUE(controller->isCrouching());
     EXPECT_NEAR(camera->localPosition().y, 1.6f - 0.8f, 1e-4f);
-    EXPECT_EQ(player->GetComponent<engine::CapsuleCollider>()->height, controller->crouchingHeight);
+    EXPECT_EQ(player->object().GetComponent<engine::CapsuleCollider>()->height, controller->crouchingHeight);
     Tap("Crouch");
     EXPECT_FALSE(controller->isCrouching());
     EXPECT_NEAR(camera->localPosition().y, 1.6f, 1e-4f);

@@ -25,9 +25,9 @@ class TeleportTest : public testing_support::WorldTest {
 protected:
     TeleportTest() : rig(game_testing::MakePlayerRig(*scene)) {
         manager = &scene->Create("Teleports").AddComponent<MorvTeleportManager>();
-        manager->TeleportBtn = &game_testing::AddButton(*scene, *rig.canvas, "Teleport");
-        manager->HideButton = &game_testing::AddButton(*scene, *rig.canvas, "Hide");
-        manager->ExposeButton = &game_testing::AddButton(*scene, *rig.canvas, "Expose");
+        manager->TeleportBtn = &testing_support::AddButton(*scene, *rig.canvas, "Teleport");
+        manager->HideButton = &testing_support::AddButton(*scene, *rig.canvas, "Hide");
+        manager->ExposeButton = &testing_support::AddButton(*scene, *rig.canvas, "Expose");
         for (const Type type : {Type::Teleport, Type::Hide, Type::Expose}) {
             AddSpot(type);
         }
@@ -84,7 +84,7 @@ protected:
         Frames(1);
     }
 
-    game_testing::PlayerRig rig;
+    testing_support::PlayerRig rig;
     MorvTeleportManager* manager = nullptr;
 };
 

@@ -7,6 +7,9 @@
 
 #include "engine/engine.h"
 #include "game/hiding/player_rig.h"
+#include "kit/interaction_manager.h"
+#include "kit/player.h"
+#include "kit/player_controller.h"
 #include "support/test_world.h"
 
 namespace {
@@ -57,7 +60,7 @@ protected:
     }
     bool Frozen() const { return rig.interaction->inCutScene() && rig.player->controller()->frozen(); }
 
-    game_testing::PlayerRig rig;
+    testing_support::PlayerRig rig;
     std::vector<engine::Text*> questions;
     std::vector<engine::Image*> pictures;
     engine::Text* typed = nullptr;
