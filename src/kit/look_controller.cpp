@@ -5,10 +5,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/registration.h"
 #include "kit/input_manager.h"
+#include "kit/setting_checks.h"
 
 namespace kit {
 
@@ -36,12 +36,8 @@ glm::quat Tilt(float pitch) {
 }  // namespace
 
 void LookController::Wake() {
-    if (!(minPitch >= -90 && minPitch <= maxPitch && maxPitch <= 90)) {
-        log().Error(
-            "LookController on \"" + object().name() +
-            "\": the pitch limits must lie in -90..90 with minPitch not above maxPitch; it is switched off");
-        SetEnabled(false);
-    }
+    SettingsValid(*this, {{minPitch >= -90 && minPitch <= maxPitch && maxPitch <= 90,
+                           "the pitch limits must lie in -90..90 with minPitch not above maxPitch"}});
 }
 
 void LookController::Start() {

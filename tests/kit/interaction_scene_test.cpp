@@ -91,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSetting{"NoLeaf", R"({"type": "kit.Door", "leafWidth": 0})", "leafWidth"},
         BadSetting{"NegativeDoorTime", R"({"type": "kit.Door", "moveSeconds": -1})", "moveSeconds"},
         BadSetting{"NoSlide", R"({"type": "kit.Drawer", "slideOffset": [0, 0, 0]})", "slideOffset"},
-        BadSetting{"NegativeMessageTime", R"({"type": "kit.Hud", "messageSeconds": -1})", "messageSeconds"}),
+        BadSetting{"NegativeMessageTime", R"({"type": "kit.Hud", "messageSeconds": -1})", "messageSeconds"},
+        BadSetting{"CrossedPitchLimits", R"({"type": "kit.LookController", "minPitch": 10, "maxPitch": -10})",
+                   "pitch limits"},
+        BadSetting{"PitchPastStraightUp", R"({"type": "kit.LookController", "maxPitch": 120})",
+                   "pitch limits"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
