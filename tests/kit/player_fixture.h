@@ -10,34 +10,27 @@
 #include "kit/player.h"
 #include "kit/player_controller.h"
 #include "support/player_rig.h"
-#include "support/test_world.h"
 #include "touch/touch.h"
 
 namespace kit_testing {
 
-class PlayerTest : public testing_support::WorldTest, protected testing_support::PlayerRig {
+class PlayerTest : public testing_support::PlayerRigTest {
 protected:
-    PlayerTest() : PlayerRig(testing_support::MakePlayerRig(*scene)) {
+    PlayerTest() {
         for (const char* name : {"Crouch", "Run", "Jump", "Mirror"}) {
-            testing_support::AddButton(*scene, *canvas, name);
+            AddButton(name);
         }
         input->BindTouchButton(kit::Action::MORV_MIRROR, "Mirror");
     }
 
     engine::SceneObject& AddBox(glm::vec3 centre, glm::vec3 size) {
-        return testing_support::AddBox(*scene, "Box", centre, size);
+        return PlayerRigTest::AddBox("Box", centre, size);
     }
     // Walks with the move stick for `seconds`.
     void Walk(glm::vec2 stick, float seconds) {
         touch::SetStick(world, touch::Stick::Move, stick);
         world.RunFor(seconds, 1.0f / 60);
         touch::SetStick(world, touch::Stick::Move, {0, 0});
-    }
-    void Tap(const char* button) {
-        touch::Press(world, button);
-        Frames(1);
-        touch::Release(world, button);
-        Frames(1);
     }
     glm::vec3 feet() const { return body().position(); }
 };

@@ -9,21 +9,20 @@
 
 namespace game_testing {
 
-inline testing_support::PlayerRig MakePlayerRig(engine::Scene& scene) {
-    testing_support::PlayerRig rig = testing_support::MakePlayerRig(scene);
-    rig.input->BindTouchButton(kit::Action::MORV_DROP, "Drop");
-    rig.input->BindTouchButton(kit::Action::MORV_TELEPORT, "Teleport");
-    rig.input->BindTouchButton(kit::Action::MORV_HIDE, "Hide");
-    rig.input->BindTouchButton(kit::Action::MORV_EXPOSE, "Expose");
-    rig.input->BindTouchButton(kit::Action::MORV_MIRROR, "Mirror");
-    auto& ads = scene.Create("Ads").AddComponent<game::MorvAdsController>();
-    ads.HideOutAdsFrequency = 0;  // the moment runs its gate and counts, and shows nothing
-    return rig;
-}
+class GamePlayerTest : public testing_support::PlayerRigTest {
+protected:
+    GamePlayerTest() {
+        input->BindTouchButton(kit::Action::MORV_DROP, "Drop");
+        input->BindTouchButton(kit::Action::MORV_TELEPORT, "Teleport");
+        input->BindTouchButton(kit::Action::MORV_HIDE, "Hide");
+        input->BindTouchButton(kit::Action::MORV_EXPOSE, "Expose");
+        input->BindTouchButton(kit::Action::MORV_MIRROR, "Mirror");
+        auto& ads = scene->Create("Ads").AddComponent<game::MorvAdsController>();
+        ads.HideOutAdsFrequency = 0;  // the moment runs its gate and counts, and shows nothing
+    }
 
-// Hide-out moments reported since the rig's first frame (the counter starts at 1).
-inline int HideOutMoments() {
-    return game::MorvAdsController::AdsIncrementHideout - 1;
-}
+    // Hide-out moments reported since the first frame (the counter starts at 1).
+    static int HideOutMoments() { return game::MorvAdsController::AdsIncrementHideout - 1; }
+};
 
 }  // namespace game_testing

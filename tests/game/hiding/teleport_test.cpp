@@ -7,9 +7,6 @@
 
 #include "engine/engine.h"
 #include "game/hiding/player_rig.h"
-#include "support/test_world.h"
-#include "touch/keys.h"
-#include "touch/touch_input.h"
 
 namespace {
 
@@ -21,13 +18,13 @@ constexpr float kFrame = 1.0f / 60;
 
 // A level with the player at the origin, the teleport manager with its three buttons, and one hiding
 // spot of each kind: a volume 10 units along X per kind, each with its own destination and focal point.
-class TeleportTest : public testing_support::WorldTest {
+class TeleportTest : public game_testing::GamePlayerTest {
 protected:
-    TeleportTest() : rig(game_testing::MakePlayerRig(*scene)) {
+    TeleportTest() {
         manager = &scene->Create("Teleports").AddComponent<MorvTeleportManager>();
-        manager->TeleportBtn = &testing_support::AddButton(*scene, *rig.canvas, "Teleport");
-        manager->HideButton = &testing_support::AddButton(*scene, *rig.canvas, "Hide");
-        manager->ExposeButton = &testing_support::AddButton(*scene, *rig.canvas, "Expose");
+        manager->TeleportBtn = &AddButton("Teleport");
+        manager->HideButton = &AddButton("Hide");
+        manager->ExposeButton = &AddButton("Expose");
         for (const Type type : {Type::Teleport, Type::Hide, Type::Expose}) {
             AddSpot(type);
         }
@@ -74,17 +71,9 @@ protected:
         return Button(type).GetComponentInChildren<engine::Image>(true)->sprite;
     }
     void WalkTo(glm::vec3 feet) {
-        rig.body().SetPosition(feet);
+        body().SetPosition(feet);
         Frames(1);
     }
-    void Tap(const char* button) {
-        touch::Press(world, button);
-        Frames(1);
-        touch::Release(world, button);
-        Frames(1);
-    }
-
-    testing_support::PlayerRig rig;
     MorvTeleportManager* manager = nullptr;
 };
 
@@ -119,17 +108,17 @@ TEST_P(SpotKindTest, ItsPressMovesThePlayerAndTurnsTheView) {
     WalkTo({VolumeCentre(type).x, 0, 0});
     Tap(Name(type));
 
-    const glm::vec3 feet = rig.body().position();
+    const glm::vec3 feet = body().position();
     EXPECT_NEAR(feet.x, Destination(type).x, 1e-3f);
     EXPECT_NEAR(feet.z, Destination(type).z, 1e-3f);
     // The focal point lies 5 along X and 5 along Z, 1 below the eye: heading 45 degrees, looking down.
-    const glm::vec3 heading = rig.body().forward();
+    const glm::vec3 heading = body().forward();
     EXPECT_NEAR(heading.x, std::sqrt(0.5f), 1e-3f);
     EXPECT_NEAR(heading.z, std::sqrt(0.5f), 1e-3f);
-    const glm::vec3 view = rig.camera->forward();
+    const glm::vec3 view = camera->forward();
     EXPECT_NEAR(view.y, -1.0f / std::sqrt(51.0f), 1e-3f);
-    EXPECT_FALSE(Button(type).activeSelf());                                // the move left the volume
-    EXPECT_EQ(game_testing::HideOutMoments(), type == Type::Hide ? 3 : 0);  // once per spot in the level
+    EXPECT_FALSE(Button(type).activeSelf());                  // the move left the volume
+    EXPECT_EQ(HideOutMoments(), type == Type::Hide ? 3 : 0);  // once per spot in the level
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpotKindTest, testing::Values(Type::Teleport, Type::Hide, Type::Expose),
@@ -151,18 +140,15 @@ TEST_F(TeleportTest, OverlappingSpotsShowBothButtonsAndTakeTheLastDestination) {
     EXPECT_TRUE(Button(Type::Hide).activeSelf());
     EXPECT_EQ(manager->Destination, inner.Destination->position());
     Tap("Teleport");
-    EXPECT_NEAR(rig.body().position().z, inner.Destination->position().z, 1e-3f);
+    EXPECT_NEAR(body().position().z, inner.Destination->position().z, 1e-3f);
 }
 
 // The desktop keys reach the actions whether or not a button is shown: with none shown, nothing moves.
 TEST_F(TeleportTest, AKeyPressWithoutItsButtonShownDoesNothing) {
     WalkTo({VolumeCentre(Type::Teleport).x, 0, 0});
     WalkTo({0, 0, 0});
-    touch::SetKey(world, touch::keys::Letter('t'), true);
-    Frames(1);
-    touch::SetKey(world, touch::keys::Letter('t'), false);
-    Frames(1);
-    EXPECT_NEAR(rig.body().position().x, 0, 1e-3f);
+    Tap(Key('t'));
+    EXPECT_NEAR(body().position().x, 0, 1e-3f);
 }
 
 TEST_F(TeleportTest, AKindOutsideTheEnumerationShowsNoButton) {

@@ -10,7 +10,6 @@
 #include "kit/interaction_manager.h"
 #include "kit/player.h"
 #include "kit/player_controller.h"
-#include "support/test_world.h"
 
 namespace {
 
@@ -22,10 +21,8 @@ const engine::Sprite kWrong{"sprites/wrong.png"};
 
 // A board on its panel: three question texts (the second and third hidden), three result pictures and
 // the typed-answer text. The board opens at the first frame.
-class QuestionBoardTest : public testing_support::WorldTest {
+class QuestionBoardTest : public game_testing::GamePlayerTest {
 protected:
-    QuestionBoardTest() : rig(game_testing::MakePlayerRig(*scene)) {}
-
     MorvQuestionningManager& Open(std::vector<std::string> answers = {"Blue", "42", "Night"}) {
         engine::SceneObject& panel = scene->Create("Board");
         for (int i = 0; i < 3; ++i) {
@@ -58,9 +55,8 @@ protected:
         Type(board, text);
         board.ValidateAnswer();
     }
-    bool Frozen() const { return rig.interaction->inCutScene() && rig.player->controller()->frozen(); }
+    bool Frozen() const { return interaction->inCutScene() && player->controller()->frozen(); }
 
-    testing_support::PlayerRig rig;
     std::vector<engine::Text*> questions;
     std::vector<engine::Image*> pictures;
     engine::Text* typed = nullptr;
@@ -109,13 +105,13 @@ TEST_F(QuestionBoardTest, ClosesOneSecondOfGameTimeAfterTheThirdAnswer) {
     EXPECT_EQ(typed->text, std::string(7, 'x'));
     EXPECT_TRUE(Frozen());
     EXPECT_TRUE(board.object().activeSelf());
-    EXPECT_EQ(game_testing::HideOutMoments(), 0);
+    EXPECT_EQ(HideOutMoments(), 0);
 
     world.Step(kFrame);
     EXPECT_FALSE(board.object().activeSelf());
     EXPECT_FALSE(Frozen());
     EXPECT_FALSE(engine::Cursor::visible);
-    EXPECT_EQ(game_testing::HideOutMoments(), 1);
+    EXPECT_EQ(HideOutMoments(), 1);
     EXPECT_EQ(pictures[2]->sprite, kRight);
 }
 
@@ -123,7 +119,7 @@ TEST_F(QuestionBoardTest, ReportsTheHideOutMomentOnceEvenWhenClosedTwice) {
     MorvQuestionningManager& board = Open();
     board.CloseUI();
     board.CloseUI();
-    EXPECT_EQ(game_testing::HideOutMoments(), 1);
+    EXPECT_EQ(HideOutMoments(), 1);
     EXPECT_FALSE(Frozen());
 }
 
