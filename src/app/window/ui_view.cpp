@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "ads/mediation.h"
 #include "app/window/textures.h"
@@ -34,16 +35,42 @@ void DrawText(ImDrawList& list, const std::string& text, float size, glm::vec2 t
     list.AddText(font, size, Im(at), Colour(color), text.c_str(), nullptr, box.x);
 }
 
+// Every control of a frame is its item's index in the ImGui id stack with one label, so that the window can
+// name a control's ImGui id before submitting it.
+constexpr const char* kControlLabel = "##control";
+
+ImGuiID ControlId(int item) {
+    ImGui::PushID(item);
+    const ImGuiID id = ImGui::GetID(kControlLabel);
+    ImGui::PopID();
+    return id;
+}
+
 }  // namespace
 
 glm::vec2 UiView::TopLeft(const engine::Rect& rect) const {
     return {rect.position.x * scale_, screen_.y - (rect.position.y + rect.size.y) * scale_};
 }
 
+glm::vec2 UiView::CanvasPoint(glm::vec2 pixels) const {
+    return glm::vec2{pixels.x, screen_.y - pixels.y} / scale_;
+}
+
+// ImGui gives the hover, and with it the press, to the first item submitted under the pointer: the one drawn
+// underneath. The window hands it to the widget the scene's rule picks before submitting any, so that every
+// other control there stays unhovered (ImGui keeps the hover an item took).
+void UiView::ClaimPointer() {
+    if (!ImGui::IsWindowHovered() || ImGui::IsAnyItemActive()) {
+        return;  // the pointer is over another window, or a drag under way keeps its control
+    }
+    const ImVec2 mouse = ImGui::GetMousePos();
+    const int target = PressTarget(items_, CanvasPoint({mouse.x, mouse.y}));
+    ImGui::SetHoveredID(target == kNoPressTarget ? ImGui::GetID("##shielded") : ControlId(target));
+}
+
 void UiView::Draw(engine::World& world, glm::vec2 screenPixels, bool pointerFree) {
     screen_ = screenPixels;
     scale_ = screenPixels.y / kReferenceHeight;
-    controlCount_ = 0;
     const engine::Rect canvas{{0, 0}, {screenPixels.x / scale_, kReferenceHeight}};
     ImGui::SetNextWindowPos({0, 0});
     ImGui::SetNextWindowSize(Im(screenPixels));
@@ -56,11 +83,13 @@ void UiView::Draw(engine::World& world, glm::vec2 screenPixels, bool pointerFree
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGui::Begin("##canvas", nullptr, flags);
     ImGui::SetWindowFontScale(24 * scale_ / ImGui::GetFont()->FontSize);
-    for (const auto& object : world.scene().objects()) {
-        if (!object->node().parent() && object->activeSelf()) {
-            DrawObject(world, *object, canvas);
-        }
+    CollectWidgets(world.scene(), canvas, items_);
+    ClaimPointer();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        DrawGraphics(*items_[i].object, items_[i].rect);
+        DrawControl(world, items_[i], static_cast<int>(i));
     }
+    items_.clear();  // its pointers are this frame's
     DrawHud(canvas);
     ImGui::End();
     ImGui::PopStyleVar();
@@ -85,20 +114,6 @@ void UiView::ReleaseAll(engine::World& world) {
     heldStick_.Reset();
 }
 
-void UiView::DrawObject(engine::World& world, engine::SceneObject& object, const engine::Rect& parent) {
-    const auto* layout = object.GetComponent<engine::RectTransform>();
-    const engine::Rect rect = layout ? layout->RectIn(parent) : parent;
-    if (layout) {
-        DrawGraphics(object, rect);
-        DrawControls(world, object, rect);
-    }
-    for (const engine::Node* child : object.node().children()) {
-        if (child->object().activeSelf()) {
-            DrawObject(world, child->object(), rect);
-        }
-    }
-}
-
 void UiView::DrawGraphics(engine::SceneObject& object, const engine::Rect& rect) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
@@ -121,78 +136,78 @@ void UiView::DrawGraphics(engine::SceneObject& object, const engine::Rect& rect)
     }
 }
 
-void UiView::DrawControls(engine::World& world, engine::SceneObject& object, const engine::Rect& rect) {
-    const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
-    for (const auto& component : object.components()) {
-        const auto* selectable = dynamic_cast<const engine::Selectable*>(component.get());
-        auto* touchButton = dynamic_cast<touch::TouchButton*>(component.get());
-        auto* touchStick = dynamic_cast<touch::TouchStick*>(component.get());
-        if (!component->enabled() || (!selectable && !touchButton && !touchStick)) {
-            continue;
-        }
-        ImGui::PushID(++controlCount_);
-        ImGui::SetCursorScreenPos(Im(topLeft));
-        ImGui::BeginDisabled(selectable && !selectable->interactable);
-        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                            {8 * scale_, std::max(0.0f, (size.y - ImGui::GetFontSize()) * 0.5f)});
-        ImGui::SetNextItemWidth(size.x);
-        if (touchButton) {
-            DrawTouchButton(world, touchButton->buttonName, rect);
-        } else if (touchStick) {
-            DrawTouchStick(world, *touchStick, rect);
-        } else if (auto* button = dynamic_cast<engine::Button*>(component.get())) {
-            if (ImGui::InvisibleButton("##button", Im(glm::max(size, glm::vec2(1))))) {
-                pending_.push_back([ref = engine::Ref<engine::Button>(button)] {
-                    if (ref) {
-                        ref->Click();
-                    }
-                });
-            }
-            if (ImGui::IsItemHovered()) {
-                ImGui::GetWindowDrawList()->AddRectFilled(Im(topLeft), Im(topLeft + size),
-                                                          IM_COL32(255, 255, 255, 40), 6 * scale_);
-            }
-        } else if (auto* toggle = dynamic_cast<engine::Toggle*>(component.get())) {
-            bool on = toggle->isOn();
-            if (ImGui::Checkbox("##toggle", &on)) {
-                pending_.push_back([ref = engine::Ref<engine::Toggle>(toggle), on] {
-                    if (ref) {
-                        ref->SetIsOn(on);
-                    }
-                });
-            }
-        } else if (auto* slider = dynamic_cast<engine::Slider*>(component.get())) {
-            float value = slider->value();
-            if (ImGui::SliderFloat("##slider", &value, slider->minValue, slider->maxValue,
-                                   slider->wholeNumbers ? "%.0f" : "%.2f")) {
-                pending_.push_back([ref = engine::Ref<engine::Slider>(slider), value] {
-                    if (ref) {
-                        ref->SetValue(value);
-                    }
-                });
-            }
-        } else if (auto* dropdown = dynamic_cast<engine::Dropdown*>(component.get())) {
-            const int current = dropdown->value();
-            const char* shown = current < static_cast<int>(dropdown->options.size())
-                                    ? dropdown->options[static_cast<size_t>(current)].c_str()
-                                    : "";
-            if (ImGui::BeginCombo("##dropdown", shown)) {
-                for (int i = 0; i < static_cast<int>(dropdown->options.size()); ++i) {
-                    if (ImGui::Selectable(dropdown->options[static_cast<size_t>(i)].c_str(), i == current)) {
-                        pending_.push_back([ref = engine::Ref<engine::Dropdown>(dropdown), i] {
-                            if (ref) {
-                                ref->SetValue(i);
-                            }
-                        });
-                    }
-                }
-                ImGui::EndCombo();
-            }
-        }
-        ImGui::PopStyleVar();
-        ImGui::EndDisabled();
-        ImGui::PopID();
+void UiView::DrawControl(engine::World& world, const WidgetItem& item, int index) {
+    engine::Component* component = item.control;
+    const engine::Rect& rect = item.rect;
+    if (!component) {
+        return;
     }
+    const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
+    const auto* selectable = dynamic_cast<const engine::Selectable*>(component);
+    auto* touchButton = dynamic_cast<touch::TouchButton*>(component);
+    auto* touchStick = dynamic_cast<touch::TouchStick*>(component);
+    ImGui::PushID(index);
+    ImGui::SetCursorScreenPos(Im(topLeft));
+    ImGui::BeginDisabled(selectable && !selectable->interactable);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        {8 * scale_, std::max(0.0f, (size.y - ImGui::GetFontSize()) * 0.5f)});
+    ImGui::SetNextItemWidth(size.x);
+    if (touchButton) {
+        DrawTouchButton(world, touchButton->buttonName, rect);
+    } else if (touchStick) {
+        DrawTouchStick(world, *touchStick, rect);
+    } else if (auto* button = dynamic_cast<engine::Button*>(component)) {
+        if (ImGui::InvisibleButton(kControlLabel, Im(glm::max(size, glm::vec2(1))))) {
+            pending_.push_back([ref = engine::Ref<engine::Button>(button)] {
+                if (ref) {
+                    ref->Click();
+                }
+            });
+        }
+        if (ImGui::IsItemHovered()) {
+            ImGui::GetWindowDrawList()->AddRectFilled(Im(topLeft), Im(topLeft + size),
+                                                      IM_COL32(255, 255, 255, 40), 6 * scale_);
+        }
+    } else if (auto* toggle = dynamic_cast<engine::Toggle*>(component)) {
+        bool on = toggle->isOn();
+        if (ImGui::Checkbox(kControlLabel, &on)) {
+            pending_.push_back([ref = engine::Ref<engine::Toggle>(toggle), on] {
+                if (ref) {
+                    ref->SetIsOn(on);
+                }
+            });
+        }
+    } else if (auto* slider = dynamic_cast<engine::Slider*>(component)) {
+        float value = slider->value();
+        if (ImGui::SliderFloat(kControlLabel, &value, slider->minValue, slider->maxValue,
+                               slider->wholeNumbers ? "%.0f" : "%.2f")) {
+            pending_.push_back([ref = engine::Ref<engine::Slider>(slider), value] {
+                if (ref) {
+                    ref->SetValue(value);
+                }
+            });
+        }
+    } else if (auto* dropdown = dynamic_cast<engine::Dropdown*>(component)) {
+        const int current = dropdown->value();
+        const char* shown = current < static_cast<int>(dropdown->options.size())
+                                ? dropdown->options[static_cast<size_t>(current)].c_str()
+                                : "";
+        if (ImGui::BeginCombo(kControlLabel, shown)) {
+            for (int i = 0; i < static_cast<int>(dropdown->options.size()); ++i) {
+                if (ImGui::Selectable(dropdown->options[static_cast<size_t>(i)].c_str(), i == current)) {
+                    pending_.push_back([ref = engine::Ref<engine::Dropdown>(dropdown), i] {
+                        if (ref) {
+                            ref->SetValue(i);
+                        }
+                    });
+                }
+            }
+            ImGui::EndCombo();
+        }
+    }
+    ImGui::PopStyleVar();
+    ImGui::EndDisabled();
+    ImGui::PopID();
 }
 
 void UiView::DrawTouchButton(engine::World& world, const std::string& name, const engine::Rect& rect) {
@@ -203,7 +218,7 @@ void UiView::DrawTouchButton(engine::World& world, const std::string& name, cons
         list.AddRect(Im(topLeft), Im(topLeft + size), IM_COL32(255, 230, 150, 255), 8 * scale_, 0,
                      2 * scale_);
     }
-    ImGui::InvisibleButton("##touch", Im(glm::max(size, glm::vec2(1))));
+    ImGui::InvisibleButton(kControlLabel, Im(glm::max(size, glm::vec2(1))));
     if (ImGui::IsItemActivated()) {
         heldButtons_.push_back(name);
         pending_.push_back([&world, name] { touch::Press(world, name); });
@@ -216,7 +231,7 @@ void UiView::DrawTouchStick(engine::World& world, touch::TouchStick& stick, cons
     const float radius = std::min(size.x, size.y) * 0.5f;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddCircle(Im(centre), radius, IM_COL32(255, 255, 255, 110), 32, 2 * scale_);
-    ImGui::InvisibleButton("##stick", Im(glm::max(size, glm::vec2(1))));
+    ImGui::InvisibleButton(kControlLabel, Im(glm::max(size, glm::vec2(1))));
     glm::vec2 knob{0};
     if (ImGui::IsItemActive()) {
         const ImVec2 mouse = ImGui::GetMousePos();

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/window/widget_layout.h"
 #include "engine/media/widgets.h"
 #include "engine/ref.h"
 
@@ -41,9 +42,10 @@ public:
     void ReleaseAll(engine::World& world);
 
 private:
-    void DrawObject(engine::World& world, engine::SceneObject& object, const engine::Rect& parent);
+    // Hands the pointer to the control the scene's hit rule picks (widget_layout.h).
+    void ClaimPointer();
     void DrawGraphics(engine::SceneObject& object, const engine::Rect& rect);
-    void DrawControls(engine::World& world, engine::SceneObject& object, const engine::Rect& rect);
+    void DrawControl(engine::World& world, const WidgetItem& item, int index);
     void DrawTouchButton(engine::World& world, const std::string& name, const engine::Rect& rect);
     void DrawTouchStick(engine::World& world, touch::TouchStick& stick, const engine::Rect& rect);
     void DrawHud(const engine::Rect& screen);
@@ -52,11 +54,13 @@ private:
     // From canvas units (origin bottom left) to ImGui pixels (origin top left).
     glm::vec2 TopLeft(const engine::Rect& rect) const;
     glm::vec2 Pixels(glm::vec2 size) const { return size * scale_; }
+    // From ImGui pixels to canvas units.
+    glm::vec2 CanvasPoint(glm::vec2 pixels) const;
 
     Textures& textures_;
     float scale_ = 1;
     glm::vec2 screen_{0};
-    int controlCount_ = 0;  // gives each ImGui control of a frame its own id
+    std::vector<WidgetItem> items_;  // the frame's widgets, kept for its capacity
     std::vector<std::function<void()>> pending_;
     std::vector<std::string> heldButtons_;
     engine::Ref<touch::TouchStick> heldStick_;

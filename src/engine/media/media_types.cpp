@@ -252,7 +252,9 @@ struct MediaRegistration {
             .Field("pivot", &RectTransform::pivot)
             .Field("anchoredPosition", &RectTransform::anchoredPosition)
             .Field("sizeDelta", &RectTransform::sizeDelta);
-        Register<Graphic>("Graphic").Field("color", &Graphic::color);
+        Register<Graphic>("Graphic")
+            .Field("color", &Graphic::color)
+            .Field("raycastTarget", &Graphic::raycastTarget);
         Register<Text>("Text").Base<Graphic>().Field("text", &Text::text).Field("fontSize", &Text::fontSize);
         Register<Image>("Image").Base<Graphic>().Field("sprite", &Image::sprite);
         Register<Selectable>("Selectable").Field("interactable", &Selectable::interactable);

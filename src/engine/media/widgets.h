@@ -51,10 +51,16 @@ public:
 class Graphic : public Component {
 public:
     glm::vec4 color{1};
+    // Whether a press landing on it stops here: it goes to the control on this object or the nearest one
+    // above it, and never to what lies beneath (a panel shields the widgets behind it).
+    bool raycastTarget = true;
 };
 
+// Texts let presses through by default, so that a label never keeps a press from its button.
 class Text : public Graphic {
 public:
+    Text() { raycastTarget = false; }
+
     std::string text;
     int fontSize = 14;
 };
