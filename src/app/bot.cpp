@@ -41,11 +41,12 @@ constexpr float kStuckSeconds = 8.0f;    // no progress for this long on the way
 constexpr float kCalmSeconds = 4.0f;     // no enemy hunting for this long: leave the hiding place
 constexpr float kSafeDistance = 9.0f;    // and none nearer than this
 constexpr float kFacedDegrees = 4.0f;    // close enough to facing a point to walk or use it
-constexpr float kWaryMargin = 1.5f;      // an enemy this much beyond its sight distance will see it soon
+constexpr float kWaryMargin = 0.5f;      // an enemy this much beyond its sight distance will see it soon
 constexpr float kViewMargin = 20.0f;     // degrees beside an enemy's view that it may turn to any moment
 constexpr float kKeepAway = 4.5f;        // the bot waits rather than walk this near to an enemy
 constexpr float kLookAhead = 5.0f;       // how much of the way ahead it checks for enemies
 constexpr float kWaitSeconds = 12.0f;    // it waits at most this long before going on anyway
+constexpr float kDetour = 40.0f;         // metres a way past an enemy counts extra when choosing a goal
 constexpr float kPassBy = 2.0f;          // a way to a hiding place passing this near an enemy is no way
 
 bool Active(const engine::Ref<engine::SceneObject>& object) {
@@ -215,6 +216,19 @@ bool Facing(const Mindrel::Mindrels& enemy, glm::vec3 point) {
     }
     const float cosine = glm::dot(glm::normalize(to), glm::normalize(ahead));
     return glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f))) < enemy.sightFOV / 2 + kViewMargin;
+}
+
+// Whether the first `reach` metres of a way from `here` come nearer an enemy than `here` is, and too near.
+bool PassesEnemy(engine::World& world, glm::vec3 here, const engine::NavMeshPath& path,
+                 float reach = std::numeric_limits<float>::max()) {
+    const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
+    const std::vector<glm::vec3> ahead = PointsAlong(path, reach);
+    return std::any_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
+        const glm::vec3 at = enemy->node().position();
+        return std::any_of(ahead.begin(), ahead.end(), [&](glm::vec3 p) {
+            return FlatDistance(p, at) < kKeepAway && FlatDistance(p, at) < FlatDistance(here, at);
+        });
+    });
 }
 
 // The Hide spot the player reaches soonest on a way that passes no enemy and ends away from them; the
@@ -634,6 +648,8 @@ void Bot::PlayObjectives(engine::World& world) {
     kit::Player* player = kit::Player::Instance();
     if (!WayBlocked(world)) {
         waitingSince_ = -1;
+    } else if (waitingSince_ < 0 && SwitchGoal(world)) {
+        return;
     } else if (Wait(world)) {
         return;
     }
@@ -665,18 +681,25 @@ void Bot::PlayObjectives(engine::World& world) {
     }
 }
 
-// The next stretch of the planned way comes nearer an enemy than the bot is now, and too near; a careful
-// player waits where it is (out of sight, or it would be hiding) until the enemy moves on, for a while.
+// Another goal may have a quiet way while this one's passes an enemy: true when the bot heads for another.
+bool Bot::SwitchGoal(engine::World& world) {
+    if (!goal_->use || goals_.empty()) {
+        return false;
+    }
+    const kit::Interactable* blocked = goal_->use.get();
+    goals_.push_back(*goal_);
+    goal_.reset();
+    PickNextGoal(world);
+    if (!goal_ || goal_->use.get() == blocked) {
+        return false;
+    }
+    path_.Clear();
+    return true;
+}
+
+// The next stretch of the planned way comes nearer an enemy than the bot is now, and too near.
 bool Bot::WayBlocked(engine::World& world) const {
-    const glm::vec3 here = kit::Player::Instance()->node().position();
-    const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
-    const std::vector<glm::vec3> ahead = PointsAlong(path_, kLookAhead);
-    return std::any_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
-        const glm::vec3 at = enemy->node().position();
-        return std::any_of(ahead.begin(), ahead.end(), [&](glm::vec3 p) {
-            return FlatDistance(p, at) < kKeepAway && FlatDistance(p, at) < FlatDistance(here, at);
-        });
-    });
+    return PassesEnemy(world, kit::Player::Instance()->node().position(), path_, kLookAhead);
 }
 
 void Bot::PickNextGoal(engine::World& world) {
@@ -700,10 +723,8 @@ void Bot::PickNextGoal(engine::World& world) {
                 GiveUp("no path to " + goals_[i].what);
                 return;
             }
-            float length = 0;
-            for (size_t c = 1; c < path.corners.size(); ++c) {
-                length += glm::distance(path.corners[c - 1], path.corners[c]);
-            }
+            // A way past an enemy counts as a long detour: the quiet goals go first.
+            const float length = PathLength(path) + (PassesEnemy(world, here, path) ? kDetour : 0);
             if (length < bestLength) {
                 bestLength = length;
                 best = i;

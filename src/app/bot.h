@@ -102,6 +102,7 @@ private:
     void GetCaught(engine::World& world);
     void PlayObjectives(engine::World& world);
     bool WayBlocked(engine::World& world) const;
+    bool SwitchGoal(engine::World& world);
     void AnswerBoard();
     void PickNextGoal(engine::World& world);
     void WalkTo(engine::World& world, glm::vec3 target, float stopDistance);
