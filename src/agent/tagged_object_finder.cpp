@@ -15,6 +15,7 @@ void TaggedObjectFinder::CacheTransforms(CachePoint potentialCachePoint) {
     }
     // clear() keeps the arrays' capacity, so a finder refreshed every frame does not allocate.
     taggedTransforms.clear();
+    checked_ = false;
     if (!scene_) {
         return;
     }
@@ -25,6 +26,7 @@ void TaggedObjectFinder::CacheTransforms(CachePoint potentialCachePoint) {
             taggedTransforms.emplace_back(object->node());
         }
     }
+    MarkChecked();
 }
 
 void TaggedObjectFinder::CacheTransforms() {
@@ -32,12 +34,23 @@ void TaggedObjectFinder::CacheTransforms() {
 }
 
 const std::vector<engine::Ref<engine::Node>>& TaggedObjectFinder::GetTransforms() {
+    if (checked_ && scene_ && scene_->tagChanges() == checkedAt_) {
+        return taggedTransforms;  // nothing was re-tagged or deleted since the last look
+    }
     // One pass finds whether anything was destroyed or re-tagged; only then is the array rebuilt.
-    const auto gone = [this](const engine::Ref<engine::Node>& node) { return !node || !HasSearchedTag(*node); };
+    const auto gone = [this](const engine::Ref<engine::Node>& node) {
+        return !node || !HasSearchedTag(*node);
+    };
     if (std::any_of(taggedTransforms.begin(), taggedTransforms.end(), gone)) {
         std::erase_if(taggedTransforms, gone);
     }
+    MarkChecked();
     return taggedTransforms;
+}
+
+void TaggedObjectFinder::MarkChecked() {
+    checked_ = scene_ != nullptr;
+    checkedAt_ = scene_ ? scene_->tagChanges() : 0;
 }
 
 void TaggedObjectFinder::GetObjectsWithTag(std::string_view tag,
@@ -56,6 +69,14 @@ TaggedObjectFinderPtr BindObjectFinder(TaggedObjectFinderPtr made, engine::Scene
     }
     made->BindScene(scene);
     return made;
+}
+
+void RegisterTaggedObjectFinderTypes() {
+    engine::RegisterEnum<CachePoint>({"AtWake", "StateChanged", "EveryFrame"});
+    engine::Register<TaggedObjectFinder>("Mindrel.TaggedObjectFinder")
+        .Field("useCustomTags", &TaggedObjectFinder::useCustomTags)
+        .Field("tags", &TaggedObjectFinder::tags)
+        .Field("cachePoint", &TaggedObjectFinder::cachePoint);
 }
 
 }  // namespace Mindrel

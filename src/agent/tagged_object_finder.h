@@ -37,8 +37,9 @@ public:
     virtual void CacheTransforms(CachePoint potentialCachePoint);
     // Refreshes at once.
     void CacheTransforms();
-    // The cached nodes without those destroyed or re-tagged since the refresh. The array is the finder's
-    // own and is reused between refreshes: read it, do not keep it across frames.
+    // The cached nodes without those destroyed or re-tagged since the refresh (checked again only after the
+    // scene saw a tag change or a deletion). The array is the finder's own and is reused between refreshes:
+    // read it, do not keep it across frames.
     const std::vector<engine::Ref<engine::Node>>& GetTransforms();
 
     // The scene whose objects are searched; the component that makes a finder binds it.
@@ -51,16 +52,21 @@ protected:
 
 private:
     bool HasSearchedTag(const engine::Node& node) const;
+    void MarkChecked();
 
     std::vector<engine::Ref<engine::Node>> taggedTransforms;
     std::vector<engine::SceneObject*> foundObjects_;  // scratch for the tag search, kept for its capacity
     engine::Scene* scene_ = nullptr;
+    uint64_t checkedAt_ = 0;  // the scene's tag-change count when the cached nodes were last known right
+    bool checked_ = false;
 };
 
 using TaggedObjectFinderPtr = std::shared_ptr<TaggedObjectFinder>;
 
 // A finder made by a CreateObjectFinder() override, bound to the scene; a default finder when it made none.
 TaggedObjectFinderPtr BindObjectFinder(TaggedObjectFinderPtr made, engine::Scene& scene);
+
+void RegisterTaggedObjectFinderTypes();
 
 }  // namespace Mindrel
 

@@ -13,6 +13,7 @@ Node::~Node() {
     }
     for (Node* child : children_) {
         child->parent_ = nullptr;
+        child->MarkWorldStale();
     }
 }
 
@@ -22,14 +23,37 @@ const std::string& Node::name() const {
 
 void Node::Changed() {
     ++changeCount_;
+    MarkWorldStale();
     if (!moved_) {
         moved_ = true;
         owner_->scene().NoteMoved(*this);
     }
 }
 
+void Node::MarkWorldStale() {
+    if (worldStale_) {
+        return;
+    }
+    worldStale_ = true;
+    for (Node* child : children_) {
+        child->MarkWorldStale();
+    }
+}
+
+void Node::RefreshWorld() const {
+    if (!worldStale_) {
+        return;
+    }
+    // The same arithmetic, in the same order, as walking the chain on every read, so cached and walked
+    // placements are the same floats.
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    worldStale_ = false;
+}
+
 glm::vec3 Node::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    RefreshWorld();
+    return worldPosition_;
 }
 
 void Node::SetPosition(glm::vec3 position) {
@@ -37,7 +61,8 @@ void Node::SetPosition(glm::vec3 position) {
 }
 
 glm::quat Node::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    RefreshWorld();
+    return worldRotation_;
 }
 
 void Node::SetRotation(glm::quat rotation) {
@@ -169,6 +194,7 @@ bool Node::SetParent(Node* parent, bool keepWorldPlacement) {
         std::erase(parent_->children_, this);
     }
     parent_ = parent;
+    MarkWorldStale();
     if (parent_) {
         parent_->children_.push_back(this);
     }

@@ -71,8 +71,14 @@ public:
 
 private:
     friend class Scene;
-    // Counts the change and lists the node with its scene's moved nodes.
+    // Counts the change, marks the world placements of the node and its descendants stale and lists the
+    // node with its scene's moved nodes.
     void Changed();
+    // Marks this node's cached world placement and its descendants' stale; a stale node's descendants are
+    // all stale, so the walk stops at one already marked.
+    void MarkWorldStale();
+    // Recomputes the cached world placement when it is stale, exactly as a walk up the parents would.
+    void RefreshWorld() const;
 
     SceneObject* owner_;
     Node* parent_ = nullptr;
@@ -81,6 +87,10 @@ private:
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
     uint64_t changeCount_ = 0;
+    // World placement as of the last read; a read walks the parents only after something above moved.
+    mutable glm::vec3 worldPosition_{0};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable bool worldStale_ = true;
     bool moved_ = false;  // listed with the scene's moved nodes
 };
 

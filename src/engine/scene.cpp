@@ -34,6 +34,7 @@ SceneObject& Scene::Create(std::string name, Node* parent) {
 
 SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, Node* parent) {
     SceneObject& adopted = *object;
+    adopted.sequence_ = nextSequence_++;
     objects_.push_back(std::move(object));
     if (parent) {
         adopted.node().SetParent(parent, false);
@@ -129,20 +130,62 @@ SceneObject* Scene::Find(std::string_view name) const {
 }
 
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
-    for (const auto& object : objects_) {
-        if (object->CompareTag(tag) && object->activeInHierarchy() && !object->destroyRequested()) {
-            return object.get();
-        }
-    }
-    return nullptr;
+    SceneObject* found = nullptr;
+    VisitTagged(tag, [&found](SceneObject& object) {
+        found = &object;
+        return false;
+    });
+    return found;
 }
 
 void Scene::FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
-    for (const auto& object : objects_) {
-        if (object->CompareTag(tag) && object->activeInHierarchy() && !object->destroyRequested()) {
-            out.push_back(object.get());
+    VisitTagged(tag, [&out](SceneObject& object) {
+        out.push_back(&object);
+        return true;
+    });
+}
+
+template <class Visit>
+void Scene::VisitTagged(std::string_view tag, Visit visit) const {
+    const auto searchable = [](const SceneObject& object) {
+        return object.activeInHierarchy() && !object.destroyRequested();
+    };
+    if (tag == SceneObject::kUntagged) {
+        for (const auto& object : objects_) {
+            if (object->CompareTag(tag) && searchable(*object) && !visit(*object)) {
+                return;
+            }
+        }
+        return;
+    }
+    const auto list = tagged_.find(tag);
+    if (list == tagged_.end()) {
+        return;
+    }
+    for (const TaggedEntry& entry : list->second) {
+        SceneObject* object = entry.object.get();
+        if (object && searchable(*object) && !visit(*object)) {
+            return;
         }
     }
+}
+
+void Scene::Retag(SceneObject& object, std::string_view previous) {
+    ++tagChanges_;
+    if (previous != SceneObject::kUntagged) {
+        if (const auto list = tagged_.find(previous); list != tagged_.end()) {
+            std::erase_if(list->second,
+                          [&object](const TaggedEntry& entry) { return entry.object == &object; });
+        }
+    }
+    if (object.tag() == SceneObject::kUntagged) {
+        return;
+    }
+    std::vector<TaggedEntry>& list = tagged_[object.tag()];
+    const auto place = std::partition_point(list.begin(), list.end(), [&object](const TaggedEntry& entry) {
+        return entry.sequence < object.sequence_;
+    });
+    list.insert(place, {object.sequence_, object});
 }
 
 void Scene::RunPendingStarts() {
@@ -238,6 +281,9 @@ void Scene::RunDestroys() {
         }
     }
     std::erase_if(objects_, [](const auto& object) { return object->destroyRequested(); });
+    for (auto& [tag, list] : tagged_) {
+        std::erase_if(list, [](const TaggedEntry& entry) { return !entry.object; });
+    }
 }
 
 void Scene::DestroyNow(SceneObject& object) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/prefab.h"
@@ -43,7 +44,8 @@ public:
     void Destroy(SceneObject& object, float delay = 0);
     void Destroy(Component& component);
 
-    // Searches over active objects, in creation order.
+    // Searches over active objects, in creation order. A search by tag visits only the objects that carry
+    // it (kept in an index as tags change), so it costs what it finds, not the size of the scene.
     SceneObject* Find(std::string_view name) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     void FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
@@ -68,6 +70,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // Counts tag changes and deleted objects: a list of tagged objects checked at one count is still right
+    // while the count stands.
+    uint64_t tagChanges() const { return tagChanges_; }
     // Calls `visit` on every node moved, turned, scaled or re-parented since the last call, each once, and
     // forgets them; a node's descendants moved with it but are listed only if they changed themselves.
     template <class Visit>
@@ -105,6 +110,12 @@ private:
     void MarkSpawned(const std::vector<SceneObject*>& objects);
     void QueueStart(Component& component) { pendingStarts_.push_back(component); }
     void NoteMoved(Node& node) { movedNodes_.push_back(node); }
+    // Moves the object from the index of its previous tag to that of its tag.
+    void Retag(SceneObject& object, std::string_view previous);
+    // Calls `visit` on each active, not destroyed object tagged `tag`, in creation order, until it returns
+    // false.
+    template <class Visit>
+    void VisitTagged(std::string_view tag, Visit visit) const;
     void MarkForDestroy(SceneObject& object);
     void DestroyNow(SceneObject& object);
 
@@ -115,6 +126,19 @@ private:
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startBatch_;
     std::vector<Ref<Node>> movedNodes_;
+    // The objects of each tag but "Untagged", in creation order; an entry of an object since destroyed reads
+    // null until the next destroy pass drops it.
+    struct TaggedEntry {
+        uint64_t sequence;
+        Ref<SceneObject> object;
+    };
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
+    };
+    std::unordered_map<std::string, std::vector<TaggedEntry>, TagHash, std::equal_to<>> tagged_;
+    uint64_t nextSequence_ = 0;
+    uint64_t tagChanges_ = 0;
     struct TimedDestroy {
         Ref<SceneObject> object;
         double gameTime;

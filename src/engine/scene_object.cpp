@@ -1,6 +1,7 @@
 #include "engine/scene_object.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/scene.h"
 #include "engine/type_registry.h"
@@ -11,10 +12,19 @@ namespace engine {
 SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(&scene), name_(std::move(name)), node_(*this) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    ++scene_->tagChanges_;  // whoever listed this object must look again
+}
 
 World& SceneObject::world() const {
     return scene_->world();
+}
+
+void SceneObject::SetTag(std::string tag) {
+    if (tag != tag_) {
+        const std::string previous = std::exchange(tag_, std::move(tag));
+        scene_->Retag(*this, previous);
+    }
 }
 
 void SceneObject::SetLayer(int layer) {

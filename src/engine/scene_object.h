@@ -27,13 +27,17 @@ concept HasRequiredComponents = requires {
 
 class SceneObject : public Tracked {
 public:
+    // The tag of an object nobody tagged; such objects are not in the scene's tag index.
+    static constexpr std::string_view kUntagged = "Untagged";
+
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    // Kept in its scene's tag index, so that a search by tag visits only the objects that carry it.
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
@@ -144,7 +148,8 @@ private:
 
     Scene* scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{kUntagged};
+    uint64_t sequence_ = 0;  // its place in its scene's creation order
     int layer_ = 0;
     bool active_ = true;
     bool activeInHierarchy_ = true;

@@ -497,14 +497,20 @@ struct Navigation::Impl {
     // cheap.
     bool RequestMove(NavMeshAgent& agent, glm::vec3 point) {
         const int index = agent.crowdIndex_;
-        dtCrowdAgent& crowdAgent = *crowd->getEditableAgent(index);
-        const dtQueryFilter& filter = *crowd->getFilter(crowdAgent.params.queryFilterType);
         dtPolyRef ref = 0;
         glm::vec3 goal;
-        if (!FindNearest(point, kSearchExtents, filter, ref, goal)) {
+        if (!FindNearest(point, kSearchExtents, AgentFilter(agent), ref, goal)) {
             crowd->resetMoveTarget(index);
             return false;
         }
+        return RequestMove(agent, ref, goal);
+    }
+
+    // The same, with the point's polygon and nearest point already found.
+    bool RequestMove(NavMeshAgent& agent, dtPolyRef ref, glm::vec3 goal) {
+        const int index = agent.crowdIndex_;
+        dtCrowdAgent& crowdAgent = *crowd->getEditableAgent(index);
+        const dtQueryFilter& filter = *crowd->getFilter(crowdAgent.params.queryFilterType);
         if (ref != crowdAgent.targetRef ||
             !(crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID || IsPending(crowdAgent.targetState))) {
             return crowd->requestMoveTarget(index, ref, glm::value_ptr(goal));
@@ -540,14 +546,25 @@ struct Navigation::Impl {
         return agent.destination_;
     }
 
-    void Pursue(NavMeshAgent& agent) {
+    // The polygon of the destination and its nearest point, when the caller has just found them.
+    struct DestinationPoly {
+        dtPolyRef ref;
+        glm::vec3 goal;
+    };
+
+    void Pursue(NavMeshAgent& agent, const DestinationPoly* destination = nullptr) {
         if (agent.crowdIndex_ < 0 || agent.link_.phase == NavMeshAgent::LinkPhase::Waiting) {
             return;
         }
         if (agent.isStopped_ || !agent.hasDestination_ || agent.arrived_) {
             crowd->resetMoveTarget(agent.crowdIndex_);
+            return;
+        }
+        const glm::vec3 next = NextGoal(agent);
+        if (destination && next == agent.destination_) {
+            RequestMove(agent, destination->ref, destination->goal);
         } else {
-            RequestMove(agent, NextGoal(agent));
+            RequestMove(agent, next);
         }
     }
 
@@ -558,18 +575,20 @@ struct Navigation::Impl {
         if (agent.hasDestination_ && SquaredDistance(target, agent.destination_) < kSameTargetSq) {
             return true;
         }
-        const dtQueryFilter& filter =
-            *crowd->getFilter(crowd->getAgent(agent.crowdIndex_)->params.queryFilterType);
-        dtPolyRef ref = 0;
-        glm::vec3 goal;
-        if (!FindNearest(target, kSearchExtents, filter, ref, goal)) {
+        DestinationPoly found{};
+        if (!FindNearest(target, kSearchExtents, AgentFilter(agent), found.ref, found.goal)) {
             return false;
         }
         agent.destination_ = target;
         agent.hasDestination_ = true;
         agent.arrived_ = false;
-        Pursue(agent);
+        Pursue(agent,
+               &found);  // one polygon search per new destination: the crowd walks to the one found here
         return true;
+    }
+
+    const dtQueryFilter& AgentFilter(const NavMeshAgent& agent) const {
+        return *crowd->getFilter(crowd->getAgent(agent.crowdIndex_)->params.queryFilterType);
     }
 
     bool Warp(NavMeshAgent& agent, glm::vec3 position) {
