@@ -8,10 +8,18 @@
 // the no-op updates of its state and trigger components; or the loop); a routine, which resumes after every
 // update, and the LateUpdate of the scene's first object bracket the navigation step. Every run simulates the
 // same frames from the same seed, so each count sees the same stretch of the game.
+//
+// The plain loop's frame is short (a fraction of a microsecond per guard), so a busy moment of a shared
+// machine swings a single figure by more than the overhead to be seen. Both houses therefore live side by
+// side in one run and take turns: each block runs the same stretch of frames in the brains' house and in the
+// loop's (which one goes first alternates), so a burst of noise falls on both or shows as one outlying pair.
+// The figures are medians over the blocks, with the spread of the ratio beside them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,7 +30,7 @@ namespace {
 using Stopwatch = std::chrono::steady_clock;
 
 constexpr int kWarmUpFrames = 60;
-constexpr int kMeasuredFrames = 180;
+constexpr int kProfiledFrames = 30;
 
 double Seconds(Stopwatch::duration duration) {
     return std::chrono::duration<double>(duration).count();
@@ -87,6 +95,14 @@ public:
     engine::Ref<engine::Node> player;
     engine::Ref<app::AttackReceiver> receiver;
 
+    // A brain's state entry picks its entry animation with one random draw; the loop draws as often, so
+    // that both see the same random stream and so the same sight fall-offs.
+    void Start() override {
+        for (Guard& guard : guards) {
+            Enter(guard, guard.mode);
+        }
+    }
+
     void Update() override {
         const engine::Node* target = player.get();
         if (!target) {
@@ -109,6 +125,11 @@ public:
     }
 
 private:
+    void Enter(Guard& guard, Mode mode) {
+        guard.mode = mode;
+        static_cast<void>(random().Value());
+    }
+
     // In sight: near enough, inside the field of view, past the random fall-off toward its edge when asked,
     // and nothing but the target on the line from the eye.
     bool Sees(const engine::Node& body, const engine::Node& target, bool falloff) {
@@ -135,7 +156,7 @@ private:
     }
 
     void EnterAttack(Guard& guard, engine::NavMeshAgent& agent) {
-        guard.mode = Mode::Attack;
+        Enter(guard, Mode::Attack);
         guard.nextAttack = time().time() + bench::kInitialAttackTime;
         guard.reloading = false;
         Move(agent, agent.node().position(), 0);
@@ -148,7 +169,7 @@ private:
 
     void Patrol(Guard& guard, engine::NavMeshAgent& agent, const engine::Node& target) {
         if (Sees(agent.node(), target, true)) {
-            guard.mode = Mode::Seek;
+            Enter(guard, Mode::Seek);
             return;
         }
         if (WithinReach(agent, target)) {
@@ -174,7 +195,7 @@ private:
     void Attack(Guard& guard, engine::NavMeshAgent& agent, const engine::Node& target) {
         if (engine::SquaredDistance(agent.node().position(), target.position()) >
             bench::kLoseReach * bench::kLoseReach) {
-            guard.mode = Mode::Seek;
+            Enter(guard, Mode::Seek);
             return;
         }
         if (!Sees(agent.node(), target, false)) {
@@ -304,44 +325,127 @@ public:
     engine::World world;
 };
 
-void BM_Guards(benchmark::State& state, Scenario scenario, Driver driver) {
+// One block of frames of one house: per agent per frame, the agents' updates, the crowd and the whole frame.
+struct Block {
+    double agents = 0;
+    double crowd = 0;
+    double frame = 0;
+};
+
+Block RunBlock(GuardHouse& house, int frames, int count) {
+    house.world.Step(bench::kFrame);  // untimed: brings the house back into the caches after the other's turn
+    house.clock = {};
+    const Stopwatch::time_point begin = Stopwatch::now();
+    for (int i = 0; i < frames; ++i) {
+        house.world.Step(bench::kFrame);
+    }
+    const double perAgentFrame = 1e6 / (static_cast<double>(frames) * count);
+    return {house.clock.agents * perAgentFrame, house.clock.crowd * perAgentFrame,
+            Seconds(Stopwatch::now() - begin) * perAgentFrame};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+template <class Part>
+double MedianOf(const std::vector<Block>& blocks, Part part) {
+    std::vector<double> values;
+    for (const Block& block : blocks) {
+        values.push_back(block.*part);
+    }
+    return Median(values);
+}
+
+// Frames per block: about 60,000 guard updates, at least 20 frames, so that a block of the plain loop lasts
+// some milliseconds at every count.
+int FramesPerBlock(int count) {
+    return std::max(20, 60000 / count);
+}
+
+void BM_Guards(benchmark::State& state, Scenario scenario) {
+    const auto count = static_cast<int>(state.range(0));
+    GuardHouse brains(scenario, Driver::Brains, count);
+    GuardHouse loop(scenario, Driver::Loop, count);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        brains.world.Step(bench::kFrame);
+        loop.world.Step(bench::kFrame);
+    }
+    if (brains.log.problems != 0 || loop.log.problems != 0) {
+        state.SkipWithError("the guards' house logged warnings or errors while it settled");
+        return;
+    }
+    const int frames = FramesPerBlock(count);
+    std::vector<Block> brainBlocks;
+    std::vector<Block> loopBlocks;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const bool brainsFirst = brainBlocks.size() % 2 == 0;
+        GuardHouse& first = brainsFirst ? brains : loop;
+        GuardHouse& second = brainsFirst ? loop : brains;
+        const Block firstBlock = RunBlock(first, frames, count);
+        const Block secondBlock = RunBlock(second, frames, count);
+        brainBlocks.push_back(brainsFirst ? firstBlock : secondBlock);
+        loopBlocks.push_back(brainsFirst ? secondBlock : firstBlock);
+        ratios.push_back(brainBlocks.back().agents / loopBlocks.back().agents);
+    }
+    state.counters["frames_per_block"] = frames;
+    state.counters["agents_us"] = MedianOf(brainBlocks, &Block::agents);
+    state.counters["crowd_us"] = MedianOf(brainBlocks, &Block::crowd);
+    state.counters["frame_us"] = MedianOf(brainBlocks, &Block::frame);
+    state.counters["loop_agents_us"] = MedianOf(loopBlocks, &Block::agents);
+    state.counters["loop_crowd_us"] = MedianOf(loopBlocks, &Block::crowd);
+    state.counters["loop_frame_us"] = MedianOf(loopBlocks, &Block::frame);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    // The same stretch of the game in both houses: the loop's guards end in the brains' states.
+    const std::vector<double> mix = brains.Mix();
+    const std::vector<double> loopMix = loop.Mix();
+    state.counters["patrol_pct"] = mix[0];
+    state.counters["seek_pct"] = mix[1];
+    state.counters["attack_pct"] = mix[2];
+    state.counters["mix_gap_pct"] =
+        std::abs(mix[0] - loopMix[0]) + std::abs(mix[1] - loopMix[1]) + std::abs(mix[2] - loopMix[2]);
+    state.counters["warnings"] = static_cast<double>(brains.log.problems + loop.log.problems);
+}
+
+// Seven blocks: the median stands when up to three of them meet a busy moment.
+constexpr int kBlocks = 7;
+
+void Counts(benchmark::internal::Benchmark* benchmark) {
+    for (const int count : {10, 100, 1000, 4000, 10000}) {
+        benchmark->Arg(count);
+    }
+    benchmark->ArgName("agents")->Iterations(kBlocks)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(BM_Guards, patrol, Scenario::Patrol)->Apply(Counts);
+BENCHMARK_CAPTURE(BM_Guards, seek, Scenario::Seek)->Apply(Counts);
+
+// One house with one driver, a few frames, for a profiler (valgrind --tool=callgrind counts instructions
+// repeatably on a busy machine): --benchmark_filter=Profile/patrol_brains/agents:1000.
+void BM_Profile(benchmark::State& state, Scenario scenario, Driver driver) {
     const auto count = static_cast<int>(state.range(0));
     GuardHouse house(scenario, driver, count);
     for (int i = 0; i < kWarmUpFrames; ++i) {
         house.world.Step(bench::kFrame);
     }
-    if (house.log.problems != 0) {
-        state.SkipWithError("the guards' house logged warnings or errors while it settled");
-        return;
-    }
-    house.clock = {};
-    double frameSeconds = 0;
     for (auto _ : state) {
-        const Stopwatch::time_point begin = Stopwatch::now();
         house.world.Step(bench::kFrame);
-        frameSeconds += Seconds(Stopwatch::now() - begin);
     }
-    const double perAgentFrame = 1e6 / (static_cast<double>(state.iterations()) * count);
-    state.counters["agents_us"] = house.clock.agents * perAgentFrame;
-    state.counters["crowd_us"] = house.clock.crowd * perAgentFrame;
-    state.counters["frame_us"] = frameSeconds * perAgentFrame;
-    const std::vector<double> mix = house.Mix();
-    state.counters["patrol_pct"] = mix[0];
-    state.counters["seek_pct"] = mix[1];
-    state.counters["attack_pct"] = mix[2];
     state.counters["warnings"] = static_cast<double>(house.log.problems);
 }
 
-void Counts(benchmark::internal::Benchmark* benchmark) {
-    benchmark->RangeMultiplier(10)->Range(10, 10000)->ArgName("agents");
-    benchmark->Iterations(kMeasuredFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
-    // The median of three runs, each from a fresh house, keeps a busy machine's bursts out of the figures.
-    benchmark->Repetitions(3)->ReportAggregatesOnly(true);
+void ProfileCounts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1000)->ArgName("agents")->Iterations(kProfiledFrames)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(BM_Guards, patrol_brains, Scenario::Patrol, Driver::Brains)->Apply(Counts);
-BENCHMARK_CAPTURE(BM_Guards, patrol_loop, Scenario::Patrol, Driver::Loop)->Apply(Counts);
-BENCHMARK_CAPTURE(BM_Guards, seek_brains, Scenario::Seek, Driver::Brains)->Apply(Counts);
-BENCHMARK_CAPTURE(BM_Guards, seek_loop, Scenario::Seek, Driver::Loop)->Apply(Counts);
+BENCHMARK_CAPTURE(BM_Profile, patrol_brains, Scenario::Patrol, Driver::Brains)->Apply(ProfileCounts);
+BENCHMARK_CAPTURE(BM_Profile, patrol_loop, Scenario::Patrol, Driver::Loop)->Apply(ProfileCounts);
+BENCHMARK_CAPTURE(BM_Profile, seek_brains, Scenario::Seek, Driver::Brains)->Apply(ProfileCounts);
+BENCHMARK_CAPTURE(BM_Profile, seek_loop, Scenario::Seek, Driver::Loop)->Apply(ProfileCounts);
 
 }  // namespace

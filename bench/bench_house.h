@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <utility>
@@ -217,11 +218,18 @@ inline engine::SceneObject& AddBody(engine::Scene& scene, const GuardPlace& plac
     return body;
 }
 
+// The parts a guard is made of, in the order AddGuard makes them.
+enum class GuardPart { Body, States, Triggers, Brain, Wake };
+// Told when each part is done, so that a caller can count what each costs.
+using PartDone = std::function<void(GuardPart)>;
+
 // A guard as the sandbox builds one: Patrol (sight → Seek, within reach → Attack), Seek (within reach →
 // Attack) and Attack (beyond reach → Seek), paced by interval, striking `attackReceiver`'s "OnAttack".
-inline Mindrel::Mindrels& AddGuard(engine::Scene& scene, const GuardPlace& place, engine::Node& round,
-                                   engine::Component& attackReceiver, bool seeking) {
+inline Mindrel::Mindrels& AddGuard(
+    engine::Scene& scene, const GuardPlace& place, engine::Node& round, engine::Component& attackReceiver,
+    bool seeking, const PartDone& done = [](GuardPart) {}) {
     engine::SceneObject& body = AddBody(scene, place);
+    done(GuardPart::Body);
     engine::SceneObject& states = scene.Create("Guard States", &body.node());
     engine::SceneObject& triggers = scene.Create("Guard Triggers", &body.node());
 
@@ -242,6 +250,7 @@ inline Mindrel::Mindrels& AddGuard(engine::Scene& scene, const GuardPlace& place
     attack.attacksBeforeReload = kAttacksBeforeReload;
     attack.scriptWithAttackMethod = attackReceiver;
     attack.methodName = "OnAttack";
+    done(GuardPart::States);
 
     auto& sight = triggers.AddComponent<Mindrel::LineOfSightTrigger>();
     sight.transitionState = seek;
@@ -254,6 +263,7 @@ inline Mindrel::Mindrels& AddGuard(engine::Scene& scene, const GuardPlace& place
                        reach(triggers.AddComponent<Mindrel::WithinDistanceTrigger>(), kAttackReach, attack)};
     seek.triggers = {reach(triggers.AddComponent<Mindrel::WithinDistanceTrigger>(), kAttackReach, attack)};
     attack.triggers = {reach(triggers.AddComponent<Mindrel::BeyondDistanceTrigger>(), kLoseReach, seek)};
+    done(GuardPart::Triggers);
 
     auto& brain = body.AddComponent<Mindrel::Mindrels>();
     brain.sightDistance = kSightDistance;
@@ -263,7 +273,9 @@ inline Mindrel::Mindrels& AddGuard(engine::Scene& scene, const GuardPlace& place
     brain.states = {patrol, seek, attack};
     brain.initialState =
         seeking ? engine::Ref<Mindrel::BaseState>(seek) : engine::Ref<Mindrel::BaseState>(patrol);
+    done(GuardPart::Brain);
     body.SetActive(true);
+    done(GuardPart::Wake);
     return brain;
 }
 

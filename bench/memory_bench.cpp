@@ -2,14 +2,17 @@
 // finders, the eye and the patrol's rotation helper) against bare bodies that only walk the mesh, counted by
 // this program's own global operator new and delete. The navigation crowd and the physics world allocate
 // through Detour's and Bullet's allocators (malloc), so their memory is outside the count. Also the time to
-// build and wake the guards, which shows how scene set-up grows with their number.
+// build and wake the guards, which shows how scene set-up grows with their number, and the heap of a guard
+// part by part (body, states, triggers, brain, waking, the first frame).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "bench_house.h"
 
@@ -61,13 +64,19 @@ namespace {
 
 using Stopwatch = std::chrono::steady_clock;
 
+// The parts of a guard's heap, in the order they are made: AddGuard's parts, then the first frame, where
+// the brains start and enter their first state.
+constexpr std::array<const char*, 6> kPartNames = {"body", "states", "triggers", "brain", "wake", "start"};
+
 struct Built {
     double bytes = 0;
     double seconds = 0;
+    std::array<double, kPartNames.size()> parts{};
 };
 
 // Builds `count` guards (with brains, or bare bodies) into a baked house with the player in the vault and
-// runs the first frame, where the brains start; returns the heap bytes that added and the time it took.
+// runs the first frame, where the brains start; returns the heap bytes that added, part by part, and the
+// time it took.
 Built BuildGuards(int count, bool withBrains) {
     bench::LogCount log;  // before the world, which may log while it goes
     engine::World world;
@@ -81,18 +90,27 @@ Built BuildGuards(int count, bool withBrains) {
     const std::vector<engine::Node*> groups = bench::AddPatrolGroups(scene);
     world.Step(bench::kFrame);
 
+    Built built;
     const size_t before = liveBytes;
+    size_t partBegin = liveBytes;
+    const bench::PartDone done = [&](bench::GuardPart part) {
+        built.parts[static_cast<size_t>(part)] +=
+            static_cast<double>(liveBytes) - static_cast<double>(partBegin);
+        partBegin = liveBytes;
+    };
     const Stopwatch::time_point begin = Stopwatch::now();
     for (const bench::GuardPlace& place : places) {
         if (withBrains) {
-            bench::AddGuard(scene, place, *groups[static_cast<size_t>(place.round)], receiver, false);
+            bench::AddGuard(scene, place, *groups[static_cast<size_t>(place.round)], receiver, false, done);
         } else {
             bench::AddBody(scene, place).SetActive(true);
         }
     }
     world.Step(bench::kFrame);
-    return {static_cast<double>(liveBytes) - static_cast<double>(before),
-            std::chrono::duration<double>(Stopwatch::now() - begin).count()};
+    built.seconds = std::chrono::duration<double>(Stopwatch::now() - begin).count();
+    built.parts.back() = static_cast<double>(liveBytes) - static_cast<double>(partBegin);
+    built.bytes = static_cast<double>(liveBytes) - static_cast<double>(before);
+    return built;
 }
 
 void BM_GuardMemory(benchmark::State& state) {
@@ -107,6 +125,9 @@ void BM_GuardMemory(benchmark::State& state) {
     state.counters["body_bytes"] = bodies.bytes / count;
     state.counters["brain_bytes"] = (guards.bytes - bodies.bytes) / count;
     state.counters["build_us"] = guards.seconds * 1e6 / count;
+    for (size_t i = 0; i < kPartNames.size(); ++i) {
+        state.counters[std::string(kPartNames[i]) + "_part_bytes"] = guards.parts[i] / count;
+    }
 }
 BENCHMARK(BM_GuardMemory)
     ->RangeMultiplier(10)
