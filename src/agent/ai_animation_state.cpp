@@ -1,4 +1,5 @@
 #include "agent/ai_animation_state.h"
+#include "engine/registration.h"
 
 namespace Mindrel {
 
@@ -16,6 +17,24 @@ AIAnimationState* AIAnimationStates::GetStateWithName(std::string_view stateName
         }
     }
     return nullptr;
+}
+
+void RegisterAIAnimationStateTypes() {
+    engine::Register<AIAnimationState>("Mindrel.AIAnimationState")
+        .Field("name", &AIAnimationState::name)
+        .Field("startFrame", &AIAnimationState::startFrame)
+        .Field("endFrame", &AIAnimationState::endFrame)
+        .Field("speed", &AIAnimationState::speed)
+        .Field("animationWrapMode", &AIAnimationState::animationWrapMode)
+        .Field("crossFadeIn", &AIAnimationState::crossFadeIn)
+        .Field("crossFadeOut", &AIAnimationState::crossFadeOut)
+        .Field("transitionTime", &AIAnimationState::transitionTime)
+        .Field("foldoutOpen", &AIAnimationState::foldoutOpen);
+    engine::RegisterEnum<AnimationType>({"Auto", "StateMachine", "Legacy", "TwoD"});
+    engine::Register<AIAnimationStates>("Mindrel.AIAnimationStates")
+        .Field("animationType", &AIAnimationStates::animationType)
+        .Field("states", &AIAnimationStates::states)
+        .Field("animationStatesObject", &AIAnimationStates::animationStatesObject);
 }
 
 }  // namespace Mindrel

@@ -49,4 +49,6 @@ private:
     std::map<std::string, engine::Ref<AIAnimationState>, std::less<>> statesDictionary;
 };
 
+void RegisterAIAnimationStateTypes();
+
 }  // namespace Mindrel

@@ -3,6 +3,7 @@
 #include "agent/mindrels.h"
 #include "engine/log.h"
 #include "engine/media/animator.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace Mindrel {
@@ -24,6 +25,12 @@ void AIAnimatorController::Update() {
         return;
     }
     animator->SetBool("IsWalking", state->name != "Idle");
+}
+
+void RegisterAIAnimatorControllerTypes() {
+    engine::Register<AIAnimatorController>("Mindrel.AIAnimatorController")
+        .Field("AI", &AIAnimatorController::AI)
+        .Field("anime", &AIAnimatorController::anime);
 }
 
 }  // namespace Mindrel

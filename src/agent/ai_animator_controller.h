@@ -26,4 +26,6 @@ public:
     void Update() override;
 };
 
+void RegisterAIAnimatorControllerTypes();
+
 }  // namespace Mindrel

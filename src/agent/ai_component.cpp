@@ -1,5 +1,6 @@
 #include "agent/ai_component.h"
 
+#include "engine/registration.h"
 #include "engine/type_registry.h"
 
 namespace Mindrel {
@@ -33,6 +34,10 @@ int AIComponent::GetSaveID() {
 void AIComponent::SetSaveID(int id) {
     saveId = id;
     SaveIdDistributor::SetId(id);
+}
+
+void RegisterAIComponentTypes() {
+    engine::Register<AIComponent>("Mindrel.AIComponent").Field("saveId", &AIComponent::saveId);
 }
 
 }  // namespace Mindrel

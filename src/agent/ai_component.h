@@ -37,4 +37,6 @@ protected:
     std::string displayName;
 };
 
+void RegisterAIComponentTypes();
+
 }  // namespace Mindrel

@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/media/animation.h"
 #include "engine/media/animator.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace Mindrel {
@@ -60,6 +61,17 @@ void StateMachineAnimation::OnAnimationState(AIAnimationState* animData) {
         animator->CrossFade(animData->name, animData->transitionTime);
     }
     prevAnim = animData;
+}
+
+void RegisterAnimationReceiverTypes() {
+    engine::Register<CharacterAnimator>("Mindrel.CharacterAnimator")
+        .Field("anim", &CharacterAnimator::anim)
+        .Field("hasAnimationComponent", &CharacterAnimator::hasAnimationComponent)
+        .Operation("OnAnimationState", &CharacterAnimator::OnAnimationState);
+    engine::Register<StateMachineAnimation>("Mindrel.StateMachineAnimation")
+        .Field("animator", &StateMachineAnimation::animator)
+        .Field("prevAnim", &StateMachineAnimation::prevAnim)
+        .Operation("OnAnimationState", &StateMachineAnimation::OnAnimationState);
 }
 
 }  // namespace Mindrel

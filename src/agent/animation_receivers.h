@@ -38,4 +38,6 @@ public:
     void OnAnimationState(AIAnimationState* animData);
 };
 
+void RegisterAnimationReceiverTypes();
+
 }  // namespace Mindrel

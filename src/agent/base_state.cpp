@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/message.h"
 #include "engine/random.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 
@@ -194,6 +195,41 @@ void BaseState::ChangeVars(Mindrels& fsm) {
                 break;
         }
     }
+}
+
+void RegisterBaseStateTypes() {
+    engine::RegisterEnum<ItemSpawnMode>({"AIPosition", "SpawnPoint", "Transform"});
+    engine::RegisterEnum<ChangeVariableMode>({"ChangeTo", "IncreaseBy", "DecreaseBy"});
+    engine::Register<Sound>("Mindrel.Sound")
+        .Field("audioClip", &Sound::audioClip)
+        .Field("audioVolume", &Sound::audioVolume)
+        .Field("audioPitch", &Sound::audioPitch)
+        .Field("audioPitchRandomness", &Sound::audioPitchRandomness)
+        .Field("loopAudio", &Sound::loopAudio);
+    engine::Register<Variable>("Mindrel.Variable")
+        .Field("changeVariableMode", &Variable::changeVariableMode)
+        .Field("selectedIndex", &Variable::selectedIndex)
+        .Field("changingValue", &Variable::changingValue);
+    engine::Register<BaseState>("Mindrel.BaseState")
+        .Base<AIComponent>()
+        .Field("isEnabled", &BaseState::isEnabled)
+        .Field("name", &BaseState::name)
+        .Field("triggers", &BaseState::triggers)
+        .Field("ownsObjectFinder", &BaseState::ownsObjectFinder)
+        .Field("objectFinder", &BaseState::objectFinder)
+        .Field("movementSpeed", &BaseState::movementSpeed)
+        .Field("rotationSpeed", &BaseState::rotationSpeed)
+        .Field("animationStatesComponent", &BaseState::animationStatesComponent)
+        .Field("animationStates", &BaseState::animationStates)
+        .Field("sounds", &BaseState::sounds)
+        .Field("spawnItemsOnStateEnter", &BaseState::spawnItemsOnStateEnter)
+        .Field("itemSpawnMode", &BaseState::itemSpawnMode)
+        .Field("itemSpawnPoint", &BaseState::itemSpawnPoint)
+        .Field("itemSpawnTfm", &BaseState::itemSpawnTfm)
+        .Field("exactPosition", &BaseState::exactPosition)
+        .Field("totalAmount", &BaseState::totalAmount)
+        .Field("spawnableItems", &BaseState::spawnableItems)
+        .Field("variables", &BaseState::variables);
 }
 
 }  // namespace Mindrel

@@ -123,4 +123,6 @@ private:
     float lastActionTime = 0;
 };
 
+void RegisterBaseStateTypes();
+
 }  // namespace Mindrel

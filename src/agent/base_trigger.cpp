@@ -3,6 +3,7 @@
 #include "agent/base_state.h"
 #include "agent/mindrels.h"
 #include "engine/log.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace Mindrel {
@@ -94,6 +95,17 @@ void BaseTrigger::WarnEmptySubTrigger() {
         log().Warning("An empty sub-trigger entry of '" + GetDisplayName() + "' on '" + object().name() +
                       "' is skipped");
     }
+}
+
+void RegisterBaseTriggerTypes() {
+    engine::Register<BaseTrigger>("Mindrel.BaseTrigger")
+        .Base<AIComponent>()
+        .Field("transitionState", &BaseTrigger::transitionState)
+        .Field("parentTrigger", &BaseTrigger::parentTrigger)
+        .Field("subTriggers", &BaseTrigger::subTriggers)
+        .Field("ownsObjectFinder", &BaseTrigger::ownsObjectFinder)
+        .Field("objectFinder", &BaseTrigger::objectFinder)
+        .Field("invertResult", &BaseTrigger::invertResult);
 }
 
 }  // namespace Mindrel

@@ -54,4 +54,6 @@ private:
     bool warnedEmptySubTrigger_ = false;
 };
 
+void RegisterBaseTriggerTypes();
+
 }  // namespace Mindrel

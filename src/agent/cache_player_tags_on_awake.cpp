@@ -1,6 +1,7 @@
 #include "agent/cache_player_tags_on_awake.h"
 
 #include "agent/mindrels.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 
 namespace Mindrel {
@@ -14,6 +15,10 @@ void CachePlayerTagsOnAwake::Wake() {
             brain->objectFinder->CacheTransforms(point);
         }
     }
+}
+
+void RegisterCachePlayerTagsOnAwakeTypes() {
+    engine::Register<CachePlayerTagsOnAwake>("Mindrel.CachePlayerTagsOnAwake");
 }
 
 }  // namespace Mindrel

@@ -11,4 +11,6 @@ public:
     void Wake() override;
 };
 
+void RegisterCachePlayerTagsOnAwakeTypes();
+
 }  // namespace Mindrel

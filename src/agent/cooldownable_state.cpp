@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/registration.h"
 #include "engine/world.h"
 
 namespace Mindrel {
@@ -41,6 +42,13 @@ bool CooldownableState::CoolDownFinished() const {
 
 float CooldownableState::GetRemainingCooldownTime() const {
     return std::max(0.0f, cooledDownTime - Now());
+}
+
+void RegisterCooldownableStateTypes() {
+    engine::Register<CooldownableState>("Mindrel.CooldownableState")
+        .Base<BaseState>()
+        .Field("cooldownTime", &CooldownableState::cooldownTime)
+        .Field("startCooldownOnStateEnd", &CooldownableState::startCooldownOnStateEnd);
 }
 
 }  // namespace Mindrel

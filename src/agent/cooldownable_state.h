@@ -28,4 +28,6 @@ private:
     float cooledDownTime = 0;
 };
 
+void RegisterCooldownableStateTypes();
+
 }  // namespace Mindrel

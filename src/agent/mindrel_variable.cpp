@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 #include <system_error>
+#include "engine/registration.h"
 
 namespace Mindrel {
 
@@ -50,6 +51,14 @@ std::string FloatText(float value) {
     const auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
                               : std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+void RegisterMindrelVariableTypes() {
+    engine::RegisterEnum<VarType>({"Float", "Integer", "Boolean"});
+    engine::Register<MindrelVariable>("Mindrel.MindrelVariable")
+        .Field("name", &MindrelVariable::name)
+        .Field("varType", &MindrelVariable::varType)
+        .Field("value", &MindrelVariable::value);
 }
 
 }  // namespace Mindrel

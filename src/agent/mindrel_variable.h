@@ -32,4 +32,6 @@ struct MindrelVariable {
 // The shortest decimal text that reads back to the same float: 3 → "3", 0.5 → "0.5".
 std::string FloatText(float value);
 
+void RegisterMindrelVariableTypes();
+
 }  // namespace Mindrel

@@ -11,6 +11,7 @@
 #include "engine/node.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/random.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 #include "engine/state_hash.h"
 #include "engine/world.h"
@@ -434,6 +435,36 @@ std::vector<std::string> Mindrels::GetVariableNames() const {
         names.push_back(variable.name);
     }
     return names;
+}
+
+void RegisterMindrelsTypes() {
+    engine::Register<Mindrels>("Mindrel.Mindrels")
+        .Base<AIComponent>()
+        .Field("isDefending", &Mindrels::isDefending)
+        .Field("aiTransform", &Mindrels::aiTransform)
+        .Field("useSightTransform", &Mindrels::useSightTransform)
+        .Field("sightTransform", &Mindrels::sightTransform)
+        .Field("initialState", &Mindrels::initialState)
+        .Field("states", &Mindrels::states)
+        .Field("triggers", &Mindrels::triggers)
+        .Field("objectFinder", &Mindrels::objectFinder)
+        .Field("raycastLayers", &Mindrels::raycastLayers)
+        .Field("useSightFalloff", &Mindrels::useSightFalloff)
+        .Field("sightFOV", &Mindrels::sightFOV)
+        .Field("sightDistance", &Mindrels::sightDistance)
+        .Field("eyePosition", &Mindrels::eyePosition)
+        .Field("keepAgentUpright", &Mindrels::keepAgentUpright)
+        .Field("health", &Mindrels::health)
+        .Field("maxHealth", &Mindrels::maxHealth)
+        .Field("statesObject", &Mindrels::statesObject)
+        .Field("animationCallbackComponent", &Mindrels::animationCallbackComponent)
+        .Field("animationCallbackMethodName", &Mindrels::animationCallbackMethodName)
+        .Field("animationStates", &Mindrels::animationStates)
+        .Field("showDebugMessages", &Mindrels::showDebugMessages)
+        .Field("userVariables", &Mindrels::userVariables)
+        .Operation("Damage", &Mindrels::Damage)
+        .Operation("GotHit", &Mindrels::GotHit)
+        .Operation("SetActive", &Mindrels::SetActive);
 }
 
 }  // namespace Mindrel

@@ -201,4 +201,6 @@ private:
     bool warnedEmptyPlayer_ = false;
 };
 
+void RegisterMindrelsTypes();
+
 }  // namespace Mindrel

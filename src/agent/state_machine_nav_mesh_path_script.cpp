@@ -8,6 +8,7 @@
 #include "engine/math.h"
 #include "engine/media/animator.h"
 #include "engine/nav/navigation.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 
@@ -93,6 +94,22 @@ void StateMachineNavMeshPathScript::DrawGizmos(engine::Gizmos& gizmos) const {
         gizmos.SetColor(static_cast<int>(i) == curPoint ? glm::vec4(1, 0, 0, 1) : glm::vec4(1, 1, 1, 1));
         gizmos.DrawCube(navMeshPath.corners[i], glm::vec3(1));
     }
+}
+
+void RegisterStateMachineNavMeshPathScriptTypes() {
+    using PathScript = StateMachineNavMeshPathScript;
+    engine::Register<PathScript>("Mindrel.StateMachineNavMeshPathScript")
+        .Field("stateMachineAnimator", &PathScript::stateMachineAnimator)
+        .Field("speedVariable", &PathScript::speedVariable)
+        .Field("directionVariable", &PathScript::directionVariable)
+        .Field("rotationLerpRate", &PathScript::rotationLerpRate)
+        .Field("minDistanceMoveThreshold", &PathScript::minDistanceMoveThreshold)
+        .Field("stateMachineTransform", &PathScript::stateMachineTransform)
+        .Field("movementSpeed", &PathScript::movementSpeed)
+        .Field("rotationSpeed", &PathScript::rotationSpeed)
+        .Field("h", &PathScript::h)
+        .Field("v", &PathScript::v)
+        .Field("curPoint", &PathScript::curPoint);
 }
 
 }  // namespace Mindrel

@@ -48,4 +48,6 @@ public:
     bool ShouldMoveForward(glm::vec3 offsetVector) const;
 };
 
+void RegisterStateMachineNavMeshPathScriptTypes();
+
 }  // namespace Mindrel

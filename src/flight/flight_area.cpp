@@ -2,12 +2,17 @@
 
 #include "engine/gizmos.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 
 namespace Mindrel {
 
 void FlightArea::DrawGizmos(engine::Gizmos& gizmos) const {
     gizmos.SetColor({0, 1, 1, 0.25f});
     gizmos.DrawCube(node().position(), size);
+}
+
+void RegisterFlightAreaTypes() {
+    engine::Register<FlightArea>("Mindrel.FlightArea").Field("size", &FlightArea::size);
 }
 
 }  // namespace Mindrel

@@ -17,4 +17,6 @@ public:
     void DrawGizmos(engine::Gizmos& gizmos) const override;
 };
 
+void RegisterFlightAreaTypes();
+
 }  // namespace Mindrel

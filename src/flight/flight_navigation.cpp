@@ -1,6 +1,7 @@
 #include "flight/flight_navigation.h"
 
 #include <array>
+#include "engine/registration.h"
 
 namespace Mindrel {
 
@@ -16,6 +17,11 @@ void FlightNavigation::DrawGizmos(engine::Gizmos& gizmos) const {
             area->DrawGizmos(gizmos);
         }
     }
+}
+
+void RegisterFlightNavigationTypes() {
+    engine::Register<FlightNavigation>("Mindrel.FlightNavigation")
+        .Field("flightAreas", &FlightNavigation::flightAreas);
 }
 
 }  // namespace Mindrel

@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/delegate.h"
 #include "engine/component.h"
+#include "engine/delegate.h"
 #include "engine/ref.h"
 #include "flight/flight_area.h"
 
@@ -30,5 +30,7 @@ public:
     // Every area of `flightAreas`.
     void DrawGizmos(engine::Gizmos& gizmos) const override;
 };
+
+void RegisterFlightNavigationTypes();
 
 }  // namespace Mindrel

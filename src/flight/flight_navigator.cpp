@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 
 namespace Mindrel {
@@ -284,6 +285,22 @@ engine::Node& FlightNavigator::CheckTransform() {
 
 float FlightNavigator::Now() const {
     return time().time();
+}
+
+void RegisterFlightNavigatorTypes() {
+    engine::RegisterEnum<FlightNavigator::Axis>({"x", "y", "z"});
+    engine::Register<FlightNavigator>("Mindrel.FlightNavigator")
+        .Field("navigation", &FlightNavigator::navigation)
+        .Field("ai", &FlightNavigator::ai)
+        .Field("speed", &FlightNavigator::speed)
+        .Field("rotationSpeed", &FlightNavigator::rotationSpeed)
+        .Field("center", &FlightNavigator::center)
+        .Field("height", &FlightNavigator::height)
+        .Field("radius", &FlightNavigator::radius)
+        .Field("axis", &FlightNavigator::axis)
+        .Field("flying", &FlightNavigator::flying)
+        .Field("maxFailureCount", &FlightNavigator::maxFailureCount)
+        .Operation("SetDestination", &FlightNavigator::SetDestination);
 }
 
 }  // namespace Mindrel

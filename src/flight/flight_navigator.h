@@ -105,4 +105,6 @@ private:
     std::optional<glm::vec3> retryTarget_;
 };
 
+void RegisterFlightNavigatorTypes();
+
 }  // namespace Mindrel

@@ -8,6 +8,7 @@
 #include "engine/media/renderer.h"
 #include "engine/message.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace Mindrel {
@@ -194,6 +195,31 @@ float AttackData::damage() const {
 
 float AttackData::plusOrMinusDamage() const {
     return attackState ? attackState->plusOrMinusDamage : 0;
+}
+
+void RegisterAttackStateTypes() {
+    engine::RegisterEnum<AttackState::AttackMode>({"Animation", "Interval"});
+    engine::Register<AttackState>("Mindrel.AttackState")
+        .Base<CooldownableState>()
+        .Field("attackDamage", &AttackState::attackDamage)
+        .Field("plusOrMinusDamage", &AttackState::plusOrMinusDamage)
+        .Field("findVisibleTargetsOnly", &AttackState::findVisibleTargetsOnly)
+        .Field("attackAnimName", &AttackState::attackAnimName)
+        .Field("attackPoint", &AttackState::attackPoint)
+        .Field("inheritPreviousStateMovement", &AttackState::inheritPreviousStateMovement)
+        .Field("scriptWithAttackMethod", &AttackState::scriptWithAttackMethod)
+        .Field("methodName", &AttackState::methodName)
+        .Field("attackBasedOn", &AttackState::attackBasedOn)
+        .Field("initialAttackTime", &AttackState::initialAttackTime)
+        .Field("attackInterval", &AttackState::attackInterval)
+        .Field("attacksBeforeReload", &AttackState::attacksBeforeReload)
+        .Field("attackCount", &AttackState::attackCount)
+        .Field("reloadState", &AttackState::reloadState)
+        .Field("noTargetState", &AttackState::noTargetState);
+    engine::Register<AttackData>("Mindrel.AttackData")
+        .Field("fsm", &AttackData::fsm)
+        .Field("attackState", &AttackData::attackState)
+        .Field("target", &AttackData::target);
 }
 
 }  // namespace Mindrel

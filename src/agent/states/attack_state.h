@@ -111,4 +111,6 @@ struct AttackData {
     float plusOrMinusDamage() const;
 };
 
+void RegisterAttackStateTypes();
+
 }  // namespace Mindrel

@@ -2,6 +2,7 @@
 
 #include "agent/mindrels.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 
 namespace Mindrel {
@@ -27,5 +28,11 @@ void ChangeState::Action(Mindrels& fsm) {
 }
 
 void ChangeState::StateEnded(Mindrels&) {}
+
+void RegisterChangeStateTypes() {
+    engine::Register<ChangeState>("Mindrel.ChangeState")
+        .Base<BaseState>()
+        .Field("changeInto", &ChangeState::changeInto);
+}
 
 }  // namespace Mindrel

@@ -25,4 +25,6 @@ private:
     bool changeTried = false;
 };
 
+void RegisterChangeStateTypes();
+
 }  // namespace Mindrel

@@ -1,6 +1,7 @@
 #include "agent/states/change_tag_state.h"
 
 #include "agent/mindrels.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace Mindrel {
@@ -16,5 +17,11 @@ bool ChangeTagState::Reason(Mindrels&) {
 void ChangeTagState::Action(Mindrels&) {}
 
 void ChangeTagState::StateEnded(Mindrels&) {}
+
+void RegisterChangeTagStateTypes() {
+    engine::Register<ChangeTagState>("Mindrel.ChangeTagState")
+        .Base<BaseState>()
+        .Field("newTag", &ChangeTagState::newTag);
+}
 
 }  // namespace Mindrel

@@ -18,4 +18,6 @@ public:
     void StateEnded(Mindrels& fsm) override;
 };
 
+void RegisterChangeTagStateTypes();
+
 }  // namespace Mindrel

@@ -4,6 +4,7 @@
 #include "engine/clock.h"
 #include "engine/node.h"
 #include "engine/physics/collider.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 
 namespace Mindrel {
@@ -49,6 +50,18 @@ void DeadState::DestroyColliders(engine::SceneObject& agent) {
     for (engine::Collider* collider : colliders) {
         scene().Destroy(*collider);
     }
+}
+
+void RegisterDeadStateTypes() {
+    engine::Register<DeadState>("Mindrel.DeadState")
+        .Base<BaseState>()
+        .Field("destroyObject", &DeadState::destroyObject)
+        .Field("destroyAfterTime", &DeadState::destroyAfterTime)
+        .Field("destroyColliders", &DeadState::destroyColliders)
+        .Field("destroyComponents", &DeadState::destroyComponents)
+        .Field("componentsToDestroy", &DeadState::componentsToDestroy)
+        .Field("changeTag", &DeadState::changeTag)
+        .Field("deadTag", &DeadState::deadTag);
 }
 
 }  // namespace Mindrel

@@ -42,4 +42,6 @@ private:
     float destroyTime = 0;
 };
 
+void RegisterDeadStateTypes();
+
 }  // namespace Mindrel

@@ -5,6 +5,7 @@
 #include "agent/mindrels.h"
 #include "engine/message.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace Mindrel {
@@ -33,6 +34,15 @@ void DefendState::Notify(const std::string& methodName) {
     if (defensiveCallScript && !methodName.empty()) {
         engine::SendMessage(defensiveCallScript->object(), methodName, std::any(this), true);
     }
+}
+
+void RegisterDefendStateTypes() {
+    engine::Register<DefendState>("Mindrel.DefendState")
+        .Base<CooldownableState>()
+        .Field("defensiveBonus", &DefendState::defensiveBonus)
+        .Field("defensiveCallScript", &DefendState::defensiveCallScript)
+        .Field("startDefendMethodName", &DefendState::startDefendMethodName)
+        .Field("endDefendMethodName", &DefendState::endDefendMethodName);
 }
 
 }  // namespace Mindrel

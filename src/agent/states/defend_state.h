@@ -32,4 +32,6 @@ private:
     void Notify(const std::string& methodName);
 };
 
+void RegisterDefendStateTypes();
+
 }  // namespace Mindrel

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 
 namespace Mindrel {
@@ -96,6 +97,20 @@ bool FleeState::FarFromPlayers(Mindrels& fsm) {
     const engine::Node* player = fsm.GetClosestPlayer(objectFinder->GetTransforms());
     return !player ||
            engine::SquaredDistance(fsm.node().position(), player->position()) > sqrStopFleeDistance;
+}
+
+void RegisterFleeStateTypes() {
+    engine::RegisterEnum<FleeMode>(
+        {"NearestTaggedObject", "FixedTarget", "Direction", "AwayFromNearestTaggedObject"});
+    engine::Register<FleeState>("Mindrel.FleeState")
+        .Base<BaseState>()
+        .Field("fleeMode", &FleeState::fleeMode)
+        .Field("fleeTargetTag", &FleeState::fleeTargetTag)
+        .Field("fleeToTarget", &FleeState::fleeToTarget)
+        .Field("fleeDirection", &FleeState::fleeDirection)
+        .Field("flightEndedState", &FleeState::flightEndedState)
+        .Field("distanceToTargetThreshold", &FleeState::distanceToTargetThreshold)
+        .Field("stopFleeDistance", &FleeState::stopFleeDistance);
 }
 
 }  // namespace Mindrel

@@ -54,4 +54,6 @@ private:
     std::vector<engine::Ref<engine::SceneObject>> fleeToObjects;
 };
 
+void RegisterFleeStateTypes();
+
 }  // namespace Mindrel

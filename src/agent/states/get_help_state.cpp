@@ -8,6 +8,7 @@
 #include "engine/math.h"
 #include "engine/message.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 
 namespace Mindrel {
@@ -53,6 +54,15 @@ void GetHelpState::HelpAnotherFSM(glm::vec3 helpTargetPosition, Mindrels& otherF
         help->helpPoint = helpTargetPosition;
         otherFSM.ChangeActiveState(help);
     }
+}
+
+void RegisterGetHelpStateTypes() {
+    engine::Register<GetHelpState>("Mindrel.GetHelpState")
+        .Base<CooldownableState>()
+        .Field("helpRadius", &GetHelpState::helpRadius)
+        .Field("helpTag", &GetHelpState::helpTag)
+        .Field("stateDuration", &GetHelpState::stateDuration)
+        .Field("changeToState", &GetHelpState::changeToState);
 }
 
 }  // namespace Mindrel

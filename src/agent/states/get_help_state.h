@@ -39,4 +39,6 @@ private:
     float endStateTime = 0;
 };
 
+void RegisterGetHelpStateTypes();
+
 }  // namespace Mindrel

@@ -4,6 +4,7 @@
 #include "engine/media/renderer.h"
 #include "engine/node.h"
 #include "engine/physics/collider.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace Mindrel {
@@ -63,6 +64,15 @@ void GetInvisibleState::SetVisible(bool visible) {
     if (disableColliders) {
         SetAllEnabled(aiColliders, visible);
     }
+}
+
+void RegisterGetInvisibleStateTypes() {
+    engine::Register<GetInvisibleState>("Mindrel.GetInvisibleState")
+        .Base<CooldownableState>()
+        .Field("returnToPreviousState", &GetInvisibleState::returnToPreviousState)
+        .Field("goToState", &GetInvisibleState::goToState)
+        .Field("duration", &GetInvisibleState::duration)
+        .Field("disableColliders", &GetInvisibleState::disableColliders);
 }
 
 }  // namespace Mindrel

@@ -44,4 +44,6 @@ private:
     void SetVisible(bool visible);
 };
 
+void RegisterGetInvisibleStateTypes();
+
 }  // namespace Mindrel

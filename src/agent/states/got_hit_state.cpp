@@ -4,6 +4,7 @@
 #include "agent/states/dead_state.h"
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/registration.h"
 
 namespace Mindrel {
 
@@ -35,5 +36,13 @@ void GotHitState::Action(Mindrels& fsm) {
 }
 
 void GotHitState::StateEnded(Mindrels&) {}
+
+void RegisterGotHitStateTypes() {
+    engine::Register<GotHitState>("Mindrel.GotHitState")
+        .Base<CooldownableState>()
+        .Field("hitStateDuration", &GotHitState::hitStateDuration)
+        .Field("returnToPreviousState", &GotHitState::returnToPreviousState)
+        .Field("changeToState", &GotHitState::changeToState);
+}
 
 }  // namespace Mindrel

@@ -29,4 +29,6 @@ private:
     float endStateTime = 0;
 };
 
+void RegisterGotHitStateTypes();
+
 }  // namespace Mindrel

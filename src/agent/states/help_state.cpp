@@ -5,6 +5,7 @@
 #include "agent/mindrels.h"
 #include "engine/math.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 
 namespace Mindrel {
 
@@ -38,6 +39,17 @@ bool HelpState::CanHelp(Mindrels& fsm) {
     return current &&
            std::any_of(helpStates.begin(), helpStates.end(),
                        [current](const engine::Ref<BaseState>& s) { return s && s->name == current->name; });
+}
+
+void RegisterHelpStateTypes() {
+    engine::RegisterEnum<HelpCondition>({"AlwaysHelp", "WhenInSpecificStates"});
+    engine::Register<HelpState>("Mindrel.HelpState")
+        .Base<BaseState>()
+        .Field("helpCondition", &HelpState::helpCondition)
+        .Field("helpStates", &HelpState::helpStates)
+        .Field("withinHelpPointDistance", &HelpState::withinHelpPointDistance)
+        .Field("helpPoint", &HelpState::helpPoint)
+        .Field("helpPointReachedState", &HelpState::helpPointReachedState);
 }
 
 }  // namespace Mindrel

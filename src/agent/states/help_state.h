@@ -35,4 +35,6 @@ public:
     bool CanHelp(Mindrels& fsm);
 };
 
+void RegisterHelpStateTypes();
+
 }  // namespace Mindrel

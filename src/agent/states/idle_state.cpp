@@ -2,6 +2,7 @@
 
 #include "agent/mindrels.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 
 namespace Mindrel {
@@ -35,6 +36,12 @@ void IdleState::StateEnded(Mindrels&) {
     if (targetRotationObject) {
         scene().Destroy(*targetRotationObject);
     }
+}
+
+void RegisterIdleStateTypes() {
+    engine::Register<IdleState>("Mindrel.IdleState")
+        .Base<BaseState>()
+        .Field("rotatesTowardTarget", &IdleState::rotatesTowardTarget);
 }
 
 }  // namespace Mindrel

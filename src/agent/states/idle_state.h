@@ -32,4 +32,6 @@ private:
     engine::Ref<engine::SceneObject> targetRotationObject;
 };
 
+void RegisterIdleStateTypes();
+
 }  // namespace Mindrel

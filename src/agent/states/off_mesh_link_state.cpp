@@ -9,6 +9,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/node.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace Mindrel {
@@ -151,6 +152,14 @@ void OffMeshLinkState::PlaceAgent(glm::vec3 position) {
 
 float OffMeshLinkState::Now() const {
     return time().time();
+}
+
+void RegisterOffMeshLinkStateTypes() {
+    engine::Register<OffMeshLinkState>("Mindrel.OffMeshLinkState")
+        .Base<BaseState>()
+        .Field("jumpDelay", &OffMeshLinkState::jumpDelay)
+        .Field("returnToPreviousState", &OffMeshLinkState::returnToPreviousState)
+        .Field("transitionState", &OffMeshLinkState::transitionState);
 }
 
 }  // namespace Mindrel

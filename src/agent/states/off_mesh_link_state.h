@@ -70,4 +70,6 @@ private:
     bool navMeshAgentEnabledState = false;
 };
 
+void RegisterOffMeshLinkStateTypes();
+
 }  // namespace Mindrel

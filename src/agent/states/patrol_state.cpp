@@ -9,6 +9,7 @@
 #include "engine/math.h"
 #include "engine/node.h"
 #include "engine/random.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 
 namespace Mindrel {
@@ -229,6 +230,22 @@ engine::Node* PatrolState::GetCurrentPatrolTarget() const {
         return nullptr;
     }
     return patrolPoints[currentPatrolPoint].get();
+}
+
+void RegisterPatrolStateTypes() {
+    engine::RegisterEnum<PatrolMode>({"Once", "Loop", "PingPong", "Random"});
+    engine::RegisterEnum<ContinuePatrolMode>(
+        {"Reset", "ContinuePrevious", "NearestNode", "NearestNextNode", "Random"});
+    engine::Register<PatrolState>("Mindrel.PatrolState")
+        .Base<BaseState>()
+        .Field("patrolPointsGroup", &PatrolState::patrolPointsGroup)
+        .Field("pointDistanceThreshold", &PatrolState::pointDistanceThreshold)
+        .Field("useAccurateCornering", &PatrolState::useAccurateCornering)
+        .Field("corneringError", &PatrolState::corneringError)
+        .Field("patrolMode", &PatrolState::patrolMode)
+        .Field("continuePatrolMode", &PatrolState::continuePatrolMode)
+        .Field("patrolEndedState", &PatrolState::patrolEndedState)
+        .Operation("ResetPatrol", &PatrolState::ResetPatrol);
 }
 
 }  // namespace Mindrel

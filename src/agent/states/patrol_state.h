@@ -78,4 +78,6 @@ private:
     bool patrolsOnTheSpot = false;
 };
 
+void RegisterPatrolStateTypes();
+
 }  // namespace Mindrel

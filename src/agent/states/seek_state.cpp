@@ -9,6 +9,7 @@
 #include "engine/math.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/random.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 
 namespace Mindrel {
@@ -148,6 +149,20 @@ void SeekState::PlanPath() {
 void SeekState::DrawGizmos(engine::Gizmos& gizmos) const {
     gizmos.SetColor({1, 0, 0, 1});
     gizmos.DrawSphere(targetPosition, 0.5f);
+}
+
+void RegisterSeekStateTypes() {
+    engine::Register<SeekState>("Mindrel.SeekState")
+        .Base<BaseState>()
+        .Field("specifySeekTarget", &SeekState::specifySeekTarget)
+        .Field("seekTarget", &SeekState::seekTarget)
+        .Field("seekTargetReachedState", &SeekState::seekTargetReachedState)
+        .Field("noSeekTargetFoundState", &SeekState::noSeekTargetFoundState)
+        .Field("distanceToTargetThreshold", &SeekState::distanceToTargetThreshold)
+        .Field("encircleTarget", &SeekState::encircleTarget)
+        .Field("destroyTargetWhenReached", &SeekState::destroyTargetWhenReached)
+        .Field("getAsCloseAsPossible", &SeekState::getAsCloseAsPossible)
+        .Field("noMovementState", &SeekState::noMovementState);
 }
 
 }  // namespace Mindrel

@@ -71,4 +71,6 @@ private:
     float nextCheck = 0;
 };
 
+void RegisterSeekStateTypes();
+
 }  // namespace Mindrel

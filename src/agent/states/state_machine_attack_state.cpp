@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/media/animator.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 #include "engine/type_registry.h"
 
@@ -68,6 +69,13 @@ bool StateMachineAttackState::HasAnimatorLayer() const {
 
 float StateMachineAttackState::LayerCyclePosition() const {
     return CyclePosition(animator->GetCurrentAnimatorStateInfo(stateMachineLayerIndex).normalizedTime);
+}
+
+void RegisterStateMachineAttackStateTypes() {
+    engine::Register<StateMachineAttackState>("Mindrel.StateMachineAttackState")
+        .Base<AttackState>()
+        .Field("animator", &StateMachineAttackState::animator)
+        .Field("stateMachineLayerIndex", &StateMachineAttackState::stateMachineLayerIndex);
 }
 
 }  // namespace Mindrel

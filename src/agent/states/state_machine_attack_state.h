@@ -36,4 +36,6 @@ private:
     float prevNormalizedTime = 0;
 };
 
+void RegisterStateMachineAttackStateTypes();
+
 }  // namespace Mindrel

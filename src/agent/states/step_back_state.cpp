@@ -6,6 +6,7 @@
 #include "engine/math.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace Mindrel {
@@ -63,6 +64,14 @@ bool StepBackState::HasMovement(glm::vec3 currentPosition) {
 void StepBackState::DrawGizmos(engine::Gizmos& gizmos) const {
     gizmos.SetColor({1, 0, 0, 1});
     gizmos.DrawSphere(targetPosition, 0.5f);
+}
+
+void RegisterStepBackStateTypes() {
+    engine::Register<StepBackState>("Mindrel.StepBackState")
+        .Base<BaseState>()
+        .Field("nextState", &StepBackState::nextState)
+        .Field("distance", &StepBackState::distance)
+        .Field("stopThreshold", &StepBackState::stopThreshold);
 }
 
 }  // namespace Mindrel

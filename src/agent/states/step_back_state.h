@@ -49,4 +49,6 @@ private:
     MovementCheck movementCheck;
 };
 
+void RegisterStepBackStateTypes();
+
 }  // namespace Mindrel

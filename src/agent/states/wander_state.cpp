@@ -8,6 +8,7 @@
 #include "engine/node.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/random.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 
 namespace Mindrel {
@@ -100,6 +101,15 @@ bool WanderState::WithinAnchorDistance(glm::vec3 point) const {
 
 void WanderState::TurnAside() {
     node().Rotate({0, 90, 0});
+}
+
+void RegisterWanderStateTypes() {
+    engine::Register<WanderState>("Mindrel.WanderState")
+        .Base<BaseState>()
+        .Field("floorLayers", &WanderState::floorLayers)
+        .Field("stayCloseToPoint", &WanderState::stayCloseToPoint)
+        .Field("anchorPoint", &WanderState::anchorPoint)
+        .Field("maxDistanceFromAnchor", &WanderState::maxDistanceFromAnchor);
 }
 
 }  // namespace Mindrel

@@ -53,4 +53,6 @@ private:
     MovementCheck movementCheck;
 };
 
+void RegisterWanderStateTypes();
+
 }  // namespace Mindrel

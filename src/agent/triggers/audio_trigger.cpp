@@ -9,6 +9,7 @@
 #include "engine/math.h"
 #include "engine/media/audio_source.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace Mindrel {
@@ -82,6 +83,15 @@ bool AudioTrigger::CheckSample(float sample, float distance, const engine::Audio
         attenuation = 1 / (distance - 1);
     }
     return sample * attenuation > volumeTriggerLevel;
+}
+
+void RegisterAudioTriggerTypes() {
+    engine::Register<AudioTrigger>("Mindrel.AudioTrigger")
+        .Base<BaseTrigger>()
+        .Field("audioCachePoint", &AudioTrigger::audioCachePoint)
+        .Field("volumeTriggerLevel", &AudioTrigger::volumeTriggerLevel)
+        .Field("setAudioTransformAsSeekTarget", &AudioTrigger::setAudioTransformAsSeekTarget)
+        .Field("seekState", &AudioTrigger::seekState);
 }
 
 }  // namespace Mindrel

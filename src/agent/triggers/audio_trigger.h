@@ -43,4 +43,6 @@ private:
     std::vector<engine::AudioSource*> foundSources_;  // scratch for the search, kept for its capacity
 };
 
+void RegisterAudioTriggerTypes();
+
 }  // namespace Mindrel

@@ -4,6 +4,7 @@
 
 #include "agent/mindrels.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace Mindrel {
@@ -59,6 +60,26 @@ bool InSameLayerTrigger::Evaluate(Mindrels& fsm) {
     return std::any_of(
         candidates.begin(), candidates.end(),
         [layer](const engine::Ref<engine::Node>& candidate) { return candidate->object().layer() == layer; });
+}
+
+void RegisterComparisonTriggerTypes() {
+    const std::vector<std::string> conditionNames{"LessThan", "GreaterThan", "EqualTo"};
+    engine::RegisterEnum<ItemCountTrigger::ComparisonCondition>(conditionNames);
+    engine::Register<ItemCountTrigger>("Mindrel.ItemCountTrigger")
+        .Base<BaseTrigger>()
+        .Field("comparisonCondition", &ItemCountTrigger::comparisonCondition)
+        .Field("itemCount", &ItemCountTrigger::itemCount);
+    engine::RegisterEnum<CheckVariableTrigger::CheckCondition>(conditionNames);
+    engine::Register<CheckVariableTrigger>("Mindrel.CheckVariableTrigger")
+        .Base<BaseTrigger>()
+        .Field("varIndex", &CheckVariableTrigger::varIndex)
+        .Field("checkCondition", &CheckVariableTrigger::checkCondition)
+        .Field("numValue", &CheckVariableTrigger::numValue)
+        .Field("boolValue", &CheckVariableTrigger::boolValue);
+    engine::Register<CurrentStateTrigger>("Mindrel.CurrentStateTrigger")
+        .Base<BaseTrigger>()
+        .Field("checkState", &CurrentStateTrigger::checkState);
+    engine::Register<InSameLayerTrigger>("Mindrel.InSameLayerTrigger").Base<BaseTrigger>();
 }
 
 }  // namespace Mindrel

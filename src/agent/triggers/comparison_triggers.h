@@ -57,4 +57,6 @@ public:
     bool Evaluate(Mindrels& fsm) override;
 };
 
+void RegisterComparisonTriggerTypes();
+
 }  // namespace Mindrel

@@ -3,6 +3,7 @@
 #include "agent/mindrels.h"
 #include "engine/math.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 
 namespace Mindrel {
 
@@ -30,6 +31,16 @@ bool DistanceTrigger::Evaluate(Mindrels& fsm) {
         }
     }
     return result;
+}
+
+void RegisterDistanceTriggerTypes() {
+    engine::RegisterEnum<DistanceNegotiation>({"Default", "Any", "All"});
+    engine::Register<DistanceTrigger>("Mindrel.DistanceTrigger")
+        .Base<BaseTrigger>()
+        .Field("distanceThreshold", &DistanceTrigger::distanceThreshold)
+        .Field("negotiationMode", &DistanceTrigger::negotiationMode);
+    engine::Register<WithinDistanceTrigger>("Mindrel.WithinDistanceTrigger").Base<DistanceTrigger>();
+    engine::Register<BeyondDistanceTrigger>("Mindrel.BeyondDistanceTrigger").Base<DistanceTrigger>();
 }
 
 }  // namespace Mindrel

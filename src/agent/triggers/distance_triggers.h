@@ -48,4 +48,6 @@ public:
     }
 };
 
+void RegisterDistanceTriggerTypes();
+
 }  // namespace Mindrel

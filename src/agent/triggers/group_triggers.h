@@ -20,4 +20,6 @@ public:
     bool Evaluate(Mindrels&) override { return true; }
 };
 
+void RegisterGroupTriggerTypes();
+
 }  // namespace Mindrel

@@ -1,6 +1,7 @@
 #include "agent/triggers/health_triggers.h"
 
 #include "agent/mindrels.h"
+#include "engine/registration.h"
 
 namespace Mindrel {
 
@@ -14,6 +15,15 @@ bool LowHealthTrigger::IsThresholdCrossed(Mindrels& fsm) {
 
 bool IsAliveTrigger::Evaluate(Mindrels& fsm) {
     return fsm.health > 0;
+}
+
+void RegisterHealthTriggerTypes() {
+    engine::Register<HealthTrigger>("Mindrel.HealthTrigger")
+        .Base<BaseTrigger>()
+        .Field("healthThreshold", &HealthTrigger::healthThreshold);
+    engine::Register<HighHealthTrigger>("Mindrel.HighHealthTrigger").Base<HealthTrigger>();
+    engine::Register<LowHealthTrigger>("Mindrel.LowHealthTrigger").Base<HealthTrigger>();
+    engine::Register<IsAliveTrigger>("Mindrel.IsAliveTrigger").Base<BaseTrigger>();
 }
 
 }  // namespace Mindrel

@@ -36,4 +36,6 @@ public:
     bool Evaluate(Mindrels& fsm) override;
 };
 
+void RegisterHealthTriggerTypes();
+
 }  // namespace Mindrel

@@ -1,5 +1,6 @@
 #include "agent/triggers/key_triggers.h"
 
+#include "engine/registration.h"
 #include "engine/world.h"
 
 namespace Mindrel {
@@ -10,6 +11,15 @@ bool KeyDownTrigger::Evaluate(Mindrels&) {
 
 bool KeyUpTrigger::Evaluate(Mindrels&) {
     return world().input().GetKeyUp(keycode);
+}
+
+void RegisterKeyTriggerTypes() {
+    engine::Register<KeyDownTrigger>("Mindrel.KeyDownTrigger")
+        .Base<BaseTrigger>()
+        .Field("keycode", &KeyDownTrigger::keycode);
+    engine::Register<KeyUpTrigger>("Mindrel.KeyUpTrigger")
+        .Base<BaseTrigger>()
+        .Field("keycode", &KeyUpTrigger::keycode);
 }
 
 }  // namespace Mindrel

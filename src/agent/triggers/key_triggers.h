@@ -26,4 +26,6 @@ public:
     bool Evaluate(Mindrels& fsm) override;
 };
 
+void RegisterKeyTriggerTypes();
+
 }  // namespace Mindrel

@@ -6,6 +6,7 @@
 #include "engine/gizmos.h"
 #include "engine/math.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace Mindrel {
@@ -77,6 +78,14 @@ void PathReachableTrigger::DrawGizmos(engine::Gizmos& gizmos) const {
     if (std::isfinite(previousDestination.x)) {
         gizmos.DrawSphere(previousDestination, kGizmoRadius);
     }
+}
+
+void RegisterNavigationTriggerTypes() {
+    engine::Register<IsOnOffMeshLinkTrigger>("Mindrel.IsOnOffMeshLinkTrigger").Base<BaseTrigger>();
+    engine::Register<PathReachableTrigger>("Mindrel.PathReachableTrigger")
+        .Base<BaseTrigger>()
+        .Field("ureachableThreshold", &PathReachableTrigger::ureachableThreshold)
+        .Field("ignoreYPosition", &PathReachableTrigger::ignoreYPosition);
 }
 
 }  // namespace Mindrel

@@ -53,4 +53,6 @@ private:
     std::optional<engine::NavMeshPath> path;
 };
 
+void RegisterNavigationTriggerTypes();
+
 }  // namespace Mindrel

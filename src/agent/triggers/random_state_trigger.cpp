@@ -3,6 +3,7 @@
 #include "agent/mindrels.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/registration.h"
 
 namespace Mindrel {
 
@@ -46,6 +47,13 @@ float GoToRandomStateTrigger::WeightOf(size_t index) {
             "weight are never chosen.");
     }
     return 0;
+}
+
+void RegisterRandomStateTriggerTypes() {
+    engine::Register<GoToRandomStateTrigger>("Mindrel.GoToRandomStateTrigger")
+        .Base<BaseTrigger>()
+        .Field("states", &GoToRandomStateTrigger::states)
+        .Field("weights", &GoToRandomStateTrigger::weights);
 }
 
 }  // namespace Mindrel

@@ -33,4 +33,6 @@ private:
     bool warnedMissingWeight_ = false;
 };
 
+void RegisterRandomStateTriggerTypes();
+
 }  // namespace Mindrel

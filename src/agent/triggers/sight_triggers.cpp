@@ -5,6 +5,7 @@
 #include "agent/triggers/seek_target.h"
 #include "engine/clock.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 
 namespace Mindrel {
 
@@ -57,6 +58,19 @@ void CustomNoPlayerInSightTrigger::ChangeToTransitionState(Mindrels& fsm) {
         PinSeekTarget(*seekState, attackState->GetLastKnownTarget());
     }
     fsm.ChangeActiveState(target);
+}
+
+void RegisterSightTriggerTypes() {
+    engine::Register<LineOfSightTrigger>("Mindrel.LineOfSightTrigger")
+        .Base<BaseTrigger>()
+        .Field("sightTransformOverride", &LineOfSightTrigger::sightTransformOverride);
+    engine::Register<MultiPlayerLineOfSightTrigger>("Mindrel.MultiPlayerLineOfSightTrigger")
+        .Base<LineOfSightTrigger>();
+    engine::Register<NoPlayerInSightTrigger>("Mindrel.NoPlayerInSightTrigger")
+        .Base<BaseTrigger>()
+        .Field("triggerAfterTime", &NoPlayerInSightTrigger::triggerAfterTime);
+    engine::Register<CustomNoPlayerInSightTrigger>("Mindrel.CustomNoPlayerInSightTrigger")
+        .Base<NoPlayerInSightTrigger>();
 }
 
 }  // namespace Mindrel

@@ -60,4 +60,6 @@ public:
     void ChangeToTransitionState(Mindrels& fsm) override;
 };
 
+void RegisterSightTriggerTypes();
+
 }  // namespace Mindrel

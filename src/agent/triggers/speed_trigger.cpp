@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/math.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 
 namespace Mindrel {
 
@@ -67,6 +68,15 @@ void SpeedExceededTrigger::RecordPosition(engine::Node& node, glm::vec3 position
         }
     }
     transformPreviousPositions.emplace_back(&node, position);
+}
+
+void RegisterSpeedTriggerTypes() {
+    engine::Register<SpeedExceededTrigger>("Mindrel.SpeedExceededTrigger")
+        .Base<BaseTrigger>()
+        .Field("speedThreshold", &SpeedExceededTrigger::speedThreshold)
+        .Field("maxDistanceFromAI", &SpeedExceededTrigger::maxDistanceFromAI)
+        .Field("setTransformAsSeekTarget", &SpeedExceededTrigger::setTransformAsSeekTarget)
+        .Field("seekState", &SpeedExceededTrigger::seekState);
 }
 
 }  // namespace Mindrel

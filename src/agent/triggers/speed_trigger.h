@@ -46,4 +46,6 @@ private:
     float previousCheckTime = 0;
 };
 
+void RegisterSpeedTriggerTypes();
+
 }  // namespace Mindrel

@@ -2,6 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/random.h"
+#include "engine/registration.h"
 
 namespace Mindrel {
 
@@ -33,6 +34,16 @@ void TimerTrigger::ResetTimer() {
 
 void TimerTrigger::ResetTimer(float currentTime, float newDuration) {
     timerExpiration = currentTime + newDuration;
+}
+
+void RegisterTimerTriggerTypes() {
+    engine::RegisterEnum<ResetMode>({"OnStateEnter", "WhenTriggered", "Never"});
+    engine::Register<TimerTrigger>("Mindrel.TimerTrigger")
+        .Base<BaseTrigger>()
+        .Field("duration", &TimerTrigger::duration)
+        .Field("plusOrMinusDuration", &TimerTrigger::plusOrMinusDuration)
+        .Field("timerResetMode", &TimerTrigger::timerResetMode)
+        .Operation("ResetTimer", static_cast<void (TimerTrigger::*)()>(&TimerTrigger::ResetTimer));
 }
 
 }  // namespace Mindrel

@@ -34,4 +34,6 @@ private:
     float timerExpiration = 0;
 };
 
+void RegisterTimerTriggerTypes();
+
 }  // namespace Mindrel

@@ -10,6 +10,7 @@
 #include "engine/media/screen.h"
 #include "engine/node.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 
 namespace Mindrel {
@@ -131,6 +132,15 @@ void IsObstructedFromPlayers::DrawGizmos(engine::Gizmos& gizmos) const {
     for (const auto& [start, end] : debugRays_) {
         gizmos.DrawLine(start, end);
     }
+}
+
+void RegisterViewTriggerTypes() {
+    engine::Register<InPlayerViewTrigger>("Mindrel.InPlayerViewTrigger")
+        .Base<BaseTrigger>()
+        .Field("updateViewBounds", &InPlayerViewTrigger::updateViewBounds);
+    engine::Register<IsObstructedFromPlayers>("Mindrel.IsObstructedFromPlayers")
+        .Base<BaseTrigger>()
+        .Field("maximumCheckDistance", &IsObstructedFromPlayers::maximumCheckDistance);
 }
 
 }  // namespace Mindrel

@@ -75,4 +75,6 @@ private:
     std::vector<std::pair<glm::vec3, glm::vec3>> debugRays_;  // start and end, kept for its capacity
 };
 
+void RegisterViewTriggerTypes();
+
 }  // namespace Mindrel

@@ -1,4 +1,4 @@
-#include "agent/triggers/trigger_types.h"
+#include "agent/agent_types.h"
 
 #include <string>
 
