@@ -1,10 +1,16 @@
 #include "engine/engine_types.h"
 
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/off_mesh_link.h"
+#include "engine/physics/collider.h"
+
 namespace engine {
 
+// Each family registers at the end of its own .cpp.
 void RegisterEngineTypes() {
-    RegisterPhysicsTypes();
-    RegisterNavigationTypes();
+    RegisterColliderTypes();
+    RegisterNavMeshAgentTypes();
+    RegisterOffMeshLinkTypes();
     RegisterMediaTypes();
 }
 

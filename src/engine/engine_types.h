@@ -6,8 +6,6 @@ namespace engine {
 // Registers every engine type; safe to call more than once.
 void RegisterEngineTypes();
 
-void RegisterPhysicsTypes();
-void RegisterNavigationTypes();
 void RegisterMediaTypes();
 void ResetMediaStatics();
 

@@ -2,6 +2,7 @@
 
 #include "engine/math.h"
 #include "engine/nav/navigation.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 #include "engine/state_hash.h"
 
@@ -70,6 +71,20 @@ void NavMeshAgent::OnEnable() {
 
 void NavMeshAgent::OnDisable() {
     scene().navigation().Leave(*this);
+}
+
+void RegisterNavMeshAgentTypes() {
+    Register<NavMeshAgent>("NavMeshAgent")
+        .Field("speed", &NavMeshAgent::speed)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Field("acceleration", &NavMeshAgent::acceleration)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Field("radius", &NavMeshAgent::radius)
+        .Field("height", &NavMeshAgent::height)
+        .Field("baseOffset", &NavMeshAgent::baseOffset)
+        .Field("autoTraverseOffMeshLink", &NavMeshAgent::autoTraverseOffMeshLink)
+        .Field("updatePosition", &NavMeshAgent::updatePosition)
+        .Field("areaMask", &NavMeshAgent::areaMask);
 }
 
 }  // namespace engine

@@ -104,4 +104,6 @@ private:
     LinkState link_;
 };
 
+void RegisterNavMeshAgentTypes();
+
 }  // namespace engine

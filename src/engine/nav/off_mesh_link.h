@@ -19,4 +19,6 @@ public:
     int area = 0;  // 0 to 14, as area masks count them
 };
 
+void RegisterOffMeshLinkTypes();
+
 }  // namespace engine

@@ -69,4 +69,6 @@ public:
     CapsuleCollider() : Collider(Shape::Capsule) {}
 };
 
+void RegisterColliderTypes();
+
 }  // namespace engine
