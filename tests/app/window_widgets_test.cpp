@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include "ads/mediation.h"
 #include "app/window/textures.h"
 #include "app/window/ui_view.h"
 #include "app/window/widget_layout.h"
@@ -184,6 +185,39 @@ TEST_F(WindowClickTest, AClickGoesToTheTopmostButtonAndNeverThroughAPanel) {
     EXPECT_FALSE(quitPressed->activeSelf());
     ClickAt(quitAbovePopup);
     EXPECT_TRUE(quitPressed->activeSelf()) << "the uncovered part of Quit still works";
+}
+
+// The advert's own control, bottom right of the screen: 220 × 70 canvas units, 40 from the right and bottom.
+TEST_F(WindowClickTest, TheAdvertsControlEndsItAndGivesTheGameItsTimeBack) {
+    world.SetDataFolder(folder.path());
+    folder.Write("ads.json", R"({"interstitial": {"fills": true, "loadDelay": 0, "duration": 5},
+                                 "rewarded": {"fills": true, "loadDelay": 0, "duration": 5}})");
+    ads::Mediation& mediation = ads::Mediation::Get();
+    mediation.Initialize(world);
+    Frames(2);
+    const glm::vec2 control{canvas.size.x - 150, 75};
+    int closed = 0;
+    std::vector<bool> ended;
+
+    mediation.ShowInterstitial([&] { ++closed; });
+    Frames(60);
+    ASSERT_TRUE(mediation.advertShowing());
+    EXPECT_EQ(world.time().timeScale, 0) << "the game stands still under the advert";
+    ClickAt(control - glm::vec2{300, 0});
+    Frames(1);
+    EXPECT_TRUE(mediation.advertShowing()) << "a click beside the control does nothing";
+    ClickAt(control);
+    Frames(1);
+    EXPECT_EQ(closed, 1) << "Close closes the interstitial before its time";
+    EXPECT_EQ(world.time().timeScale, 1);
+
+    mediation.ShowRewardedVideo([&](bool watched) { ended.push_back(watched); });
+    Frames(1);
+    ClickAt(control);
+    Frames(1);
+    EXPECT_EQ(ended, std::vector<bool>{false}) << "Skip ends the video unwatched";
+    EXPECT_FALSE(mediation.advertShowing());
+    EXPECT_EQ(world.time().timeScale, 1);
 }
 
 }  // namespace
