@@ -20,6 +20,7 @@ namespace Mindrel {
 class AIAnimationState : public engine::Component {
 public:
     std::string name = "Untitled";
+    // Not read: a clip plays whole; kept so scene files that carry a frame range load.
     int startFrame = 0;
     int endFrame = 0;
     float speed = 1;
@@ -28,6 +29,7 @@ public:
     bool crossFadeOut = false;
     // Cross-fade duration for the state-machine animator, as a fraction of the length of the state left.
     float transitionTime = 0.2f;
+    // Not read: an editor's panel state; kept so scene files that carry it load.
     bool foldoutOpen = false;
 };
 
@@ -36,8 +38,10 @@ enum class AnimationType { Auto, StateMachine, Legacy, TwoD };
 
 class AIAnimationStates : public engine::Component {
 public:
+    // Not read: the brain's animation receiver decides how an entry plays; kept for scene files.
     AnimationType animationType = AnimationType::Auto;
     std::vector<engine::Ref<AIAnimationState>> states{1};
+    // Not read: the entries are found through `states`; kept so scene files naming their holder load.
     engine::Ref<engine::SceneObject> animationStatesObject;
 
     // The first entry of `states` with that name, remembered from then on; null when none has it (nothing

@@ -55,6 +55,7 @@ public:
     // The game's difficulty factor (0.5, 1 or 1.5), shared by all states.
     static float difficulty;
     float rotationSpeed = 360;
+    // Not read: the state picks its entries from `animationStates`; kept so scene files naming it load.
     engine::Ref<AIAnimationStates> animationStatesComponent;
     std::vector<engine::Ref<AIAnimationState>> animationStates{1};
     std::vector<Sound> sounds;

@@ -59,7 +59,9 @@ public:
     glm::vec3 eyePosition{0, 1.5f, 0};
     bool keepAgentUpright = true;
     float health = 100;
+    // Not read: health is not capped; kept so scene files that carry it load.
     float maxHealth = 100;
+    // Not read: the states are the ones `states` lists; the shipped scenes name their holder here.
     engine::Ref<engine::SceneObject> statesObject;
     engine::Ref<engine::Component> animationCallbackComponent;
     std::string animationCallbackMethodName;
