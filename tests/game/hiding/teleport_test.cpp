@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "game/hiding/player_rig.h"
+#include "game/player_fixture.h"
 
 namespace {
 
