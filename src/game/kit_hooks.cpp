@@ -61,13 +61,13 @@ void ShowCrouchState(bool crouching) {
     }
 }
 
+}  // namespace
+
 void BindGameButtons(kit::InputManager& input) {
     for (const auto& [action, button] : kGameButtons) {
         input.BindTouchButton(action, std::string(button));
     }
 }
-
-}  // namespace
 
 void InstallKitHooks() {
     static bool installed = false;

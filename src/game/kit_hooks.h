@@ -1,7 +1,14 @@
 // The game's additions to the first-person kit, filled into the kit's extension points.
 #pragma once
 
+namespace kit {
+class InputManager;
+}
+
 namespace game {
+
+// Gives the game's five actions (drop, teleport, hide, expose, mirror) their touch buttons.
+void BindGameButtons(kit::InputManager& input);
 
 // Installs the cut-scene, HUD, crouch and input hooks; called by RegisterGameTypes, once however often.
 void InstallKitHooks();

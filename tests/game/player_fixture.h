@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "game/adverts/morv_ads_controller.h"
-#include "kit/input_manager.h"
+#include "game/kit_hooks.h"
 #include "support/player_rig.h"
 
 namespace game_testing {
@@ -12,11 +12,7 @@ namespace game_testing {
 class GamePlayerTest : public testing_support::PlayerRigTest {
 protected:
     GamePlayerTest() {
-        input->BindTouchButton(kit::Action::MORV_DROP, "Drop");
-        input->BindTouchButton(kit::Action::MORV_TELEPORT, "Teleport");
-        input->BindTouchButton(kit::Action::MORV_HIDE, "Hide");
-        input->BindTouchButton(kit::Action::MORV_EXPOSE, "Expose");
-        input->BindTouchButton(kit::Action::MORV_MIRROR, "Mirror");
+        game::BindGameButtons(*input);
         auto& ads = scene->Create("Ads").AddComponent<game::MorvAdsController>();
         ads.HideOutAdsFrequency = 0;  // the moment runs its gate and counts, and shows nothing
     }
