@@ -1,5 +1,6 @@
 // Which widget a press goes to, as the window decides it: the topmost widget under the pointer that catches
 // presses, its own control or the nearest one above it; a panel shields what lies beneath.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/window/widget_layout.h"
 #include "engine/scene.h"
 #include "support/test_world.h"
+#include "touch/touch_controls.h"
 
 namespace {
 
@@ -158,15 +160,19 @@ protected:
     }
     ~WindowClickTest() override { ImGui::DestroyContext(); }
 
+    // One frame of the window's interface with the mouse at a canvas point.
+    void PointerFrame(glm::vec2 point, bool down) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 1.0f / 60;
+        io.MousePos = {point.x, canvas.size.y - point.y};
+        io.MouseDown[ImGuiMouseButton_Left] = down;
+        ImGui::NewFrame();
+        ui.Draw(world, canvas.size, true);
+        ImGui::Render();
+    }
     void ClickAt(glm::vec2 point) {
         for (const bool down : {false, true, false}) {
-            ImGuiIO& io = ImGui::GetIO();
-            io.DeltaTime = 1.0f / 60;
-            io.MousePos = {point.x, canvas.size.y - point.y};
-            io.MouseDown[ImGuiMouseButton_Left] = down;
-            ImGui::NewFrame();
-            ui.Draw(world, canvas.size, true);
-            ImGui::Render();
+            PointerFrame(point, down);
         }
     }
 
@@ -218,6 +224,30 @@ TEST_F(WindowClickTest, TheAdvertsControlEndsItAndGivesTheGameItsTimeBack) {
     EXPECT_EQ(ended, std::vector<bool>{false}) << "Skip ends the video unwatched";
     EXPECT_FALSE(mediation.advertShowing());
     EXPECT_EQ(world.time().timeScale, 1);
+}
+
+TEST_F(WindowClickTest, ATouchStickFollowsThePointerWhileHeldAndCentresOnRelease) {
+    const std::filesystem::path file = folder.Write("stick.json", R"({"objects": [
+      {"id": "canvas", "name": "Canvas", "components": [{"type": "touch.TouchControls"},
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]},
+      {"id": "move", "name": "Move", "parent": "canvas", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [200, 200],
+         "sizeDelta": [200, 200]}, {"type": "Image"}, {"type": "touch.TouchStick", "stick": "Move"}]}]})");
+    ASSERT_TRUE(world.LoadScene(file).ok());
+    Frames(1);
+    const auto stick = [] { return touch::TouchControls::Instance()->stick(touch::Stick::Move); };
+    PointerFrame({200, 200}, false);
+    PointerFrame({200, 200}, true);
+    for (const glm::vec2 at : {glm::vec2{250, 200}, glm::vec2{400, 200}, glm::vec2{200, 150}}) {
+        PointerFrame(at, true);
+        Frames(1);
+        const glm::vec2 want = glm::vec2{std::min(at.x - 200, 100.0f), at.y - 200} / 100.0f;
+        EXPECT_NEAR(stick().x, want.x, 1e-4f) << "pointer at " << at.x << ", " << at.y;
+        EXPECT_NEAR(stick().y, want.y, 1e-4f) << "pointer at " << at.x << ", " << at.y;
+    }
+    PointerFrame({200, 150}, false);
+    Frames(1);
+    EXPECT_EQ(stick(), glm::vec2(0)) << "let go, the stick centres";
 }
 
 }  // namespace

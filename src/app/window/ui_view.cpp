@@ -71,6 +71,7 @@ void UiView::ClaimPointer() {
 void UiView::Draw(engine::World& world, glm::vec2 screenPixels, bool pointerFree) {
     screen_ = screenPixels;
     scale_ = screenPixels.y / kReferenceHeight;
+    heldStickAt_.reset();
     const engine::Rect canvas{{0, 0}, {screenPixels.x / scale_, kReferenceHeight}};
     ImGui::SetNextWindowPos({0, 0});
     ImGui::SetNextWindowSize(Im(screenPixels));
@@ -101,6 +102,9 @@ void UiView::Draw(engine::World& world, glm::vec2 screenPixels, bool pointerFree
         apply();
     }
     pending_.clear();
+    if (heldStick_ && heldStickAt_) {
+        touch::SetStick(world, heldStick_->stick, *heldStickAt_);
+    }
 }
 
 void UiView::ReleaseAll(engine::World& world) {
@@ -155,7 +159,7 @@ void UiView::DrawControl(engine::World& world, const WidgetItem& item, int index
     if (touchButton) {
         DrawTouchButton(world, touchButton->buttonName, rect);
     } else if (touchStick) {
-        DrawTouchStick(world, *touchStick, rect);
+        DrawTouchStick(*touchStick, rect);
     } else if (auto* button = dynamic_cast<engine::Button*>(component)) {
         if (ImGui::InvisibleButton(kControlLabel, Im(glm::max(size, glm::vec2(1))))) {
             pending_.push_back([ref = engine::Ref<engine::Button>(button)] {
@@ -225,7 +229,7 @@ void UiView::DrawTouchButton(engine::World& world, const std::string& name, cons
     }
 }
 
-void UiView::DrawTouchStick(engine::World& world, touch::TouchStick& stick, const engine::Rect& rect) {
+void UiView::DrawTouchStick(touch::TouchStick& stick, const engine::Rect& rect) {
     const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
     const glm::vec2 centre = topLeft + size * 0.5f;
     const float radius = std::min(size.x, size.y) * 0.5f;
@@ -240,9 +244,7 @@ void UiView::DrawTouchStick(engine::World& world, touch::TouchStick& stick, cons
             knob = glm::normalize(knob);
         }
         heldStick_ = &stick;
-        pending_.push_back([&world, which = stick.stick, value = glm::vec2{knob.x, -knob.y}] {
-            touch::SetStick(world, which, value);
-        });
+        heldStickAt_ = {knob.x, -knob.y};
     }
     list.AddCircleFilled(Im(centre + knob * radius), radius * 0.4f, IM_COL32(255, 255, 255, 90), 24);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ private:
     void DrawGraphics(engine::SceneObject& object, const engine::Rect& rect);
     void DrawControl(engine::World& world, const WidgetItem& item, int index);
     void DrawTouchButton(engine::World& world, const std::string& name, const engine::Rect& rect);
-    void DrawTouchStick(engine::World& world, touch::TouchStick& stick, const engine::Rect& rect);
+    void DrawTouchStick(touch::TouchStick& stick, const engine::Rect& rect);
     void DrawHud(const engine::Rect& screen);
     void DrawAdvert(const engine::Rect& screen);
 
@@ -64,6 +65,7 @@ private:
     std::vector<std::function<void()>> pending_;
     std::vector<std::string> heldButtons_;
     engine::Ref<touch::TouchStick> heldStick_;
+    std::optional<glm::vec2> heldStickAt_;  // where the pointer holds it this frame, each axis -1..1
 };
 
 }  // namespace app
