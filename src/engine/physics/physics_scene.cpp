@@ -176,9 +176,71 @@ bool Blocks(const btBroadphaseProxy& proxy, int layerMask) {
     return !body.isTrigger && MaskHasLayer(layerMask, body.collider->object().layer());
 }
 
+// How far a ray from `from` along the unit `direction` goes before it enters the sphere, or a negative number
+// when it misses the sphere or starts inside it.
+btScalar EnterSphere(const btVector3& from, const btVector3& direction, const btVector3& centre,
+                     btScalar radius) {
+    const btVector3 offset = from - centre;
+    const btScalar along = offset.dot(direction);
+    const btScalar outside = offset.length2() - radius * radius;
+    const btScalar discriminant = along * along - outside;
+    if (outside <= 0 || along > 0 || discriminant < 0) {
+        return -1;
+    }
+    return -along - btSqrt(discriminant);
+}
+
+// Where a ray from `from` along the unit `direction` enters the capsule of the segment `a`–`b` (a sphere when
+// they are one point): false when it misses it or starts inside it. The capsule is its side and its two end
+// spheres; the ray comes to whichever it enters first, as it cannot reach an end face without entering its
+// sphere.
+bool EnterCapsule(const btVector3& from, const btVector3& direction, const btVector3& a, const btVector3& b,
+                  btScalar radius, btScalar& distance, btVector3& normal) {
+    const btVector3 axis = b - a;
+    const btScalar axisLength2 = axis.length2();
+    const auto nearestOnAxis = [&](const btVector3& point) {
+        return axisLength2 > 0
+                   ? a + axis * btClamped((point - a).dot(axis) / axisLength2, btScalar(0), btScalar(1))
+                   : a;
+    };
+    if ((from - nearestOnAxis(from)).length2() <= radius * radius) {
+        return false;
+    }
+    btScalar nearest = BT_LARGE_FLOAT;
+    for (const btVector3* end : {&a, &b}) {
+        if (const btScalar entry = EnterSphere(from, direction, *end, radius); entry >= 0) {
+            nearest = std::min(nearest, entry);
+        }
+    }
+    if (axisLength2 > 0) {
+        // The side: the parts of the ray's start and direction across the axis meet the radius.
+        const btVector3 unitAxis = axis / btSqrt(axisLength2);
+        const btVector3 offset = from - a;
+        const btVector3 offsetAcross = offset - unitAxis * offset.dot(unitAxis);
+        const btVector3 directionAcross = direction - unitAxis * direction.dot(unitAxis);
+        const btScalar speed2 = directionAcross.length2();
+        const btScalar along = offsetAcross.dot(directionAcross);
+        const btScalar discriminant = along * along - speed2 * (offsetAcross.length2() - radius * radius);
+        if (speed2 > 0 && discriminant >= 0) {
+            const btScalar entry = (-along - btSqrt(discriminant)) / speed2;
+            const btScalar height = (offset + direction * entry).dot(unitAxis);
+            if (entry >= 0 && height >= 0 && height * height <= axisLength2) {
+                nearest = std::min(nearest, entry);
+            }
+        }
+    }
+    if (nearest == BT_LARGE_FLOAT) {
+        return false;
+    }
+    distance = nearest;
+    const btVector3 point = from + direction * nearest;
+    normal = (point - nearestOnAxis(point)).normalized();
+    return true;
+}
+
 // Walks the broadphase along a ray and keeps the nearest hit. Boxes, the common collider, are cut by slabs in
-// their own frame; spheres and capsules go through Bullet's convex ray test. A collider the ray starts inside
-// is not hit.
+// their own frame; spheres and capsules are met in closed form; any other shape goes through Bullet's convex
+// ray test. A collider the ray starts inside is not hit.
 class RayQuery : public btBroadphaseRayCallback {
 public:
     RayQuery(const btVector3& from, const btVector3& to, int layerMask)
@@ -206,6 +268,11 @@ private:
         const btCollisionShape& shape = *object.getCollisionShape();
         const btVector3& from = nearest.m_rayFromWorld;
         const btVector3& to = nearest.m_rayToWorld;
+        if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE ||
+            shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            TestRound(object);
+            return;
+        }
         if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) {
             btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                             btTransform(btQuaternion::getIdentity(), to), &object, &shape,
@@ -223,6 +290,33 @@ private:
             nearest.m_collisionObject = &object;
             nearest.m_hitNormalWorld = place.getBasis() * -normal;
             nearest.m_hitPointWorld.setInterpolate3(from, to, fraction);
+        }
+    }
+
+    // A sphere is a capsule whose segment is one point.
+    void TestRound(btCollisionObject& object) {
+        const btTransform& place = object.getWorldTransform();
+        const btCollisionShape& shape = *object.getCollisionShape();
+        btVector3 half(0, 0, 0);
+        btScalar radius;
+        if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            half[capsule.getUpAxis()] = capsule.getHalfHeight();
+            radius = capsule.getRadius();
+        } else {
+            radius = static_cast<const btSphereShape&>(shape).getRadius();
+        }
+        const btVector3& from = nearest.m_rayFromWorld;
+        const btVector3 ray = nearest.m_rayToWorld - from;
+        const btScalar length = ray.length();
+        btScalar distance;
+        btVector3 normal;
+        if (EnterCapsule(from, ray / length, place * -half, place * half, radius, distance, normal) &&
+            distance < nearest.m_closestHitFraction * length) {
+            nearest.m_closestHitFraction = distance / length;
+            nearest.m_collisionObject = &object;
+            nearest.m_hitNormalWorld = normal;
+            nearest.m_hitPointWorld = from + ray * nearest.m_closestHitFraction;
         }
     }
 
