@@ -36,6 +36,7 @@ constexpr float kUseSlack = 0.4f;        // and at most this far from that spot
 constexpr float kUseSeconds = 4.0f;      // facing it this long without reaching it: give up
 constexpr float kReachSlack = 1.8f;      // a path ending this close to a goal still reaches it
 constexpr float kCornerReached = 0.12f;  // a path corner this close is passed
+constexpr float kOffTheMesh = 0.25f;     // a plan starting this far from the bot starts off the mesh
 constexpr float kPlanEvery = 0.25f;      // seconds of game time between path plans
 constexpr float kStuckSeconds = 8.0f;    // no progress for this long on the way: give up
 constexpr float kCalmSeconds = 4.0f;     // no enemy hunting for this long: leave the hiding place
@@ -47,7 +48,6 @@ constexpr float kKeepAway = 4.5f;        // the bot waits rather than walk this 
 constexpr float kLookAhead = 5.0f;       // how much of the way ahead it checks for enemies
 constexpr float kWaitSeconds = 12.0f;    // it waits at most this long before going on anyway
 constexpr float kDetour = 40.0f;         // metres a way past an enemy counts extra when choosing a goal
-constexpr float kPassBy = 2.0f;          // a way to a hiding place passing this near an enemy is no way
 
 bool Active(const engine::Ref<engine::SceneObject>& object) {
     return object && object->activeInHierarchy();
@@ -231,21 +231,23 @@ bool PassesEnemy(engine::World& world, glm::vec3 here, const engine::NavMeshPath
     });
 }
 
-// The Hide spot the player reaches soonest on a way that passes no enemy and ends away from them; the
-// nearest reachable one when every way passes one.
+// The Hide spot the player reaches soonest on a way that keeps away from every enemy; when every way
+// comes near one, the spot whose way keeps farthest from them.
 engine::Ref<engine::Node> SafestHidingPlace(engine::World& world, glm::vec3 here) {
     std::vector<game::MorvTeleportTrigger*> spots;
     world.scene().FindObjectsOfType(spots);
     const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
-    const auto nearEnemy = [&](glm::vec3 at, float distance) {
-        return std::any_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
-            return FlatDistance(enemy->node().position(), at) < distance;
-        });
+    const auto clearance = [&](glm::vec3 at) {
+        float nearest = kKeepAway;
+        for (const Mindrel::Mindrels* enemy : enemies) {
+            nearest = std::min(nearest, FlatDistance(enemy->node().position(), at));
+        }
+        return nearest;
     };
     engine::NavMeshPath path;
-    engine::Ref<engine::Node> safest, nearest;
-    float safestLength = std::numeric_limits<float>::max();
-    float nearestLength = safestLength;
+    engine::Ref<engine::Node> best;
+    float bestClearance = -1;
+    float bestLength = std::numeric_limits<float>::max();
     for (const game::MorvTeleportTrigger* spot : spots) {
         const glm::vec3 at = spot->node().position();
         if (spot->type != game::MorvTeleportTrigger::Type::Hide ||
@@ -254,19 +256,21 @@ engine::Ref<engine::Node> SafestHidingPlace(engine::World& world, glm::vec3 here
             continue;
         }
         const float length = PathLength(path);
-        if (length < nearestLength) {
-            nearestLength = length;
-            nearest = spot->node();
+        // A hunting enemy nearer the spot than the bot is by its way gets there first.
+        const bool cutOff = std::any_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
+            return Hunting(*enemy) && FlatDistance(enemy->node().position(), at) < length;
+        });
+        float wayClearance = cutOff ? 0 : clearance(at);
+        for (glm::vec3 point : PointsAlong(path, length)) {
+            wayClearance = std::min(wayClearance, clearance(point));
         }
-        const std::vector<glm::vec3> way = PointsAlong(path, length);
-        const bool passesEnemy =
-            std::any_of(way.begin(), way.end(), [&](glm::vec3 p) { return nearEnemy(p, kPassBy); });
-        if (!passesEnemy && !nearEnemy(at, kKeepAway) && length < safestLength) {
-            safestLength = length;
-            safest = spot->node();
+        if (wayClearance > bestClearance || (wayClearance == bestClearance && length < bestLength)) {
+            bestClearance = wayClearance;
+            bestLength = length;
+            best = spot->node();
         }
     }
-    return safest ? safest : nearest;
+    return best;
 }
 
 bool PlayerAtTheStart() {
@@ -588,6 +592,9 @@ void Bot::Hide(engine::World& world) {
     }
     SetRunning(world, true);
     WalkTo(world, hideSpot_->position(), 0.2f);
+    if (WayBlocked(world)) {
+        hideSpot_ = {};  // an enemy came in the way: choose again
+    }
 }
 
 // Waits in the hiding place until no enemy hunts or searches, and none near would see the bot come out,
@@ -778,9 +785,12 @@ void Bot::WalkTo(engine::World& world, glm::vec3 target, float stopDistance) {
                             : std::string("the next goal")));
         return;
     }
-    // The first corner is where the plan started; the bot heads for the next one it has not reached.
+    // The bot heads for the first corner it has not reached. The plan starts at the nearest point of the
+    // mesh, which is not where the bot stands when it stands closer to a wall than an enemy could: that point
+    // comes first, or the bot would cut across the corner of a doorway.
     glm::vec3 next = target;
-    for (size_t i = 1; i < path_.corners.size(); ++i) {
+    const bool offTheMesh = !path_.corners.empty() && FlatDistance(here, path_.corners[0]) > kOffTheMesh;
+    for (size_t i = offTheMesh ? 0 : 1; i < path_.corners.size(); ++i) {
         if (FlatDistance(here, path_.corners[i]) > kCornerReached) {
             next = path_.corners[i];
             break;
@@ -792,8 +802,12 @@ void Bot::WalkTo(engine::World& world, glm::vec3 target, float stopDistance) {
     }
     FaceTowards(world, next, false);
     const float turn = TurnTowards(Flat(player->node().forward()), Flat(next - here));
-    const float forward = std::abs(turn) < 45 ? 1.0f : 0.0f;
-    touch::SetStick(world, touch::Stick::Move, {0, forward});
+    // Forward and sideways together, as a thumb on the stick does, so that the bot walks straight at the
+    // corner while it still turns toward it.
+    const glm::vec2 move = std::abs(turn) < 90
+                               ? glm::vec2(std::sin(glm::radians(turn)), std::cos(glm::radians(turn)))
+                               : glm::vec2(0);
+    touch::SetStick(world, touch::Stick::Move, move);
 }
 
 void Bot::FaceTowards(engine::World& world, glm::vec3 point, bool pitchToo) {
