@@ -8,6 +8,11 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "engine/engine.h"
+#include "engine/media/widgets.h"
+#include "game/adverts/morv_ads_controller.h"
+#include "game/flow/morv_menu_manager.h"
+#include "game/objectives/notebooks.h"
 #include "register_all_types.h"
 #include "support/test_world.h"
 
@@ -48,7 +53,39 @@ std::string Timeline(const std::string& output) {
     return output.substr(0, output.rfind(", wall"));
 }
 
-class LevelTest : public testing_support::WorldTest {};
+size_t Count(const std::string& text, const std::string& line) {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class LevelTest : public testing_support::WorldTest {
+protected:
+    // Clicks the shown button bound to the flow controller's `operation`, as a player's tap does.
+    void ClickButtonCalling(const std::string& operation) {
+        std::vector<engine::Button*> buttons;
+        world.scene().FindObjectsOfType(buttons);
+        for (engine::Button* button : buttons) {
+            for (const engine::BoundCall& call : button->onClick.calls) {
+                if (call.operation == operation) {
+                    button->Click();
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no shown button calls " << operation;
+    }
+
+    void CaughtForGood() {
+        game::MorvNoteBookManager::FoundNotebook = 3;
+        game::MorvAdsController::IsFirstChance = false;
+        game::MorvMenuManager::Instance()->ShowRewardPanel();  // no second chance left: the game-over menu
+        Frames(2);
+        ASSERT_EQ(game::MorvMenuManager::Instance()->phase(), game::RunPhase::GameOver);
+    }
+};
 
 TEST_F(LevelTest, BothShippedScenesLoadWithoutAWarningOrError) {
     for (const char* file : {"data/scenes/menu.json", "data/scenes/level.json"}) {
@@ -96,6 +133,36 @@ TEST_F(LevelTest, BrokenCopiesOfTheLevelAreRefusedOrReportedNeverACrash) {
         } else {
             EXPECT_NE(loaded.message().find("level.json"), std::string::npos) << loaded.message();
         }
+    }
+}
+
+TEST_F(LevelTest, RestartAndTheMainMenuWorkFromTheGameOverMenuButtons) {
+    ASSERT_TRUE(world.LoadBuildList().ok());
+    ASSERT_TRUE(world.LoadSceneByIndex(1).ok());
+    Frames(3);
+    CaughtForGood();
+    ClickButtonCalling("Restart");
+    Frames(3);
+    EXPECT_EQ(world.scene().name(), "level");
+    EXPECT_EQ(game::MorvMenuManager::Instance()->phase(), game::RunPhase::Playing);
+    EXPECT_EQ(game::MorvNoteBookManager::FoundNotebook, 0);
+    EXPECT_TRUE(game::MorvAdsController::IsFirstChance);
+
+    CaughtForGood();
+    ClickButtonCalling("GotoMainMenu");
+    Frames(3);
+    EXPECT_EQ(world.scene().name(), "menu");
+    EXPECT_EQ(game::MorvNoteBookManager::FoundNotebook, 0);
+    EXPECT_TRUE(game::MorvAdsController::IsFirstChance);
+}
+
+TEST(LevelRunTest, TheCaughtBotIsCaughtOnceWatchesTheVideoAndComesBackAtTheStart) {
+    const RunResult run = RunLevel(app::BotMode::Caught, 1, 40);
+    EXPECT_EQ(Count(run.out, "] caught\n"), 1u) << run.out;
+    for (const char* line :
+         {"bot: watching the rewarded video", "reward: second chance", "gone: Stalker",
+          "playing, at the start", "back at its start point: Stalker", "back at its start point: Warden"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     }
 }
 
