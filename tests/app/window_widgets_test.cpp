@@ -250,4 +250,65 @@ TEST_F(WindowClickTest, ATouchStickFollowsThePointerWhileHeldAndCentresOnRelease
     EXPECT_EQ(stick(), glm::vec2(0)) << "let go, the stick centres";
 }
 
+struct ShippedView {
+    const char* name;
+    int scene;
+    const char* panel;  // shown over the scene's start; null for none
+};
+
+bool Within(const engine::SceneObject& object, const engine::SceneObject* ancestor) {
+    for (const engine::Node* node = &object.node(); node; node = node->parent()) {
+        if (&node->object() == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every control the shipped scenes show (the menu with its consent popup, the level at its start) takes a
+// press at its centre: none is covered by another widget that catches presses; so does every control of each
+// of the level's panels when it is up (what the panel covers is shielded, as it should be).
+class ShippedScenePresses : public testing_support::WorldTest,
+                            public testing::WithParamInterface<ShippedView> {};
+
+TEST_P(ShippedScenePresses, EveryShownControlTakesAPressAtItsCentre) {
+    testing_support::TempFolder folder;
+    ASSERT_TRUE(world.preferences().Open(folder.path() / "preferences.json", world.log()).ok());
+    ASSERT_TRUE(world.LoadSceneByIndex(GetParam().scene).ok());
+    Frames(1);
+    engine::SceneObject* panel = nullptr;
+    if (GetParam().panel) {
+        for (const auto& object : world.scene().objects()) {
+            panel = object->name() == GetParam().panel ? object.get() : panel;
+        }
+        ASSERT_NE(panel, nullptr) << GetParam().panel;
+        panel->SetActive(true);
+    }
+    const engine::Rect canvas{{0, 0}, {app::kReferenceHeight * 16 / 9, app::kReferenceHeight}};
+    std::vector<WidgetItem> items;
+    app::CollectWidgets(world.scene(), canvas, items);
+    int controls = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].control && (!panel || Within(*items[i].object, panel))) {
+            ++controls;
+            const glm::vec2 centre = items[i].rect.position + items[i].rect.size * 0.5f;
+            const int target = app::PressTarget(items, centre);
+            EXPECT_EQ(target, static_cast<int>(i))
+                << items[i].object->name() << " is covered by "
+                << (target == kNoPressTarget ? "a widget of no control"
+                                             : items[static_cast<size_t>(target)].object->name());
+        }
+    }
+    EXPECT_GE(controls, 2) << "the view has its buttons";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ShippedScenePresses,
+                         testing::Values(ShippedView{"Menu", 0, nullptr}, ShippedView{"Level", 1, nullptr},
+                                         ShippedView{"PauseMenu", 1, "Pause Menu"},
+                                         ShippedView{"RewardPanel", 1, "Reward Panel"},
+                                         ShippedView{"GameOverMenu", 1, "Game Over Menu"},
+                                         ShippedView{"TheEndMenu", 1, "The End Menu"},
+                                         ShippedView{"QuestionBoard", 1, "Question Board"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
