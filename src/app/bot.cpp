@@ -231,16 +231,20 @@ bool PassesEnemy(engine::World& world, glm::vec3 here, const engine::NavMeshPath
     });
 }
 
-// The Hide spot the player reaches soonest on a way that keeps away from every enemy; when every way
-// comes near one, the spot whose way keeps farthest from them.
+// The Hide spot the player reaches soonest on a way that does not lead toward an enemy; when every way
+// does, the spot whose way keeps farthest from them.
 engine::Ref<engine::Node> SafestHidingPlace(engine::World& world, glm::vec3 here) {
     std::vector<game::MorvTeleportTrigger*> spots;
     world.scene().FindObjectsOfType(spots);
     const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
+    // How near the point brings the bot to an enemy, counting only an enemy it brings the bot nearer to.
     const auto clearance = [&](glm::vec3 at) {
         float nearest = kKeepAway;
         for (const Mindrel::Mindrels* enemy : enemies) {
-            nearest = std::min(nearest, FlatDistance(enemy->node().position(), at));
+            const float distance = FlatDistance(enemy->node().position(), at);
+            if (distance < FlatDistance(enemy->node().position(), here)) {
+                nearest = std::min(nearest, distance);
+            }
         }
         return nearest;
     };
@@ -909,9 +913,11 @@ BotOutcome RunBot(engine::World& world, BotMode mode, float seconds, float dt, c
     SceneWatch followed;
     followed.Changed(world);
     const double end = world.time().gameTime + seconds;
+    // Game time stands still while an advert covers the screen; real time bounds the run all the same.
+    const double realEnd = world.time().realTime + 2.0 * seconds;
     events.Check(world);
-    while (world.time().gameTime < end - dt * 0.5 && bot.outcome() == BotOutcome::Running &&
-           !world.quitRequested()) {
+    while (world.time().gameTime < end - dt * 0.5 && world.time().realTime < realEnd &&
+           bot.outcome() == BotOutcome::Running && !world.quitRequested()) {
         bot.Think(world);
         world.Step(dt);
         if (followed.Changed(world)) {
