@@ -4,6 +4,8 @@
 
 #include <stb_image.h>
 
+#include "engine/file_guard.h"
+
 namespace app {
 
 Textures::Textures(std::filesystem::path dataFolder, std::ostream& errors)
@@ -31,9 +33,17 @@ Textures::Texture Textures::Load(const std::string& name) const {
     const std::filesystem::path named(name);
     const std::filesystem::path file =
         named.has_extension() ? dataFolder_ / named : dataFolder_ / "sprites" / (name + ".png");
+    // Read through the engine's guard, so a pipe or a device in place of a picture cannot block the window.
+    std::string bytes;
+    if (const engine::Status read = engine::ReadDataFile(file, bytes); !read.ok()) {
+        errors_ << "hideout: picture not loaded (" << read.message() << "); drawn without it\n";
+        return {};
+    }
     int width = 0, height = 0, channels = 0;
     stbi_set_flip_vertically_on_load(1);  // GL's rows run bottom up
-    unsigned char* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    unsigned char* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                              &width, &height, &channels, 4);
     if (!pixels) {
         errors_ << "hideout: picture \"" << file.string() << "\" not loaded (" << stbi_failure_reason()
                 << "); drawn without it\n";
