@@ -105,9 +105,9 @@ private:
         if (!found->is_object()) {
             context_.Fail("expected an object");
         }
-        RequireKeys(
-            context_, *found,
-            {"cellSize", "cellHeight", "agentRadius", "agentHeight", "agentMaxClimb", "agentMaxSlope"});
+        RequireKeys(context_, *found,
+                    {"cellSize", "cellHeight", "agentRadius", "agentHeight", "agentMaxClimb", "agentMaxSlope",
+                     "crowd"});
         ReadOptional(context_, *found, "cellSize", settings.cellSize);
         ReadOptional(context_, *found, "cellHeight", settings.cellHeight);
         ReadOptional(context_, *found, "agentRadius", settings.agentRadius);
@@ -117,6 +117,32 @@ private:
         if (settings.cellSize <= 0 || settings.cellHeight <= 0 || settings.agentHeight <= 0 ||
             settings.agentRadius < 0) {
             context_.Fail("cell sizes and agent height must be above 0, the agent radius not below 0");
+        }
+        ReadCrowd(*found, settings.crowd);
+    }
+
+    void ReadCrowd(const Json& navigation, NavCrowdSettings& settings) {
+        const auto found = navigation.find("crowd");
+        if (found == navigation.end()) {
+            return;
+        }
+        LoadContext::PathScope scope(context_, "crowd");
+        if (!found->is_object()) {
+            context_.Fail("expected an object");
+        }
+        RequireKeys(context_, *found,
+                    {"collisionQueryRange", "pathOptimizationRange", "optimizeVisibility", "optimizeTopology",
+                     "obstacleAvoidance", "avoidanceDivisions", "avoidanceRings", "avoidanceDepth"});
+        ReadOptional(context_, *found, "collisionQueryRange", settings.collisionQueryRange);
+        ReadOptional(context_, *found, "pathOptimizationRange", settings.pathOptimizationRange);
+        ReadOptional(context_, *found, "optimizeVisibility", settings.optimizeVisibility);
+        ReadOptional(context_, *found, "optimizeTopology", settings.optimizeTopology);
+        ReadOptional(context_, *found, "obstacleAvoidance", settings.obstacleAvoidance);
+        ReadOptional(context_, *found, "avoidanceDivisions", settings.avoidanceDivisions);
+        ReadOptional(context_, *found, "avoidanceRings", settings.avoidanceRings);
+        ReadOptional(context_, *found, "avoidanceDepth", settings.avoidanceDepth);
+        if (Status checked = CheckCrowdSettings(settings); !checked.ok()) {
+            context_.Fail(checked.message());
         }
     }
 

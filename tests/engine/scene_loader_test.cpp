@@ -111,6 +111,25 @@ TEST_F(SceneLoaderTest, NumbersAtTheEdgeOfTheirTypesAndEnumNumbersAreRead) {
     EXPECT_EQ(holder->mood, Mood::Angry);
 }
 
+TEST_F(SceneLoaderTest, TheNavigationCrowdsSettingsAreReadAndTheOthersKeepTheirDefaults) {
+    engine::SceneBuild build;
+    ASSERT_TRUE(engine::SceneLoader::BuildText(world.scene(), R"({"navigation": {"crowd": {
+        "collisionQueryRange": 6, "optimizeTopology": false, "obstacleAvoidance": false,
+        "avoidanceDivisions": 7, "avoidanceDepth": 1}}, "objects": []})",
+                                               "crowd.json", build)
+                    .ok());
+    const engine::NavCrowdSettings& crowd = build.navigation.crowd;
+    const engine::NavCrowdSettings defaults;
+    EXPECT_EQ(crowd.collisionQueryRange, 6);
+    EXPECT_EQ(crowd.pathOptimizationRange, defaults.pathOptimizationRange);
+    EXPECT_TRUE(crowd.optimizeVisibility);
+    EXPECT_FALSE(crowd.optimizeTopology);
+    EXPECT_FALSE(crowd.obstacleAvoidance);
+    EXPECT_EQ(crowd.avoidanceDivisions, 7);
+    EXPECT_EQ(crowd.avoidanceRings, defaults.avoidanceRings);
+    EXPECT_EQ(crowd.avoidanceDepth, 1);
+}
+
 TEST_F(SceneLoaderTest, BuildListLoadsByIndexAtTheEndOfTheFrameAndKeepsClassWideValues) {
     data.Write("scenes/zero.json", R"({"objects": [{"name": "Menu"}]})");
     data.Write("scenes/one.json",

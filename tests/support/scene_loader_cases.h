@@ -140,6 +140,13 @@ inline constexpr BadFile kBadFiles[] = {
      "/objects/0/components/0/item: prefab \"prefabs/none.json\" not found in {data}"},
     {"BadNavigation", R"({"navigation": {"cellSize": 0}, "objects": []})",
      "/navigation: cell sizes and agent height must be above 0, the agent radius not below 0"},
+    {"BadCrowdRange", R"({"navigation": {"crowd": {"collisionQueryRange": 0}}, "objects": []})",
+     "/navigation/crowd: the crowd's collision query and path optimisation ranges must be numbers above 0"},
+    {"BadCrowdAvoidance", R"({"navigation": {"crowd": {"avoidanceRings": 5}}, "objects": []})",
+     "/navigation/crowd: the crowd's avoidance divisions must be 1 to 32, its rings 1 to 4 and its depth 1 "
+     "to 8"},
+    {"UnknownCrowdKey", R"({"navigation": {"crowd": {"neighbours": 3}}, "objects": []})",
+     "/navigation/crowd/neighbours: unknown key \"neighbours\""},
 };
 
 }  // namespace testing_support

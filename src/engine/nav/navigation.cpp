@@ -41,6 +41,9 @@ constexpr float kSamePointSq = 1e-6f;
 // The crowd slows down toward a path's end without ever quite reaching it: this near counts as there.
 constexpr float kArrivalDistance = 0.05f;
 constexpr float kTurnSpeedSq = 1e-4f;
+// Each refinement pass of the avoidance sampling halves its step; past a few the steps are too small to
+// matter.
+constexpr int kMaxAvoidanceDepth = 8;
 
 glm::vec3 ToVec(const float* v) {
     return {v[0], v[1], v[2]};
@@ -87,16 +90,16 @@ void TurnToward(Node& node, glm::vec3 velocity, float maxDegrees) {
 using QueryPtr = Owned<dtNavMeshQuery, dtFreeNavMeshQuery>;
 using CrowdPtr = Owned<dtCrowd, dtFreeCrowd>;
 
-CrowdPtr MakeCrowd(int capacity, dtNavMesh* mesh) {
+CrowdPtr MakeCrowd(int capacity, dtNavMesh* mesh, const NavCrowdSettings& settings) {
     CrowdPtr crowd(dtAllocCrowd());
     if (!crowd || !crowd->init(capacity, kCrowdAgentRadius, mesh)) {
         return nullptr;
     }
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
     avoidance.velBias = 0.5f;
-    avoidance.adaptiveDivs = 5;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 2;
+    avoidance.adaptiveDivs = static_cast<unsigned char>(settings.avoidanceDivisions);
+    avoidance.adaptiveRings = static_cast<unsigned char>(settings.avoidanceRings);
+    avoidance.adaptiveDepth = static_cast<unsigned char>(settings.avoidanceDepth);
     crowd->setObstacleAvoidanceParams(0, &avoidance);
     return crowd;
 }
@@ -119,6 +122,23 @@ struct BakedLink {
 };
 
 }  // namespace
+
+Status CheckCrowdSettings(const NavCrowdSettings& s) {
+    if (!(s.collisionQueryRange > 0 && std::isfinite(s.collisionQueryRange) && s.pathOptimizationRange > 0 &&
+          std::isfinite(s.pathOptimizationRange))) {
+        return Status::Fail(
+            "the crowd's collision query and path optimisation ranges must be numbers above 0");
+    }
+    if (s.avoidanceDivisions < 1 || s.avoidanceDivisions > DT_MAX_PATTERN_DIVS || s.avoidanceRings < 1 ||
+        s.avoidanceRings > DT_MAX_PATTERN_RINGS || s.avoidanceDepth < 1 ||
+        s.avoidanceDepth > kMaxAvoidanceDepth) {
+        return Status::Fail("the crowd's avoidance divisions must be 1 to " +
+                            std::to_string(DT_MAX_PATTERN_DIVS) + ", its rings 1 to " +
+                            std::to_string(DT_MAX_PATTERN_RINGS) + " and its depth 1 to " +
+                            std::to_string(kMaxAvoidanceDepth));
+    }
+    return Status::Ok();
+}
 
 struct Navigation::Impl {
     explicit Impl(Scene& scene) : scene(scene) {}
@@ -194,7 +214,7 @@ struct Navigation::Impl {
             return Status::Fail("out of memory");
         }
         const int capacity = std::max(kInitialCrowdCapacity, 2 * static_cast<int>(agents.size()));
-        CrowdPtr nextCrowd = MakeCrowd(capacity, next.get());
+        CrowdPtr nextCrowd = MakeCrowd(capacity, next.get(), nextSettings.crowd);
         if (!nextCrowd) {
             return Status::Fail("out of memory");
         }
@@ -318,7 +338,7 @@ struct Navigation::Impl {
     }
 
     bool Grow() {
-        CrowdPtr bigger = MakeCrowd(2 * crowdCapacity, mesh.get());
+        CrowdPtr bigger = MakeCrowd(2 * crowdCapacity, mesh.get(), settings.crowd);
         if (!bigger) {
             log().Error("Out of memory for more navigation agents");
             return false;
@@ -366,11 +386,16 @@ struct Navigation::Impl {
         params.height = s.height;
         params.maxAcceleration = s.acceleration;
         params.maxSpeed = s.speed;
-        params.collisionQueryRange = std::max(s.radius, kMinQueryRadius) * 12;
-        params.pathOptimizationRange = std::max(s.radius, kMinQueryRadius) * 30;
+        const NavCrowdSettings& steering = settings.crowd;
+        const float queryRadius = std::max(s.radius, kMinQueryRadius);
+        params.collisionQueryRange = queryRadius * steering.collisionQueryRange;
+        params.pathOptimizationRange = queryRadius * steering.pathOptimizationRange;
         params.separationWeight = 2;
-        params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                             DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        params.updateFlags =
+            static_cast<unsigned char>(DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION |
+                                       (steering.optimizeVisibility ? DT_CROWD_OPTIMIZE_VIS : 0) |
+                                       (steering.optimizeTopology ? DT_CROWD_OPTIMIZE_TOPO : 0) |
+                                       (steering.obstacleAvoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0));
         params.obstacleAvoidanceType = 0;
         params.queryFilterType = static_cast<unsigned char>(FilterSlot(s.areaMask, s.autoTraverse));
         return params;
@@ -702,6 +727,9 @@ Navigation::Navigation(Scene& scene) : scene_(&scene), impl_(std::make_unique<Im
 Navigation::~Navigation() = default;
 
 Status Navigation::Bake(const NavBakeSettings& settings) {
+    if (Status crowd = CheckCrowdSettings(settings.crowd); !crowd.ok()) {
+        return crowd;
+    }
     NavGeometry geometry;
     GatherNavGeometry(*scene_, geometry);
     std::vector<NavLinkInput> links;

@@ -16,7 +16,30 @@ namespace engine {
 class NavMeshAgent;
 class Scene;
 
-// Bake settings, from the scene file's "navigation" entry.
+// How the crowd steers its agents, from the "crowd" object of the scene file's "navigation" entry. Ranges
+// are in agent radii. bench/crowd_settings_bench measures what each costs and changes in how agents move.
+struct NavCrowdSettings {
+    // Neighbours (at most six, the nearest) and walls within this range are steered around.
+    float collisionQueryRange = 12;
+    // How far along its path an agent looks for a straighter way to the corner after next.
+    float pathOptimizationRange = 30;
+    // The path is shortened toward the farthest corner in sight (a ray cast per agent every frame)...
+    bool optimizeVisibility = true;
+    // ...and replanned over the next few polygons: one agent a frame, each at most every half second.
+    bool optimizeTopology = true;
+    // Velocities are sampled around each agent to keep clear of neighbours and walls; off, agents only
+    // push apart after they overlap.
+    bool obstacleAvoidance = true;
+    // The sampling: directions per ring (1 to 32), rings (1 to 4), refinement passes (1 to 8).
+    int avoidanceDivisions = 5;
+    int avoidanceRings = 2;
+    int avoidanceDepth = 2;
+};
+
+// Why `settings` cannot steer a crowd; Ok when they can.
+Status CheckCrowdSettings(const NavCrowdSettings& settings);
+
+// Bake settings, from the scene file's "navigation" entry, and the crowd made with the mesh.
 struct NavBakeSettings {
     float cellSize = 0.2f;
     float cellHeight = 0.1f;
@@ -24,6 +47,7 @@ struct NavBakeSettings {
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45.0f;
+    NavCrowdSettings crowd;
 };
 
 class Navigation {

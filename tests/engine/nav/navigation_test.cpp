@@ -141,9 +141,14 @@ TEST_F(NavTest, BakeRefusesBadSettingsAndAnEmptySceneAndKeepsTheEarlierMesh) {
         return settings;
     };
     const engine::NavBakeSettings cases[] = {
-        bad([](auto& s) { s.cellSize = 0; }),       bad([](auto& s) { s.cellHeight = -1; }),
-        bad([](auto& s) { s.agentHeight = 0; }),    bad([](auto& s) { s.agentRadius = -0.1f; }),
-        bad([](auto& s) { s.agentMaxSlope = 90; }), bad([](auto& s) { s.cellSize = std::nanf(""); }),
+        bad([](auto& s) { s.cellSize = 0; }),
+        bad([](auto& s) { s.cellHeight = -1; }),
+        bad([](auto& s) { s.agentHeight = 0; }),
+        bad([](auto& s) { s.agentRadius = -0.1f; }),
+        bad([](auto& s) { s.agentMaxSlope = 90; }),
+        bad([](auto& s) { s.cellSize = std::nanf(""); }),
+        bad([](auto& s) { s.crowd.avoidanceRings = 5; }),
+        bad([](auto& s) { s.crowd.avoidanceDepth = 0; }),
         bad([](auto& s) { s.cellSize = 0.001f; }),  // 10 000 x 10 000 cells
     };
     for (const auto& settings : cases) {
