@@ -1,5 +1,6 @@
 #include "engine/engine_types.h"
 
+#include "engine/nav/face_movement.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/off_mesh_link.h"
 #include "engine/physics/collider.h"
@@ -11,6 +12,7 @@ void RegisterEngineTypes() {
     RegisterColliderTypes();
     RegisterNavMeshAgentTypes();
     RegisterOffMeshLinkTypes();
+    RegisterFaceMovementTypes();
     RegisterMediaTypes();
 }
 
