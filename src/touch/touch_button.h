@@ -12,7 +12,13 @@ namespace touch {
 class TouchButton : public engine::Component {
 public:
     // "Drop", "Teleport", "Hide", "Expose", "Mirror", "Crouch", "Interact", "Jump", "Pause", ...
+    // The canvas indexes its buttons by name: rename a button that has woken through SetButtonName.
     std::string buttonName;
+
+    void SetButtonName(std::string name);
+    // Counts buttons made, woken, renamed and destroyed anywhere: an index of buttons built at one count
+    // is still right while the count stands.
+    static uint64_t rosterChanges() { return rosterChanges_; }
 
     // Per-frame queries: went down / went up are true during exactly one frame per press / release.
     bool GetButtonDown() const;
@@ -23,7 +29,13 @@ public:
     void RecordPress(uint64_t frame);
     void RecordRelease(uint64_t frame);
 
+    void Constructed() override;
+    void Wake() override;
+    void OnDestroy() override;
+
 private:
+    static uint64_t rosterChanges_;
+
     bool held_ = false;
     uint64_t downFrame_ = 0;
     uint64_t upFrame_ = 0;

@@ -16,19 +16,6 @@ engine::Ref<TouchControls> TouchControls::instance_;
 namespace {
 
 // Depth first, in child order, so the first of two buttons with one name is the one found.
-TouchButton* FindButtonBelow(const engine::Node& node, std::string_view name) {
-    for (const engine::Node* child : node.children()) {
-        if (auto* button = child->object().GetComponent<TouchButton>();
-            button && button->buttonName == name) {
-            return button;
-        }
-        if (TouchButton* below = FindButtonBelow(*child, name)) {
-            return below;
-        }
-    }
-    return nullptr;
-}
-
 void CollectButtons(const engine::Node& node, std::vector<TouchButton*>& out) {
     for (const engine::Node* child : node.children()) {
         child->object().GetComponents(out);
@@ -44,6 +31,7 @@ TouchControls* TouchControls::Instance() {
 
 void TouchControls::Wake() {
     instance_ = this;
+    RebuildIndex();
 }
 
 void TouchControls::Start() {
@@ -64,8 +52,38 @@ void TouchControls::ReportDuplicateNames() const {
     }
 }
 
+void TouchControls::RebuildIndex() const {
+    std::vector<TouchButton*> buttons;
+    CollectButtons(node(), buttons);
+    index_.clear();
+    for (TouchButton* button : buttons) {
+        index_.push_back({button->buttonName, button});
+    }
+    const auto byName = [](const IndexEntry& a, const IndexEntry& b) { return a.name < b.name; };
+    std::stable_sort(index_.begin(), index_.end(), byName);
+    const auto sameName = [](const IndexEntry& a, const IndexEntry& b) { return a.name == b.name; };
+    index_.erase(std::unique(index_.begin(), index_.end(), sameName), index_.end());
+    indexedAt_ = TouchButton::rosterChanges();
+}
+
+const engine::Ref<TouchButton>* TouchControls::Indexed(std::string_view name) const {
+    const auto at =
+        std::lower_bound(index_.begin(), index_.end(), name,
+                         [](const IndexEntry& entry, std::string_view key) { return entry.name < key; });
+    return at != index_.end() && at->name == name ? &at->button : nullptr;
+}
+
 TouchButton* TouchControls::FindButton(std::string_view name) const {
-    return FindButtonBelow(node(), name);
+    if (indexedAt_ != TouchButton::rosterChanges()) {
+        RebuildIndex();
+    }
+    const engine::Ref<TouchButton>* entry = Indexed(name);
+    // A button destroyed, or renamed without telling, since the index was built: look again.
+    if (entry && (!*entry || (*entry)->buttonName != name)) {
+        RebuildIndex();
+        entry = Indexed(name);
+    }
+    return entry ? entry->get() : nullptr;
 }
 
 bool TouchControls::shown() const {

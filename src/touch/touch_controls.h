@@ -55,6 +55,9 @@ public:
 private:
     friend void ResetTouchControlsStatics();
     void ReportDuplicateNames() const;
+    void RebuildIndex() const;
+    // The indexed button of that name (null entry if it was destroyed since); null if none is indexed.
+    const engine::Ref<TouchButton>* Indexed(std::string_view name) const;
 
     static engine::Ref<TouchControls> instance_;
 
@@ -62,6 +65,14 @@ private:
     glm::vec2 lookDelta_{0};
     uint64_t lookFrame_ = 0;
     std::vector<std::string> warnedNames_;
+    // The buttons below the canvas by name, sorted, the first in depth-first order for a shared name;
+    // rebuilt on the first query after the roster of buttons changes.
+    struct IndexEntry {
+        std::string name;
+        engine::Ref<TouchButton> button;
+    };
+    mutable std::vector<IndexEntry> index_;
+    mutable uint64_t indexedAt_ = 0;
 };
 
 void RegisterTouchControlsTypes();
