@@ -146,6 +146,33 @@ TEST_F(TouchControlsTest, TwoButtonsWithOneNameAreReportedOnceAndTheFirstIsFound
     EXPECT_EQ(touch::TouchControls::Instance()->FindButton("Drop"), &first);
 }
 
+// The canvas answers button queries from an index of its buttons: each change of the roster between two
+// queries must show in the second.
+TEST_F(TouchControlsTest, ButtonsFoundFollowAddsRenamesAndDestroys) {
+    AddCanvas();
+    touch::TouchButton& first = AddButton("Drop");
+    Frames(1);
+    const touch::TouchControls& controls = *touch::TouchControls::Instance();
+    EXPECT_EQ(controls.FindButton("Jump"), nullptr);
+
+    engine::SceneObject& row = scene->Create("Row", &canvas->node());
+    touch::TouchButton& added = AddButton("Jump", &row);
+    EXPECT_EQ(controls.FindButton("Jump"), &added);  // added below a child of the canvas
+
+    first.SetButtonName("Mirror");
+    EXPECT_EQ(controls.FindButton("Drop"), nullptr);
+    EXPECT_EQ(controls.FindButton("Mirror"), &first);
+
+    touch::TouchButton& second = AddButton("Mirror");
+    EXPECT_EQ(controls.FindButton("Mirror"), &first);  // still the first in canvas order
+    scene->Destroy(first.object());
+    Frames(1);
+    EXPECT_EQ(controls.FindButton("Mirror"), &second);
+    scene->Destroy(second);
+    Frames(1);
+    EXPECT_EQ(controls.FindButton("Mirror"), nullptr);
+}
+
 TEST_F(TouchControlsTest, SticksAreClampedHeldAndReadAsZeroWhileHidden) {
     const auto& controls = *AddCanvas().GetComponent<touch::TouchControls>();
     touch::SetStick(world, touch::Stick::Move, {2.0f, -0.5f});
