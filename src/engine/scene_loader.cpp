@@ -96,54 +96,61 @@ public:
     }
 
 private:
-    void ReadNavigation(const Json& root, NavBakeSettings& settings) {
-        const auto found = root.find("navigation");
-        if (found == root.end()) {
+    // Reads the object under `key` of `parent`, when there is one, with `read`; the object may hold only
+    // `keys`, and faults name its path.
+    template <class Read>
+    void ReadSection(const Json& parent, const char* key, std::initializer_list<std::string_view> keys,
+                     Read read) {
+        const auto found = parent.find(key);
+        if (found == parent.end()) {
             return;
         }
-        LoadContext::PathScope scope(context_, "navigation");
+        LoadContext::PathScope scope(context_, key);
         if (!found->is_object()) {
             context_.Fail("expected an object");
         }
-        RequireKeys(context_, *found,
+        RequireKeys(context_, *found, keys);
+        read(*found);
+    }
+
+    void ReadNavigation(const Json& root, NavBakeSettings& settings) {
+        ReadSection(root, "navigation",
                     {"cellSize", "cellHeight", "agentRadius", "agentHeight", "agentMaxClimb", "agentMaxSlope",
-                     "crowd"});
-        ReadOptional(context_, *found, "cellSize", settings.cellSize);
-        ReadOptional(context_, *found, "cellHeight", settings.cellHeight);
-        ReadOptional(context_, *found, "agentRadius", settings.agentRadius);
-        ReadOptional(context_, *found, "agentHeight", settings.agentHeight);
-        ReadOptional(context_, *found, "agentMaxClimb", settings.agentMaxClimb);
-        ReadOptional(context_, *found, "agentMaxSlope", settings.agentMaxSlope);
-        if (settings.cellSize <= 0 || settings.cellHeight <= 0 || settings.agentHeight <= 0 ||
-            settings.agentRadius < 0) {
-            context_.Fail("cell sizes and agent height must be above 0, the agent radius not below 0");
-        }
-        ReadCrowd(*found, settings.crowd);
+                     "crowd"},
+                    [&](const Json& found) {
+                        ReadOptional(context_, found, "cellSize", settings.cellSize);
+                        ReadOptional(context_, found, "cellHeight", settings.cellHeight);
+                        ReadOptional(context_, found, "agentRadius", settings.agentRadius);
+                        ReadOptional(context_, found, "agentHeight", settings.agentHeight);
+                        ReadOptional(context_, found, "agentMaxClimb", settings.agentMaxClimb);
+                        ReadOptional(context_, found, "agentMaxSlope", settings.agentMaxSlope);
+                        if (settings.cellSize <= 0 || settings.cellHeight <= 0 || settings.agentHeight <= 0 ||
+                            settings.agentRadius < 0) {
+                            context_.Fail(
+                                "cell sizes and agent height must be above 0, the agent radius not below 0");
+                        }
+                        ReadCrowd(found, settings.crowd);
+                    });
     }
 
     void ReadCrowd(const Json& navigation, NavCrowdSettings& settings) {
-        const auto found = navigation.find("crowd");
-        if (found == navigation.end()) {
-            return;
-        }
-        LoadContext::PathScope scope(context_, "crowd");
-        if (!found->is_object()) {
-            context_.Fail("expected an object");
-        }
-        RequireKeys(context_, *found,
+        ReadSection(navigation, "crowd",
                     {"collisionQueryRange", "pathOptimizationRange", "optimizeVisibility", "optimizeTopology",
-                     "obstacleAvoidance", "avoidanceDivisions", "avoidanceRings", "avoidanceDepth"});
-        ReadOptional(context_, *found, "collisionQueryRange", settings.collisionQueryRange);
-        ReadOptional(context_, *found, "pathOptimizationRange", settings.pathOptimizationRange);
-        ReadOptional(context_, *found, "optimizeVisibility", settings.optimizeVisibility);
-        ReadOptional(context_, *found, "optimizeTopology", settings.optimizeTopology);
-        ReadOptional(context_, *found, "obstacleAvoidance", settings.obstacleAvoidance);
-        ReadOptional(context_, *found, "avoidanceDivisions", settings.avoidanceDivisions);
-        ReadOptional(context_, *found, "avoidanceRings", settings.avoidanceRings);
-        ReadOptional(context_, *found, "avoidanceDepth", settings.avoidanceDepth);
-        if (Status checked = CheckCrowdSettings(settings); !checked.ok()) {
-            context_.Fail(checked.message());
-        }
+                     "obstacleAvoidance", "avoidanceDivisions", "avoidanceRings", "avoidanceDepth"},
+                    [&](const Json& found) {
+                        ReadOptional(context_, found, "collisionQueryRange", settings.collisionQueryRange);
+                        ReadOptional(context_, found, "pathOptimizationRange",
+                                     settings.pathOptimizationRange);
+                        ReadOptional(context_, found, "optimizeVisibility", settings.optimizeVisibility);
+                        ReadOptional(context_, found, "optimizeTopology", settings.optimizeTopology);
+                        ReadOptional(context_, found, "obstacleAvoidance", settings.obstacleAvoidance);
+                        ReadOptional(context_, found, "avoidanceDivisions", settings.avoidanceDivisions);
+                        ReadOptional(context_, found, "avoidanceRings", settings.avoidanceRings);
+                        ReadOptional(context_, found, "avoidanceDepth", settings.avoidanceDepth);
+                        if (Status checked = CheckCrowdSettings(settings); !checked.ok()) {
+                            context_.Fail(checked.message());
+                        }
+                    });
     }
 
     SceneObject& ReadObject(const Json& json) {
