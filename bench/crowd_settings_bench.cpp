@@ -1,7 +1,9 @@
 // The navigation crowd's own settings: what each costs per agent per frame and what it changes in how the
 // agents move. 1,000 and 4,000 agents in the benchmarks' house (the same spread as the guards'), each walking
 // at the seeking speed from its room to a random point of the room five further along the round, so that
-// streams cross in the doorways. No brains: the frame is the navigation step and little else.
+// streams cross in the doorways. No brains: the frame is the navigation step and little else. The house's
+// 400 m² hold about 600 agents side by side, so at those counts every agent touches others whatever the
+// settings; 250 agents show what the settings change in a crowd that has room to keep apart.
 //
 // Each setting runs beside a house with the current settings, in alternating blocks of the same frames (as
 // the agent benchmark runs brains beside the plain loop), so a busy moment of a shared machine falls on both;
@@ -196,7 +198,7 @@ void Avoidance(engine::NavCrowdSettings& s, int divisions, int rings, int depth)
 }
 
 void Counts(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Arg(1000)->Arg(4000)->ArgName("agents")->Iterations(kBlocks)->UseRealTime()->Unit(
+    benchmark->Arg(250)->Arg(1000)->Arg(4000)->ArgName("agents")->Iterations(kBlocks)->UseRealTime()->Unit(
         benchmark::kMillisecond);
 }
 
