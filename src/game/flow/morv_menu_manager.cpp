@@ -194,7 +194,15 @@ void MorvMenuManager::ResetPlayerAndCamera(engine::SceneObject* startLocation) {
         player->node().SetPositionAndRotation(start.position(), start.rotation());
     }
     if (Has(*this, mainCamera, "the object tagged \"MainCamera\"")) {
-        mainCamera->node().SetPositionAndRotation(initialcampos, glm::quat(1, 0, 0, 0));
+        // A camera riding the player takes its reset place on the player: at the world's origin it would
+        // watch, and reach for things, from across the house.
+        engine::Node& view = mainCamera->node();
+        if (view.parent()) {
+            view.SetLocalPosition(initialcampos);
+            view.SetLocalRotation(glm::quat(1, 0, 0, 0));
+        } else {
+            view.SetPositionAndRotation(initialcampos, glm::quat(1, 0, 0, 0));
+        }
     }
 }
 
