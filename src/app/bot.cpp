@@ -613,7 +613,8 @@ void Bot::StayHidden(engine::World& world) {
                spot->Destination;
     });
     if (way == spots.end()) {
-        hidden_ = false;  // put out of the hiding place by something else
+        hidden_ = false;  // put out of the hiding place by something else: no reason left to go back in
+        hideSpot_ = {};
         return;
     }
     const glm::vec3 out = (*way)->Destination->position();
