@@ -206,6 +206,20 @@ TEST_F(FlowTest, GiveRewardWithoutAPlayerStartResetsTheCameraAndTheEnemiesOnly) 
     EXPECT_EQ(Errors(), 0u);
 }
 
+TEST_F(FlowTest, ACameraRidingThePlayerIsResetOnThePlayerNotAtTheWorldsOrigin) {
+    LoadLevel();
+    engine::Node& player = Object("Player").node();
+    engine::Node& camera = Object("MainCamera").node();
+    ASSERT_TRUE(camera.SetParent(&player));
+    camera.SetEulerAngles({10, 20, 0});
+    Menu().GiveReward();
+    EXPECT_EQ(player.position(), Object("PlayerStart").node().position());
+    EXPECT_EQ(camera.localPosition(), glm::vec3(0, 1.13f, 0));
+    EXPECT_EQ(camera.localRotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_NEAR(glm::distance(camera.position(), player.position() + glm::vec3(0, 1.13f, 0)), 0, 1e-4f)
+        << "the view stays on the player's head";
+}
+
 TEST_F(FlowTest, GiveRewardPutsThePlayerAtItsStart) {
     LoadLevel();
     TouchEnemy(0);
