@@ -24,16 +24,11 @@ float BaseState::difficulty = 1;
 
 void BaseState::Constructed() {
     AIComponent::Constructed();
-    objectFinder = BindObjectFinder(CreateObjectFinder(), scene());
-}
-
-TaggedObjectFinderPtr BaseState::CreateObjectFinder() {
-    return std::make_shared<TaggedObjectFinder>();
+    objectFinder.Make(CreateObjectFinder(), scene());
 }
 
 void BaseState::Wake() {
-    objectFinder = BindObjectFinder(objectFinder, scene());
-    objectFinder->CacheTransforms(CachePoint::AtWake);
+    objectFinder.Wake(scene());
 }
 
 void BaseState::InitState(Mindrels& fsm) {
@@ -52,11 +47,9 @@ void BaseState::InitState(Mindrels& fsm) {
 }
 
 void BaseState::InitObjectFinder(Mindrels& fsm) {
-    if (objectFinder->useCustomTags) {
-        ownsObjectFinder = true;
+    // The brain refreshed its own finder at the start of the switch; only a finder of our own needs it.
+    if (objectFinder.Adopt(fsm.objectFinder, ownsObjectFinder)) {
         objectFinder->CacheTransforms(CachePoint::StateChanged);
-    } else if (fsm.objectFinder) {
-        objectFinder = fsm.objectFinder;
     }
 }
 

@@ -10,7 +10,7 @@
 
 #include "agent/ai_animation_state.h"
 #include "agent/ai_component.h"
-#include "agent/tagged_object_finder.h"
+#include "agent/object_finder_slot.h"
 #include "engine/media/audio_clip.h"
 #include "engine/prefab.h"
 #include "engine/ref.h"
@@ -50,7 +50,7 @@ public:
     std::string name;
     std::vector<engine::Ref<BaseTrigger>> triggers;
     bool ownsObjectFinder = false;
-    TaggedObjectFinderPtr objectFinder;
+    ObjectFinderSlot objectFinder;
     float movementSpeed = 1;
     // The game's difficulty factor (0.5, 1 or 1.5), shared by all states.
     static float difficulty;
@@ -87,7 +87,7 @@ public:
     virtual bool Reason(Mindrels& fsm) = 0;
     virtual void Action(Mindrels& fsm) = 0;
     virtual void StateEnded(Mindrels& fsm) = 0;
-    virtual TaggedObjectFinderPtr CreateObjectFinder();
+    virtual TaggedObjectFinderPtr CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
     // Refreshes the own finder at AtWake; derived states that replace it do so too.
     void Wake() override;
     // The entry sequence: timing, finder, triggers, Init, animation, items, variable changes.

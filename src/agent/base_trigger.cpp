@@ -10,16 +10,11 @@ namespace Mindrel {
 
 void BaseTrigger::Constructed() {
     AIComponent::Constructed();
-    objectFinder = BindObjectFinder(CreateObjectFinder(), scene());
-}
-
-TaggedObjectFinderPtr BaseTrigger::CreateObjectFinder() {
-    return std::make_shared<TaggedObjectFinder>();
+    objectFinder.Make(CreateObjectFinder(), scene());
 }
 
 void BaseTrigger::Wake() {
-    objectFinder = BindObjectFinder(objectFinder, scene());
-    objectFinder->CacheTransforms(CachePoint::AtWake);
+    objectFinder.Wake(scene());
     for (const engine::Ref<BaseTrigger>& subTrigger : subTriggers) {
         if (subTrigger) {
             subTrigger->parentTrigger = this;
@@ -35,11 +30,7 @@ void BaseTrigger::ChangeToTransitionState(Mindrels& fsm) {
 }
 
 void BaseTrigger::HandleInit(Mindrels& fsm, const TaggedObjectFinderPtr& parentObjectFinder) {
-    if (objectFinder->useCustomTags) {
-        ownsObjectFinder = true;
-    } else if (parentObjectFinder) {
-        objectFinder = parentObjectFinder;
-    }
+    objectFinder.Adopt(parentObjectFinder, ownsObjectFinder);
     objectFinder->CacheTransforms(CachePoint::StateChanged);
     Init(fsm);
     for (size_t i = 0; i < subTriggers.size(); ++i) {

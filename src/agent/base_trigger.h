@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "agent/ai_component.h"
-#include "agent/tagged_object_finder.h"
+#include "agent/object_finder_slot.h"
 #include "engine/ref.h"
 
 namespace Mindrel {
@@ -19,13 +19,13 @@ public:
     engine::Ref<BaseTrigger> parentTrigger;
     std::vector<engine::Ref<BaseTrigger>> subTriggers;
     bool ownsObjectFinder = false;
-    TaggedObjectFinderPtr objectFinder;
+    ObjectFinderSlot objectFinder;
     bool invertResult = false;
 
     // Display name, then the trigger's own finder. Derived triggers that override this call it first.
     void Constructed() override;
 
-    virtual TaggedObjectFinderPtr CreateObjectFinder();
+    virtual TaggedObjectFinderPtr CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
     // The trigger's own preparation, run by HandleInit.
     virtual void Init(Mindrels& fsm) { static_cast<void>(fsm); }
     // The trigger's own condition.
@@ -38,8 +38,8 @@ public:
     // Called when the trigger fires, before its transition.
     virtual void OnTriggered() {}
 
-    // Adopts the owner's finder (unless this one has custom tags), refreshes it at StateChanged, runs Init
-    // and initialises the sub-triggers with this trigger's finder.
+    // Takes the owner's finder (unless this one owns its own: ownsObjectFinder or custom tags), refreshes it
+    // at StateChanged, runs Init and initialises the sub-triggers with this trigger's finder.
     void HandleInit(Mindrels& fsm, const TaggedObjectFinderPtr& parentObjectFinder);
     // The (possibly inverted) condition and the sub-triggers; a firing trigger runs OnTriggered and its
     // transition and returns true. A disabled trigger never fires.

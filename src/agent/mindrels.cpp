@@ -24,11 +24,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 void Mindrels::Constructed() {
     AIComponent::Constructed();
-    objectFinder = BindObjectFinder(CreateObjectFinder(), scene());
-}
-
-TaggedObjectFinderPtr Mindrels::CreateObjectFinder() {
-    return std::make_shared<TaggedObjectFinder>();
+    objectFinder.Make(CreateObjectFinder(), scene());
 }
 
 void Mindrels::Wake() {
@@ -38,8 +34,7 @@ void Mindrels::Wake() {
     engine::SceneObject& body = aiTransform->object();
     animationStates = body.GetComponent<AIAnimationStates>();
     navMeshAgent = body.GetComponent<engine::NavMeshAgent>();
-    objectFinder = BindObjectFinder(objectFinder, scene());
-    objectFinder->CacheTransforms(CachePoint::AtWake);
+    objectFinder.Wake(scene());
     InitGlobalTriggers();
     if (!useSightTransform || !sightTransform) {
         MakeSightTransform();

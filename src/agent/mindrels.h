@@ -17,7 +17,7 @@
 #include "agent/base_state.h"
 #include "agent/base_trigger.h"
 #include "agent/mindrel_variable.h"
-#include "agent/tagged_object_finder.h"
+#include "agent/object_finder_slot.h"
 #include "engine/delegate.h"
 #include "engine/ref.h"
 
@@ -51,7 +51,7 @@ public:
     // Global triggers, evaluated every frame whatever the current state; empty entries are skipped (one
     // warning the first time).
     std::vector<engine::Ref<BaseTrigger>> triggers;
-    TaggedObjectFinderPtr objectFinder;
+    ObjectFinderSlot objectFinder;
     int raycastLayers = -1;
     bool useSightFalloff = true;
     float sightFOV = 180;
@@ -89,7 +89,7 @@ public:
     // The current state, health and user variables.
     void AddToStateHash(engine::StateHash& hash) const override;
 
-    virtual TaggedObjectFinderPtr CreateObjectFinder();
+    virtual TaggedObjectFinderPtr CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
     virtual void SetDamageMultiplier(float multiplier) { damageMultiplier = multiplier; }
     virtual float GetDamageMultiplier() const { return damageMultiplier; }
 

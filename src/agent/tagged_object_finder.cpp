@@ -63,14 +63,6 @@ bool TaggedObjectFinder::HasSearchedTag(const engine::Node& node) const {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-TaggedObjectFinderPtr BindObjectFinder(TaggedObjectFinderPtr made, engine::Scene& scene) {
-    if (!made) {
-        made = std::make_shared<TaggedObjectFinder>();
-    }
-    made->BindScene(scene);
-    return made;
-}
-
 void RegisterTaggedObjectFinderTypes() {
     engine::RegisterEnum<CachePoint>({"AtWake", "StateChanged", "EveryFrame"});
     engine::Register<TaggedObjectFinder>("Mindrel.TaggedObjectFinder")

@@ -63,9 +63,6 @@ private:
 
 using TaggedObjectFinderPtr = std::shared_ptr<TaggedObjectFinder>;
 
-// A finder made by a CreateObjectFinder() override, bound to the scene; a default finder when it made none.
-TaggedObjectFinderPtr BindObjectFinder(TaggedObjectFinderPtr made, engine::Scene& scene);
-
 void RegisterTaggedObjectFinderTypes();
 
 }  // namespace Mindrel

@@ -125,6 +125,20 @@ TEST_F(StateBase, AStateWithCustomTagsKeepsAndRefreshesItsOwnFinderAtEntry) {
     EXPECT_EQ(a.objectFinder->GetTransforms()[0].get(), &crate.node());
 }
 
+TEST_F(StateBase, AStateMarkedAsOwningItsFinderKeepsAndRefreshesItWithoutCustomTags) {
+    ProbeState& a = AddState("A");
+    a.ownsObjectFinder = true;
+    a.objectFinder->cachePoint = Mindrel::CachePoint::StateChanged;
+    const Mindrel::TaggedObjectFinderPtr own = a.objectFinder;
+    engine::SceneObject& player = AddPlayer({0, 0, 1});
+    brain.ChangeActiveState(&a);
+    brain.ChangeActiveState(&a);
+    EXPECT_TRUE(a.ownsObjectFinder);
+    EXPECT_EQ(a.objectFinder, own);
+    ASSERT_EQ(a.objectFinder->GetTransforms().size(), 1u);
+    EXPECT_EQ(a.objectFinder->GetTransforms()[0].get(), &player.node());
+}
+
 TEST_F(StateBase, EntryInitialisesTriggersWithTheStatesFinderAndReportsEmptyOnes) {
     ProbeState& a = AddState("A");
     ProbeTrigger& trigger = AddTrigger(statesObject);

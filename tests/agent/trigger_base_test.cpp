@@ -128,6 +128,22 @@ TEST_F(TriggerBase, InitialisationSharesTheOwnersFinderDownTheTreeUnlessTagsAreC
     EXPECT_EQ(sub.inits, 1);
 }
 
+TEST_F(TriggerBase, OwnershipFollowsTheTriggersOwnFinderNotTheOneItWasHanded) {
+    ProbeTrigger& owning = AddSub(true);
+    owning.ownsObjectFinder = true;
+    const Mindrel::TaggedObjectFinderPtr ownFinder = owning.objectFinder;
+    auto stateFinder = std::make_shared<Mindrel::TaggedObjectFinder>();
+    stateFinder->useCustomTags = true;  // a state's own finder, handed to its triggers at every entry
+
+    trigger.HandleInit(brain, stateFinder);
+    trigger.HandleInit(brain, stateFinder);  // the held finder has custom tags now, but it is not ours
+
+    EXPECT_EQ(trigger.objectFinder, stateFinder);
+    EXPECT_FALSE(trigger.ownsObjectFinder);
+    EXPECT_EQ(owning.objectFinder, ownFinder);
+    EXPECT_TRUE(owning.ownsObjectFinder);
+}
+
 TEST_F(TriggerBase, SubTriggersAddedLaterAreInitialisedWithTheParentsNextInit) {
     trigger.HandleInit(brain, brain.objectFinder);
     ProbeTrigger& sub = AddSub(true);

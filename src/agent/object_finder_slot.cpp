@@ -1,0 +1,53 @@
+#include "agent/object_finder_slot.h"
+
+#include <utility>
+
+namespace Mindrel {
+
+namespace {
+
+TaggedObjectFinderPtr Bound(TaggedObjectFinderPtr finder, engine::Scene& scene) {
+    if (!finder) {
+        finder = std::make_shared<TaggedObjectFinder>();
+    }
+    finder->BindScene(scene);
+    return finder;
+}
+
+}  // namespace
+
+ObjectFinderSlot& ObjectFinderSlot::operator=(TaggedObjectFinderPtr finder) {
+    finder_ = std::move(finder);
+    handedOne_ = false;
+    return *this;
+}
+
+void ObjectFinderSlot::Make(TaggedObjectFinderPtr made, engine::Scene& scene) {
+    finder_ = Bound(std::move(made), scene);
+    handedOne_ = false;
+}
+
+void ObjectFinderSlot::Wake(engine::Scene& scene) {
+    finder_ = Bound(std::move(finder_), scene);
+    finder_->CacheTransforms(CachePoint::AtWake);
+}
+
+bool ObjectFinderSlot::Adopt(const TaggedObjectFinderPtr& handed, bool& owns) {
+    // Once an owner's finder is held, its custom tags are the owner's, not a reason to keep it as our own.
+    if (finder_ && !handedOne_ && (owns || finder_->useCustomTags)) {
+        owns = true;
+        return true;
+    }
+    if (handed) {
+        finder_ = handed;
+        handedOne_ = true;
+    }
+    return false;
+}
+
+}  // namespace Mindrel
+
+void engine::FieldCodec<Mindrel::ObjectFinderSlot, void>::Read(const engine::FieldReader& reader,
+                                                               Mindrel::ObjectFinderSlot& out) {
+    engine::FieldCodec<Mindrel::TaggedObjectFinderPtr, void>::Read(reader, out.finder_);
+}
