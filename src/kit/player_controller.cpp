@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "kit/input_manager.h"
 #include "kit/look_controller.h"
+#include "kit/setting_checks.h"
 
 namespace kit {
 
@@ -37,14 +38,10 @@ glm::vec3 Flat(glm::vec3 v) {
 void PlayerController::Wake() {
     const std::array<float, 8> lengths{walkSpeed,      runSpeed,        crouchSpeed, jumpSpeed,
                                        standingHeight, crouchingHeight, stepHeight,  radius};
-    const bool valid = std::all_of(lengths.begin(), lengths.end(), [](float v) { return v >= 0; }) &&
-                       radius > kSkin && crouchingHeight <= standingHeight;
-    if (!valid) {
-        log().Error("PlayerController on \"" + object().name() +
-                    "\": speeds and lengths must not be below 0, the radius must be above " +
-                    std::to_string(kSkin) + " and crouching no taller than standing; it is switched off");
-        SetEnabled(false);
-    }
+    SettingsValid(*this, {{std::all_of(lengths.begin(), lengths.end(), [](float v) { return v >= 0; }),
+                           "speeds and lengths must not be below 0"},
+                          {radius > kSkin, "the radius must be above the 0.01 skin kept to walls"},
+                          {crouchingHeight <= standingHeight, "crouching must be no taller than standing"}});
 }
 
 void PlayerController::Start() {
