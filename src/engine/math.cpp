@@ -63,4 +63,12 @@ float SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
+glm::quat TurnAboutVerticalToward(glm::quat rotation, glm::vec3 forward, glm::vec3 direction,
+                                  float maxDegrees) {
+    const float wanted =
+        glm::degrees(std::atan2(direction.x, direction.z) - std::atan2(forward.x, forward.z));
+    const float turn = std::clamp(std::remainder(wanted, 360.0f), -maxDegrees, maxDegrees);
+    return glm::angleAxis(glm::radians(turn), kUp) * rotation;
+}
+
 }  // namespace engine

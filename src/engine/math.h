@@ -20,6 +20,11 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = kUp);
 // Unsigned angle in degrees between two vectors; 0 when either is zero.
 float AngleDegrees(glm::vec3 a, glm::vec3 b);
 
+// `rotation`, whose forward vector is `forward`, turned about the vertical toward the heading of `direction`
+// across the floor by at most `maxDegrees`.
+glm::quat TurnAboutVerticalToward(glm::quat rotation, glm::vec3 forward, glm::vec3 direction,
+                                  float maxDegrees);
+
 // Unit vector, or zero for a vector too short to normalise.
 glm::vec3 SafeNormalize(glm::vec3 v);
 

@@ -81,10 +81,7 @@ void TurnToward(Node& node, glm::vec3 velocity, float maxDegrees) {
     if (velocity.x * velocity.x + velocity.z * velocity.z < kTurnSpeedSq) {
         return;
     }
-    const glm::vec3 forward = node.forward();
-    const float wanted = glm::degrees(std::atan2(velocity.x, velocity.z) - std::atan2(forward.x, forward.z));
-    const float turn = std::clamp(std::remainder(wanted, 360.0f), -maxDegrees, maxDegrees);
-    node.SetRotation(glm::angleAxis(glm::radians(turn), kUp) * node.rotation());
+    node.SetRotation(TurnAboutVerticalToward(node.rotation(), node.forward(), velocity, maxDegrees));
 }
 
 using QueryPtr = Owned<dtNavMeshQuery, dtFreeNavMeshQuery>;
