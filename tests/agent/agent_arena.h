@@ -1,5 +1,6 @@
-// The small arena the agent tests share: solid and navigation-static boxes baked into a mesh, tagged
-// players, and enemy brains whose states sit on a child object, with states that do nothing of their own.
+// The one fixture of the agent tests: solid and navigation-static boxes baked into a mesh, tagged players,
+// and enemy brains whose states and triggers sit on a child object, with states that do nothing of their own
+// and probes (probes.h) that record what the brain calls on them.
 #pragma once
 
 #include <limits>
@@ -9,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "agent/agent.h"
+#include "agent/probes.h"
 #include "engine/engine.h"
 #include "engine/gizmos.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -92,11 +94,22 @@ struct EnemySetup {
     bool startsWaiting = true;
     // The navigation agent has no angular speed of its own, so only the brain turns the body.
     bool onlyTheBrainTurns = true;
+    // The fixture makes the enemy itself, at the origin without a navigation agent, before any player exists;
+    // otherwise a test builds its floor and players first and then calls MakeEnemy().
+    bool madeByTheFixture = false;
 };
+
+// A brain alone at the origin that starts in no state, for the suites of the brain's own workings, its
+// states and its triggers, which need no floor.
+inline constexpr EnemySetup kLoneBrain{.startsWaiting = false, .madeByTheFixture = true};
 
 class AgentArena : public testing_support::WorldTest {
 protected:
-    explicit AgentArena(EnemySetup setup = {}) : setup_(setup) {}
+    explicit AgentArena(EnemySetup setup = {}) : setup_(setup) {
+        if (setup.madeByTheFixture) {
+            MakeEnemy({0, 0, 0}, false);
+        }
+    }
 
     engine::SceneObject& AddFloor(glm::vec3 top, glm::vec3 size, int layer = 0) {
         return agent_test::AddFloor(*scene, top, size, layer);
@@ -107,6 +120,13 @@ protected:
     }
     engine::SceneObject& AddPlayer(glm::vec3 position, const std::string& tag = "Player") {
         return agent_test::AddPlayer(*scene, position, tag);
+    }
+    // A player (or any tagged object) that the brain's finder lists at once, as if it had been there when
+    // the brain woke.
+    engine::SceneObject& AddKnownPlayer(glm::vec3 position, const std::string& tag = "Player") {
+        engine::SceneObject& player = AddPlayer(position, tag);
+        brain->objectFinder->CacheTransforms();
+        return player;
     }
 
     // A brain on `name` at `position` facing +Z, and the child "States" that AddState() fills. Players must
@@ -129,12 +149,29 @@ protected:
         }
     }
 
+    // A state on the states object, listed by the brain; a probe records into the fixture's `journal`.
     template <class T = PlainState>
     T& AddState(const std::string& name) {
         T& state = statesObject->AddComponent<T>();
         state.name = name;
+        if constexpr (requires { state.journal; }) {
+            state.journal = &journal;
+        }
         brain->states.emplace_back(state);
         return state;
+    }
+    // A trigger on the states object.
+    template <class T = ProbeTrigger>
+    T& AddTrigger() {
+        return statesObject->AddComponent<T>();
+    }
+    // Initialises the trigger with the brain's finder, as the entry of its state does.
+    void Init(Mindrel::BaseTrigger& trigger) { trigger.HandleInit(*brain, brain->objectFinder); }
+
+    // The state the brain enters at its start; runs that first frame.
+    void StartIn(Mindrel::BaseState& state, float dt = kFrame) {
+        brain->initialState = state;
+        Frames(1, dt);
     }
 
     // The first frame starts the brain, which enters its initial state; then the brain enters `state`.
@@ -159,6 +196,7 @@ protected:
     Mindrel::Mindrels* brain = nullptr;
     engine::SceneObject* statesObject = nullptr;
     PlainState* wait = nullptr;
+    Journal journal;
 
 private:
     EnemySetup setup_;

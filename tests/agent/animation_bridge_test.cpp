@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "agent/ai_animation_state.h"
 #include "agent/ai_animator_controller.h"
 #include "agent/animation_receivers.h"
@@ -9,7 +10,6 @@
 #include "engine/gizmos.h"
 #include "engine/media/animation.h"
 #include "engine/media/animator.h"
-#include "probes.h"
 
 namespace agent_test {
 namespace {
@@ -27,10 +27,11 @@ engine::AnimatorController Controller() {
     return controller;
 }
 
-class Bridge : public BrainTest {
+class Bridge : public AgentArena {
 protected:
+    Bridge() : AgentArena(kLoneBrain) {}
     AIAnimationState& Entry(std::string name, bool in = false, bool out = false) {
-        auto& entry = statesObject.AddComponent<AIAnimationState>();
+        auto& entry = statesObject->AddComponent<AIAnimationState>();
         entry.name = std::move(name);
         entry.crossFadeIn = in;
         entry.crossFadeOut = out;
@@ -46,7 +47,7 @@ protected:
 // ---- The entry list ----
 
 TEST_F(Bridge, GetStateWithNameFindsTheFirstAndRemembersIt) {
-    auto& list = *enemy.GetComponent<Mindrel::AIAnimationStates>();
+    auto& list = *enemy->GetComponent<Mindrel::AIAnimationStates>();
     AIAnimationState& first = Entry("Walk");
     AIAnimationState& twin = Entry("Walk");
     list.states = {engine::Ref<AIAnimationState>(), first, twin};
@@ -57,7 +58,7 @@ TEST_F(Bridge, GetStateWithNameFindsTheFirstAndRemembersIt) {
 }
 
 TEST_F(Bridge, GetStateWithNameRemembersNothingItDidNotFind) {
-    auto& list = *enemy.GetComponent<Mindrel::AIAnimationStates>();
+    auto& list = *enemy->GetComponent<Mindrel::AIAnimationStates>();
     list.states.clear();
     EXPECT_EQ(list.GetStateWithName("Run"), nullptr);
     AIAnimationState& run = Entry("Run");
@@ -67,7 +68,7 @@ TEST_F(Bridge, GetStateWithNameRemembersNothingItDidNotFind) {
 }
 
 TEST_F(Bridge, ARememberedEntryThatWasDestroyedIsLookedUpAfresh) {
-    auto& list = *enemy.GetComponent<Mindrel::AIAnimationStates>();
+    auto& list = *enemy->GetComponent<Mindrel::AIAnimationStates>();
     engine::SceneObject& holder = scene->Create("Holder");
     auto& doomed = holder.AddComponent<AIAnimationState>();
     doomed.name = "Walk";
@@ -94,8 +95,8 @@ struct SequenceCase {
 class CrossFadeRules : public Bridge, public testing::WithParamInterface<SequenceCase> {};
 
 TEST_P(CrossFadeRules, FadeWhenTheEntryFadesInOrThePreviousFadesOut) {
-    engine::Animator& animator = AddAnimator(enemy);
-    auto& receiver = enemy.AddComponent<Mindrel::StateMachineAnimation>();
+    engine::Animator& animator = AddAnimator(*enemy);
+    auto& receiver = enemy->AddComponent<Mindrel::StateMachineAnimation>();
     ASSERT_EQ(receiver.animator.get(), &animator);
     std::map<std::string, AIAnimationState*> entries{{"A", &Entry("A", true)},
                                                      {"B", &Entry("B", true)},
@@ -124,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Bridge, TheFadeLastsTheEntrysFractionOfTheStateLeft) {
-    engine::Animator& animator = AddAnimator(enemy);
-    auto& receiver = enemy.AddComponent<Mindrel::StateMachineAnimation>();
+    engine::Animator& animator = AddAnimator(*enemy);
+    auto& receiver = enemy->AddComponent<Mindrel::StateMachineAnimation>();
     AIAnimationState& a = Entry("A", true);
     a.transitionTime = 0.5f;  // of Idle's 1 s
     receiver.OnAnimationState(&a);
@@ -137,7 +138,7 @@ TEST_F(Bridge, TheFadeLastsTheEntrysFractionOfTheStateLeft) {
 }
 
 TEST_F(Bridge, WithoutAnAnimatorTheEntryIsOnlyRemembered) {
-    auto& receiver = enemy.AddComponent<Mindrel::StateMachineAnimation>();
+    auto& receiver = enemy->AddComponent<Mindrel::StateMachineAnimation>();
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning,
                                      "No animator found for the 'Enemy' object, its children or parents"));
     AIAnimationState& a = Entry("A", true);
@@ -147,14 +148,14 @@ TEST_F(Bridge, WithoutAnAnimatorTheEntryIsOnlyRemembered) {
 }
 
 TEST_F(Bridge, TheBrainReachesEveryReceiverOnTheCallbackObjectByName) {
-    engine::SceneObject& model = scene->Create("Model", &enemy.node());
+    engine::SceneObject& model = scene->Create("Model", &enemy->node());
     engine::Animator& animator = AddAnimator(model);
     auto& machine = model.AddComponent<Mindrel::StateMachineAnimation>();
     auto& clips = model.AddComponent<Mindrel::CharacterAnimator>();
-    brain.animationCallbackComponent = &machine;
-    brain.animationCallbackMethodName = "OnAnimationState";
+    brain->animationCallbackComponent = &machine;
+    brain->animationCallbackMethodName = "OnAnimationState";
     AIAnimationState& a = Entry("A", true);
-    brain.PlayAnimation(&a);
+    brain->PlayAnimation(&a);
     EXPECT_EQ(machine.prevAnim.get(), &a);
     EXPECT_TRUE(animator.IsInTransition(0));
     EXPECT_FALSE(clips.hasAnimationComponent);  // it heard too, and ignored it
@@ -165,11 +166,11 @@ TEST_F(Bridge, TheBrainReachesEveryReceiverOnTheCallbackObjectByName) {
 class ClipReceiver : public Bridge {
 protected:
     ClipReceiver() {
-        engine::SceneObject& model = scene->Create("Model", &enemy.node());
+        engine::SceneObject& model = scene->Create("Model", &enemy->node());
         animation = &model.AddComponent<engine::Animation>();
         animation->AddClip("Walk", 1);
         animation->AddClip("Run", 0.5f);
-        receiver = &enemy.AddComponent<Mindrel::CharacterAnimator>();
+        receiver = &enemy->AddComponent<Mindrel::CharacterAnimator>();
     }
     engine::Animation* animation;
     Mindrel::CharacterAnimator* receiver;
@@ -207,8 +208,8 @@ TEST_F(Bridge, ClipReceiverLooksUpwardAndWarnsOnceWhenThereIsNone) {
     lonely.OnAnimationState(&Entry("Walk"));
     EXPECT_EQ(world.log().Lines().size(), 1u);
 
-    auto& clips = enemy.AddComponent<engine::Animation>();
-    auto& below = scene->Create("Hand", &enemy.node()).AddComponent<Mindrel::CharacterAnimator>();
+    auto& clips = enemy->AddComponent<engine::Animation>();
+    auto& below = scene->Create("Hand", &enemy->node()).AddComponent<Mindrel::CharacterAnimator>();
     EXPECT_EQ(below.anim.get(), &clips);
 }
 
@@ -222,11 +223,11 @@ struct WalkingCase {
 class Walking : public Bridge, public testing::WithParamInterface<WalkingCase> {};
 
 TEST_P(Walking, IsFalseExactlyWhileTheStateIsNamedIdle) {
-    engine::SceneObject& model = scene->Create("Model", &enemy.node());
+    engine::SceneObject& model = scene->Create("Model", &enemy->node());
     engine::Animator& animator = AddAnimator(model);
     auto& controller = model.AddComponent<Mindrel::AIAnimatorController>();
-    EXPECT_EQ(controller.AI.get(), &brain);
-    brain.ChangeActiveState(&AddState(GetParam().stateName));
+    EXPECT_EQ(controller.AI.get(), brain);
+    brain->ChangeActiveState(&AddState(GetParam().stateName));
     animator.SetBool("IsWalking", !GetParam().walking);
     Frames(1);
     EXPECT_EQ(animator.GetBool("IsWalking"), GetParam().walking);
@@ -238,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Names, Walking,
                                          WalkingCase{"", true}));
 
 TEST_F(Bridge, TheWalkingFlagIsLeftAloneWithoutAStateOrABrain) {
-    engine::SceneObject& model = scene->Create("Model", &enemy.node());
+    engine::SceneObject& model = scene->Create("Model", &enemy->node());
     engine::Animator& animator = AddAnimator(model);
     model.AddComponent<Mindrel::AIAnimatorController>();
     animator.SetBool("IsWalking", true);
@@ -300,11 +301,11 @@ TEST_F(Bridge, AddingABrainByNameAddsItsCompanion) {
 class PathMover : public Bridge {
 protected:
     PathMover() {
-        AddFloor(*scene, {0, 0, 0}, {40, 1, 40});
-        Bake(*scene);
-        brain.externalMove.Add([this](glm::vec3, float, float) { ++earlierHandlerCalls; });
-        animator = &AddAnimator(enemy);
-        mover = &enemy.AddComponent<Mindrel::StateMachineNavMeshPathScript>();
+        AddFloor({0, 0, 0}, {40, 1, 40});
+        Bake();
+        brain->externalMove.Add([this](glm::vec3, float, float) { ++earlierHandlerCalls; });
+        animator = &AddAnimator(*enemy);
+        mover = &enemy->AddComponent<Mindrel::StateMachineNavMeshPathScript>();
         Frames(1);  // starts
     }
     int earlierHandlerCalls = 0;
@@ -314,8 +315,8 @@ protected:
 
 TEST_F(PathMover, TakesOverTheBrainsMovesAndPlansAPath) {
     EXPECT_EQ(mover->stateMachineAnimator.get(), animator);
-    EXPECT_EQ(mover->stateMachineTransform.get(), &enemy.node());
-    brain.MoveAgent(glm::vec3(0, 0, 10), 3, 90);
+    EXPECT_EQ(mover->stateMachineTransform.get(), &enemy->node());
+    brain->MoveAgent(glm::vec3(0, 0, 10), 3, 90);
     EXPECT_EQ(earlierHandlerCalls, 0);
     EXPECT_EQ(mover->movementSpeed, 3);
     EXPECT_EQ(mover->rotationSpeed, 90);
@@ -324,7 +325,7 @@ TEST_F(PathMover, TakesOverTheBrainsMovesAndPlansAPath) {
 }
 
 TEST_F(PathMover, StraightAheadFeedsFullSpeedAndNoTurn) {
-    brain.MoveAgent(glm::vec3(0, 0, 10), 3, 90);
+    brain->MoveAgent(glm::vec3(0, 0, 10), 3, 90);
     Frames(60);
     EXPECT_EQ(mover->curPoint, 1);
     EXPECT_NEAR(mover->h, 0, 1e-4f);
@@ -333,7 +334,7 @@ TEST_F(PathMover, StraightAheadFeedsFullSpeedAndNoTurn) {
 }
 
 TEST_F(PathMover, ASideTargetTurnsTowardItAndSlowsTheForwardValue) {
-    brain.MoveAgent(glm::vec3(10, 0, 0), 3, 90);
+    brain->MoveAgent(glm::vec3(10, 0, 0), 3, 90);
     Frames(10);
     const float early = mover->h;
     Frames(60);
@@ -346,7 +347,7 @@ TEST_F(PathMover, ASideTargetTurnsTowardItAndSlowsTheForwardValue) {
 }
 
 TEST_F(PathMover, DrawsEveryCornerWithTheSteeredOneInRed) {
-    brain.MoveAgent(glm::vec3(0, 0, 10), 3, 90);
+    brain->MoveAgent(glm::vec3(0, 0, 10), 3, 90);
     Frames(1);
     engine::Gizmos gizmos;
     mover->DrawGizmos(gizmos);
@@ -358,7 +359,7 @@ TEST_F(PathMover, DrawsEveryCornerWithTheSteeredOneInRed) {
 TEST_F(PathMover, TheBrainOutlivingTheMoverIsSafe) {
     scene->Destroy(*mover);
     Frames(1);
-    brain.MoveAgent(glm::vec3(0, 0, 10), 3, 90);
+    brain->MoveAgent(glm::vec3(0, 0, 10), 3, 90);
     EXPECT_EQ(earlierHandlerCalls, 0);
 }
 

@@ -3,23 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "agent/mindrels.h"
 #include "engine/math.h"
 #include "engine/physics/collider.h"
-#include "probes.h"
 
 namespace agent_test {
 namespace {
 
 using NodeList = std::vector<engine::Ref<engine::Node>>;
 
-class BrainSearch : public BrainTest {
+class BrainSearch : public AgentArena {
 protected:
+    BrainSearch() : AgentArena(kLoneBrain) {}
     // Caches the body position the searches measure from.
     void CacheBodyPosition() { Frames(1); }
-    engine::SceneObject& AddBox(const std::string& name, glm::vec3 position, glm::vec3 size) {
-        return agent_test::AddBox(*scene, name, position, size);
-    }
 };
 
 TEST_F(BrainSearch, ClosestPlayerKeepsTheFirstOfEqualDistances) {
@@ -28,9 +26,9 @@ TEST_F(BrainSearch, ClosestPlayerKeepsTheFirstOfEqualDistances) {
     engine::SceneObject& far = AddPlayer({0, 0, 9});
     CacheBodyPosition();
     float squareDistance = 0;
-    EXPECT_EQ(brain.GetClosestPlayer({far.node(), left.node(), right.node()}, squareDistance), &left.node());
+    EXPECT_EQ(brain->GetClosestPlayer({far.node(), left.node(), right.node()}, squareDistance), &left.node());
     EXPECT_FLOAT_EQ(squareDistance, 25);
-    EXPECT_EQ(brain.GetClosestPlayer({right.node(), left.node()}), &right.node());
+    EXPECT_EQ(brain->GetClosestPlayer({right.node(), left.node()}), &right.node());
 }
 
 TEST_F(BrainSearch, ClosestPlayerWithinSightKeepsTheLastOfEqualDistances) {
@@ -38,16 +36,16 @@ TEST_F(BrainSearch, ClosestPlayerWithinSightKeepsTheLastOfEqualDistances) {
     engine::SceneObject& right = AddPlayer({3, 0, 4});
     CacheBodyPosition();
     float squareDistance = 0;
-    EXPECT_EQ(brain.GetClosestPlayerWithinSight({left.node(), right.node()}, squareDistance), &right.node());
+    EXPECT_EQ(brain->GetClosestPlayerWithinSight({left.node(), right.node()}, squareDistance), &right.node());
     EXPECT_FLOAT_EQ(squareDistance, 25);
-    EXPECT_EQ(brain.GetClosestPlayerWithinSight({right.node(), left.node()}), &left.node());
+    EXPECT_EQ(brain->GetClosestPlayerWithinSight({right.node(), left.node()}), &left.node());
 }
 
 TEST_F(BrainSearch, EmptyListsFindNothingAtInfiniteDistance) {
     float closest = 0;
     float seen = 0;
-    EXPECT_EQ(brain.GetClosestPlayer({}, closest), nullptr);
-    EXPECT_EQ(brain.GetClosestPlayerWithinSight({}, seen), nullptr);
+    EXPECT_EQ(brain->GetClosestPlayer({}, closest), nullptr);
+    EXPECT_EQ(brain->GetClosestPlayerWithinSight({}, seen), nullptr);
     EXPECT_EQ(closest, std::numeric_limits<float>::infinity());
     EXPECT_EQ(seen, std::numeric_limits<float>::infinity());
 }
@@ -56,10 +54,10 @@ TEST_F(BrainSearch, DistancesAreMeasuredFromThisFramesBodyPosition) {
     engine::SceneObject& near = AddPlayer({0, 0, 2});
     engine::SceneObject& far = AddPlayer({0, 0, 8});
     CacheBodyPosition();
-    enemy.node().SetPosition({0, 0, 10});  // moved after the frame cached it
-    EXPECT_EQ(brain.GetClosestPlayer({near.node(), far.node()}), &near.node());
+    enemy->node().SetPosition({0, 0, 10});  // moved after the frame cached it
+    EXPECT_EQ(brain->GetClosestPlayer({near.node(), far.node()}), &near.node());
     CacheBodyPosition();
-    EXPECT_EQ(brain.GetClosestPlayer({near.node(), far.node()}), &far.node());
+    EXPECT_EQ(brain->GetClosestPlayer({near.node(), far.node()}), &far.node());
 }
 
 struct RangeCase {
@@ -71,10 +69,10 @@ struct RangeCase {
 class SightRange : public BrainSearch, public testing::WithParamInterface<RangeCase> {};
 
 TEST_P(SightRange, IsStrictAtTheSightDistance) {
-    brain.sightDistance = 10;
+    brain->sightDistance = 10;
     engine::SceneObject& player = AddPlayer(GetParam().player);
     CacheBodyPosition();
-    EXPECT_EQ(brain.GetClosestPlayerWithinSight({player.node()}) != nullptr, GetParam().seen);
+    EXPECT_EQ(brain->GetClosestPlayerWithinSight({player.node()}) != nullptr, GetParam().seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SightRange,
@@ -94,10 +92,10 @@ class SightAngle : public BrainSearch, public testing::WithParamInterface<AngleC
 
 TEST_P(SightAngle, IsStrictAtHalfTheFieldOfView) {
     engine::SceneObject& player = AddPlayer({4, 0, 6});
-    const float angle = engine::AngleDegrees(player.node().position(), brain.sightTransform->forward());
-    brain.sightFOV = 2 * angle * GetParam().fovScale;
+    const float angle = engine::AngleDegrees(player.node().position(), brain->sightTransform->forward());
+    brain->sightFOV = 2 * angle * GetParam().fovScale;
     CacheBodyPosition();
-    EXPECT_EQ(brain.GetClosestPlayerWithinSight({player.node()}) != nullptr, GetParam().seen);
+    EXPECT_EQ(brain->GetClosestPlayerWithinSight({player.node()}) != nullptr, GetParam().seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SightAngle,
@@ -121,10 +119,10 @@ TEST_P(SightLine, CountsOnlyOtherObjectsAsBlocking) {
     engine::SceneObject& player = AddPlayer({0, 1, 6});
     switch (GetParam().blocker) {
         case LineCase::Body:
-            enemy.AddComponent<engine::BoxCollider>().center = {0, 1, 0};
+            enemy->AddComponent<engine::BoxCollider>().center = {0, 1, 0};
             break;
         case LineCase::Wall:
-            AddBox("Wall", {0, 1, 3}, {4, 4, 0.5f});
+            AddWall({0, 1, 3}, {4, 4, 0.5f});
             break;
         case LineCase::PlayersOwnCollider:
             player.AddComponent<engine::BoxCollider>();
@@ -133,7 +131,7 @@ TEST_P(SightLine, CountsOnlyOtherObjectsAsBlocking) {
             break;
     }
     CacheBodyPosition();
-    EXPECT_EQ(brain.GetClosestPlayerWithinSight({player.node()}, false, &eye.node()) != nullptr,
+    EXPECT_EQ(brain->GetClosestPlayerWithinSight({player.node()}, false, &eye.node()) != nullptr,
               GetParam().seen);
 }
 
@@ -146,19 +144,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, SightLine,
 
 TEST_F(BrainSearch, RaycastLayersDecideWhatBlocksTheSightLine) {
     engine::SceneObject& player = AddPlayer({0, 1.5f, 6});
-    AddBox("Glass", {0, 1.5f, 3}, {4, 4, 0.5f}).SetLayer(5);
+    AddWall({0, 1.5f, 3}, {4, 4, 0.5f}, "Glass").SetLayer(5);
     CacheBodyPosition();
-    EXPECT_EQ(brain.GetClosestPlayerWithinSight({player.node()}), nullptr);
-    brain.raycastLayers = ~(1 << 5);
-    EXPECT_EQ(brain.GetClosestPlayerWithinSight({player.node()}), &player.node());
+    EXPECT_EQ(brain->GetClosestPlayerWithinSight({player.node()}), nullptr);
+    brain->raycastLayers = ~(1 << 5);
+    EXPECT_EQ(brain->GetClosestPlayerWithinSight({player.node()}), &player.node());
 }
 
 TEST_F(BrainSearch, ACloserPlayerBehindAWallLeavesTheFartherVisibleOne) {
     engine::SceneObject& hidden = AddPlayer({0, 1.5f, 4});
     engine::SceneObject& visible = AddPlayer({6, 1.5f, 6});
-    AddBox("Wall", {0, 1.5f, 2}, {2, 4, 0.5f});
+    AddWall({0, 1.5f, 2}, {2, 4, 0.5f});
     CacheBodyPosition();
-    EXPECT_EQ(brain.GetClosestPlayerWithinSight({hidden.node(), visible.node()}), &visible.node());
+    EXPECT_EQ(brain->GetClosestPlayerWithinSight({hidden.node(), visible.node()}), &visible.node());
 }
 
 struct FalloffCase {
@@ -176,11 +174,11 @@ class SightFalloff : public BrainSearch, public testing::WithParamInterface<Fall
 TEST_P(SightFalloff, DrawsOnlyForPlayersInRangeAndViewWhenBothFlagsAllowIt) {
     // sightFOV 180: a player 45° off the eye's forward has a fall-off of 0.5.
     const FalloffCase& c = GetParam();
-    brain.useSightFalloff = c.useSightFalloff;
+    brain->useSightFalloff = c.useSightFalloff;
     engine::SceneObject& player = AddPlayer(c.player);
     CacheBodyPosition();
     world.random().Queue({c.draw, 0.25f});
-    EXPECT_EQ(brain.GetClosestPlayerWithinSight({player.node()}, c.includeSightFalloff, nullptr) != nullptr,
+    EXPECT_EQ(brain->GetClosestPlayerWithinSight({player.node()}, c.includeSightFalloff, nullptr) != nullptr,
               c.seen);
     EXPECT_EQ(world.random().Value(), c.drawUsed ? 0.25f : c.draw);
 }
@@ -199,26 +197,26 @@ TEST_F(BrainSearch, EmptySearchEntriesAreSkippedWithOneWarning) {
     engine::SceneObject& player = AddPlayer({0, 0, 3});
     CacheBodyPosition();
     const NodeList players{engine::Ref<engine::Node>(), player.node()};
-    EXPECT_EQ(brain.GetClosestPlayer(players), &player.node());
-    EXPECT_EQ(brain.GetClosestPlayerWithinSight(players), &player.node());
+    EXPECT_EQ(brain->GetClosestPlayer(players), &player.node());
+    EXPECT_EQ(brain->GetClosestPlayerWithinSight(players), &player.node());
     EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 1u);
 }
 
 TEST_F(BrainSearch, EyePositionAndDirectionPreferTheOverrideThenTheEyeThenTheBody) {
-    enemy.node().SetPosition({1, 0, 1});
+    enemy->node().SetPosition({1, 0, 1});
     engine::SceneObject& other = scene->Create("Other");
     other.node().SetPosition({5, 5, 5});
     other.node().SetEulerAngles({0, 90, 0});
-    EXPECT_EQ(brain.GetSightPosition(), glm::vec3(1, 1.5f, 1));
-    EXPECT_EQ(brain.GetSightPosition(&other.node()), glm::vec3(5, 5, 5));
-    EXPECT_NEAR(glm::distance(brain.GetSightDirection(&other.node()), glm::vec3(1, 0, 0)), 0, 1e-5f);
+    EXPECT_EQ(brain->GetSightPosition(), glm::vec3(1, 1.5f, 1));
+    EXPECT_EQ(brain->GetSightPosition(&other.node()), glm::vec3(5, 5, 5));
+    EXPECT_NEAR(glm::distance(brain->GetSightDirection(&other.node()), glm::vec3(1, 0, 0)), 0, 1e-5f);
 
-    scene->Destroy(brain.sightTransform->object());
+    scene->Destroy(brain->sightTransform->object());
     Frames(1);
-    brain.eyePosition = {0, 2, 0};
-    enemy.node().SetEulerAngles({0, 180, 0});
-    EXPECT_NEAR(glm::distance(brain.GetSightPosition(), glm::vec3(1, 2, 1)), 0, 1e-5f);
-    EXPECT_NEAR(glm::distance(brain.GetSightDirection(), glm::vec3(0, 0, -1)), 0, 1e-5f);
+    brain->eyePosition = {0, 2, 0};
+    enemy->node().SetEulerAngles({0, 180, 0});
+    EXPECT_NEAR(glm::distance(brain->GetSightPosition(), glm::vec3(1, 2, 1)), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(brain->GetSightDirection(), glm::vec3(0, 0, -1)), 0, 1e-5f);
 }
 
 // ---- The turning step ----
@@ -232,24 +230,24 @@ class Turning : public BrainSearch {
 protected:
     Turning() {
         auto& state = AddState<FacingState>("Face");
-        brain.ChangeActiveState(&state);
+        brain->ChangeActiveState(&state);
     }
 };
 
 TEST_F(Turning, FacesTheTargetAtOnceAboutTheVerticalAxis) {
     engine::SceneObject& target = AddPlayer({5, 3, 0});
-    brain.RotateAgent(&target.node(), 1);
+    brain->RotateAgent(&target.node(), 1);
     Frames(1);
-    EXPECT_NEAR(glm::distance(enemy.node().forward(), glm::vec3(1, 0, 0)), 0, 1e-5f);
-    EXPECT_FLOAT_EQ(enemy.node().position().y, 0);
+    EXPECT_NEAR(glm::distance(enemy->node().forward(), glm::vec3(1, 0, 0)), 0, 1e-5f);
+    EXPECT_FLOAT_EQ(enemy->node().position().y, 0);
 }
 
 TEST_F(Turning, ATargetBehindAnObstacleIsLostWithAWarningAndTheLastPointKept) {
     engine::SceneObject& target = AddPlayer({0, 1.5f, -5});
-    AddBox("Crate", {3, 1.5f, 0}, {1, 1, 1});
-    brain.RotateAgent(&target.node(), 1);
+    AddWall({3, 1.5f, 0}, {1, 1, 1}, "Crate");
+    brain->RotateAgent(&target.node(), 1);
     Frames(1);
-    EXPECT_NEAR(glm::distance(enemy.node().forward(), glm::vec3(0, 0, -1)), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(enemy->node().forward(), glm::vec3(0, 0, -1)), 0, 1e-5f);
 
     target.node().SetPosition({6, 1.5f, 0});  // behind the crate now
     Frames(1);
@@ -259,14 +257,14 @@ TEST_F(Turning, ATargetBehindAnObstacleIsLostWithAWarningAndTheLastPointKept) {
     // Forgotten, so later frames say nothing more and the body keeps facing the last point.
     Frames(2);
     EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 1u);
-    EXPECT_NEAR(glm::distance(enemy.node().forward(), glm::vec3(0, 0, -1)), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(enemy->node().forward(), glm::vec3(0, 0, -1)), 0, 1e-5f);
 }
 
 TEST_F(Turning, TheWarningIsSilencedWithoutDebugMessages) {
-    brain.showDebugMessages = false;
+    brain->showDebugMessages = false;
     engine::SceneObject& target = AddPlayer({6, 1.5f, 0});
-    AddBox("Crate", {3, 1.5f, 0}, {1, 1, 1});
-    brain.RotateAgent(&target.node(), 1);
+    AddWall({3, 1.5f, 0}, {1, 1, 1}, "Crate");
+    brain->RotateAgent(&target.node(), 1);
     Frames(1);
     EXPECT_TRUE(world.log().Lines().empty());
 }

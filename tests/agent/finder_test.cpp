@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "agent/cache_player_tags_on_awake.h"
 #include "agent/mindrels.h"
 #include "agent/tagged_object_finder.h"
-#include "probes.h"
 
 namespace agent_test {
 namespace {
@@ -11,8 +11,9 @@ namespace {
 using Mindrel::CachePoint;
 using Mindrel::TaggedObjectFinder;
 
-class Finder : public BrainTest {
+class Finder : public AgentArena {
 protected:
+    Finder() : AgentArena(kLoneBrain) {}
     TaggedObjectFinder MakeFinder(CachePoint point) {
         TaggedObjectFinder made;
         made.BindScene(*scene);
@@ -62,23 +63,23 @@ INSTANTIATE_TEST_SUITE_P(Points, RefreshPoint,
 
 TEST_F(Finder, TheBrainsFinderFollowsItsCachePoint) {
     // The brain woke before any player existed.
-    ProbeState& a = AddState("A");
-    ProbeState& b = AddState("B");
-    brain.ChangeActiveState(&a);
+    ProbeState& a = AddState<ProbeState>("A");
+    ProbeState& b = AddState<ProbeState>("B");
+    brain->ChangeActiveState(&a);
     AddPlayer({1, 0, 0});
     Frames(1);
-    EXPECT_TRUE(brain.objectFinder->GetTransforms().empty());  // AtWake: kept what it found at waking
+    EXPECT_TRUE(brain->objectFinder->GetTransforms().empty());  // AtWake: kept what it found at waking
 
-    brain.objectFinder->cachePoint = CachePoint::StateChanged;
+    brain->objectFinder->cachePoint = CachePoint::StateChanged;
     Frames(1);
-    EXPECT_TRUE(brain.objectFinder->GetTransforms().empty());
-    brain.ChangeActiveState(&b);
-    EXPECT_EQ(brain.objectFinder->GetTransforms().size(), 1u);
+    EXPECT_TRUE(brain->objectFinder->GetTransforms().empty());
+    brain->ChangeActiveState(&b);
+    EXPECT_EQ(brain->objectFinder->GetTransforms().size(), 1u);
 
-    brain.objectFinder->cachePoint = CachePoint::EveryFrame;
+    brain->objectFinder->cachePoint = CachePoint::EveryFrame;
     AddPlayer({2, 0, 0});
     Frames(1);
-    EXPECT_EQ(brain.objectFinder->GetTransforms().size(), 2u);
+    EXPECT_EQ(brain->objectFinder->GetTransforms().size(), 2u);
 }
 
 TEST_F(Finder, ListsTagsInOrderWithRepeatsAndSkipsInactiveObjects) {

@@ -1,17 +1,15 @@
 // Small states and triggers for the agent core's tests: they record what the brain calls on them and let
-// a test script their answers.
+// a test script their answers. The fixture (agent_arena.h) hands its journal to the probe states it adds.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "agent/agent_arena.h"
 #include "agent/base_state.h"
 #include "agent/base_trigger.h"
 #include "agent/cooldownable_state.h"
 #include "agent/mindrels.h"
-#include "support/test_world.h"
 
 namespace agent_test {
 
@@ -86,33 +84,6 @@ public:
     }
     bool CanInvertResult() override { return invertible; }
     void OnTriggered() override { ++firings; }
-};
-
-// A world with one enemy: the brain on "Enemy", its states on the child "States".
-class BrainTest : public testing_support::WorldTest {
-protected:
-    BrainTest()
-        : enemy(scene->Create("Enemy")),
-          statesObject(scene->Create("States", &enemy.node())),
-          brain(enemy.AddComponent<Mindrel::Mindrels>()) {}
-
-    template <class State = ProbeState>
-    State& AddState(std::string name) {
-        auto& state = statesObject.AddComponent<State>();
-        state.name = std::move(name);
-        state.journal = &journal;
-        brain.states.emplace_back(state);
-        return state;
-    }
-    ProbeTrigger& AddTrigger(engine::SceneObject& where) { return where.AddComponent<ProbeTrigger>(); }
-    engine::SceneObject& AddPlayer(glm::vec3 position, const std::string& tag = "Player") {
-        return agent_test::AddPlayer(*scene, position, tag);
-    }
-
-    Journal journal;
-    engine::SceneObject& enemy;
-    engine::SceneObject& statesObject;
-    Mindrel::Mindrels& brain;
 };
 
 }  // namespace agent_test

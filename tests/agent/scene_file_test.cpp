@@ -2,8 +2,9 @@
 
 #include "agent/animation_receivers.h"
 #include "agent/mindrels.h"
+#include "agent/probes.h"
 #include "engine/registration.h"
-#include "probes.h"
+#include "support/test_world.h"
 
 namespace agent_test {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "agent/base_state.h"
 #include "agent/mindrels.h"
 #include "engine/registration.h"
-#include "probes.h"
 #include "register_all_types.h"
 
 namespace agent_test {
@@ -16,7 +16,10 @@ using Mindrel::ChangeVariableMode;
 using Mindrel::MindrelVariable;
 using Mindrel::VarType;
 
-class StateBase : public BrainTest {};
+class StateBase : public AgentArena {
+protected:
+    StateBase() : AgentArena(kLoneBrain) {}
+};
 
 // ---- Cooldowns ----
 
@@ -24,22 +27,22 @@ TEST_F(StateBase, ADefaultCooldownStateCannotBeEnteredAtGameTimeZeroButCanLater)
     auto& cooling = AddState<ProbeCooldownState>("Cooling");
     EXPECT_EQ(world.time().time(), 0);
     EXPECT_FALSE(cooling.CanSwitchToState());
-    brain.initialState = &cooling;
+    brain->initialState = &cooling;
     Frames(1);  // the brain starts in the first frame, when game time is above 0
-    EXPECT_EQ(brain.currentState(), &cooling);
+    EXPECT_EQ(brain->currentState(), &cooling);
 }
 
 TEST_F(StateBase, ACooldownOfZeroStillBlocksReentryWithinTheSameFrame) {
     auto& cooling = AddState<ProbeCooldownState>("Cooling");
-    ProbeState& other = AddState("Other");
+    ProbeState& other = AddState<ProbeState>("Other");
     Frames(1);
-    brain.ChangeActiveState(&cooling);
-    brain.ChangeActiveState(&other);  // Cooling ends: its cooldown ends now
-    brain.ChangeActiveState(&cooling);
-    EXPECT_EQ(brain.currentState(), &other);
+    brain->ChangeActiveState(&cooling);
+    brain->ChangeActiveState(&other);  // Cooling ends: its cooldown ends now
+    brain->ChangeActiveState(&cooling);
+    EXPECT_EQ(brain->currentState(), &other);
     Frames(1);
-    brain.ChangeActiveState(&cooling);
-    EXPECT_EQ(brain.currentState(), &cooling);
+    brain->ChangeActiveState(&cooling);
+    EXPECT_EQ(brain->currentState(), &cooling);
 }
 
 struct CooldownCase {
@@ -55,16 +58,16 @@ class Cooldown : public StateBase, public testing::WithParamInterface<CooldownCa
 TEST_P(Cooldown, StartsAtTheChosenMomentAndEndsStrictlyAfterItsLength) {
     const CooldownCase& c = GetParam();
     auto& cooling = AddState<ProbeCooldownState>("Cooling");
-    ProbeState& other = AddState("Other");
+    ProbeState& other = AddState<ProbeState>("Other");
     cooling.cooldownTime = 1;
     cooling.startCooldownOnStateEnd = c.startOnEnd;
     world.RunFor(0.5f, 0.25f);
-    brain.ChangeActiveState(&cooling);
+    brain->ChangeActiveState(&cooling);
     world.RunFor(c.afterEntry, 0.25f);
-    brain.ChangeActiveState(&other);
+    brain->ChangeActiveState(&other);
     world.RunFor(c.afterEnd, 0.25f);
-    brain.ChangeActiveState(&cooling);
-    EXPECT_EQ(brain.currentState() == &cooling, c.reentered);
+    brain->ChangeActiveState(&cooling);
+    EXPECT_EQ(brain->currentState() == &cooling, c.reentered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Cooldown,
@@ -91,9 +94,9 @@ TEST_F(StateBase, RemainingCooldownNeverGoesBelowZero) {
 // ---- Entry sequence ----
 
 TEST_F(StateBase, TheFirstActionAfterEntryMeasuresTheTimeSinceEntry) {
-    ProbeState& a = AddState("A");
+    ProbeState& a = AddState<ProbeState>("A");
     Frames(1, 0.25f);
-    brain.ChangeActiveState(&a);
+    brain->ChangeActiveState(&a);
     EXPECT_EQ(a.lastDeltaTime(), 0);
     Frames(1, 0.25f);
     EXPECT_FLOAT_EQ(a.lastDeltaTime(), 0.25f);
@@ -102,37 +105,37 @@ TEST_F(StateBase, TheFirstActionAfterEntryMeasuresTheTimeSinceEntry) {
 }
 
 TEST_F(StateBase, AStateWithoutCustomTagsSharesTheBrainsFinderForGood) {
-    ProbeState& a = AddState("A");
+    ProbeState& a = AddState<ProbeState>("A");
     const Mindrel::TaggedObjectFinderPtr own = a.objectFinder;
-    brain.ChangeActiveState(&a);
-    EXPECT_EQ(a.objectFinder, brain.objectFinder);
-    brain.ChangeActiveState(&a);
-    EXPECT_EQ(a.objectFinder, brain.objectFinder);
+    brain->ChangeActiveState(&a);
+    EXPECT_EQ(a.objectFinder, brain->objectFinder);
+    brain->ChangeActiveState(&a);
+    EXPECT_EQ(a.objectFinder, brain->objectFinder);
     EXPECT_FALSE(a.ownsObjectFinder);
-    EXPECT_NE(own, brain.objectFinder);
+    EXPECT_NE(own, brain->objectFinder);
 }
 
 TEST_F(StateBase, AStateWithCustomTagsKeepsAndRefreshesItsOwnFinderAtEntry) {
-    ProbeState& a = AddState("A");
+    ProbeState& a = AddState<ProbeState>("A");
     a.objectFinder->useCustomTags = true;
     a.objectFinder->tags = {"Crate"};
     a.objectFinder->cachePoint = Mindrel::CachePoint::StateChanged;
     engine::SceneObject& crate = AddPlayer({0, 0, 1}, "Crate");
-    brain.ChangeActiveState(&a);
+    brain->ChangeActiveState(&a);
     EXPECT_TRUE(a.ownsObjectFinder);
-    EXPECT_NE(a.objectFinder, brain.objectFinder);
+    EXPECT_NE(a.objectFinder, brain->objectFinder);
     ASSERT_EQ(a.objectFinder->GetTransforms().size(), 1u);
     EXPECT_EQ(a.objectFinder->GetTransforms()[0].get(), &crate.node());
 }
 
 TEST_F(StateBase, AStateMarkedAsOwningItsFinderKeepsAndRefreshesItWithoutCustomTags) {
-    ProbeState& a = AddState("A");
+    ProbeState& a = AddState<ProbeState>("A");
     a.ownsObjectFinder = true;
     a.objectFinder->cachePoint = Mindrel::CachePoint::StateChanged;
     const Mindrel::TaggedObjectFinderPtr own = a.objectFinder;
     engine::SceneObject& player = AddPlayer({0, 0, 1});
-    brain.ChangeActiveState(&a);
-    brain.ChangeActiveState(&a);
+    brain->ChangeActiveState(&a);
+    brain->ChangeActiveState(&a);
     EXPECT_TRUE(a.ownsObjectFinder);
     EXPECT_EQ(a.objectFinder, own);
     ASSERT_EQ(a.objectFinder->GetTransforms().size(), 1u);
@@ -140,10 +143,10 @@ TEST_F(StateBase, AStateMarkedAsOwningItsFinderKeepsAndRefreshesItWithoutCustomT
 }
 
 TEST_F(StateBase, EntryInitialisesTriggersWithTheStatesFinderAndReportsEmptyOnes) {
-    ProbeState& a = AddState("A");
-    ProbeTrigger& trigger = AddTrigger(statesObject);
+    ProbeState& a = AddState<ProbeState>("A");
+    ProbeTrigger& trigger = AddTrigger();
     a.triggers = {engine::Ref<Mindrel::BaseTrigger>(), trigger};
-    brain.ChangeActiveState(&a);
+    brain->ChangeActiveState(&a);
     EXPECT_EQ(trigger.inits, 1);
     EXPECT_EQ(trigger.objectFinder, a.objectFinder);
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Null subTrigger in state: Probe"));
@@ -153,12 +156,12 @@ TEST_F(StateBase, EntryInitialisesTriggersWithTheStatesFinderAndReportsEmptyOnes
 }
 
 TEST_F(StateBase, TheFirstFiringTriggerEndsTheCheckAndPreemptsReasoning) {
-    ProbeState& a = AddState("A");
-    ProbeTrigger& first = AddTrigger(statesObject);
-    ProbeTrigger& second = AddTrigger(statesObject);
+    ProbeState& a = AddState<ProbeState>("A");
+    ProbeTrigger& first = AddTrigger();
+    ProbeTrigger& second = AddTrigger();
     first.condition = true;
     a.triggers = {first, second};
-    brain.initialState = &a;
+    brain->initialState = &a;
     Frames(2);
     EXPECT_EQ(first.evaluations, 2);
     EXPECT_EQ(second.evaluations, 0);
@@ -174,14 +177,14 @@ struct AnimationPickCase {
 class RandomAnimation : public StateBase, public testing::WithParamInterface<AnimationPickCase> {};
 
 TEST_P(RandomAnimation, PicksTheEntryAtTheDrawIncludingTheEnd) {
-    ProbeState& a = AddState("A");
-    auto& walk = statesObject.AddComponent<Mindrel::AIAnimationState>();
-    auto& run = statesObject.AddComponent<Mindrel::AIAnimationState>();
+    ProbeState& a = AddState<ProbeState>("A");
+    auto& walk = statesObject->AddComponent<Mindrel::AIAnimationState>();
+    auto& run = statesObject->AddComponent<Mindrel::AIAnimationState>();
     a.animationStates = {walk, run, engine::Ref<Mindrel::AIAnimationState>()};
     std::vector<Mindrel::AIAnimationState*> played;
-    brain.onPlayAnimation.Add([&](Mindrel::AIAnimationState* entry) { played.push_back(entry); });
+    brain->onPlayAnimation.Add([&](Mindrel::AIAnimationState* entry) { played.push_back(entry); });
     world.random().Queue({GetParam().draw});
-    brain.ChangeActiveState(&a);
+    brain->ChangeActiveState(&a);
     const std::vector<Mindrel::AIAnimationState*> entries{&walk, &run, nullptr};
     EXPECT_EQ(played, (std::vector<Mindrel::AIAnimationState*>{entries[GetParam().picked]}));
 }
@@ -191,11 +194,11 @@ INSTANTIATE_TEST_SUITE_P(Draws, RandomAnimation,
                                          AnimationPickCase{0.99f, 2}, AnimationPickCase{1, 2}));
 
 TEST_F(StateBase, AStateThatDoesNotPlayAnimationsOrHasNoEntriesPlaysNothing) {
-    ProbeState& a = AddState("A");
+    ProbeState& a = AddState<ProbeState>("A");
     a.animationStates.clear();
     int played = 0;
-    brain.onPlayAnimation.Add([&](Mindrel::AIAnimationState*) { ++played; });
-    brain.ChangeActiveState(&a);
+    brain->onPlayAnimation.Add([&](Mindrel::AIAnimationState*) { ++played; });
+    brain->ChangeActiveState(&a);
     EXPECT_EQ(played, 0);
 }
 
@@ -214,13 +217,13 @@ class ChangeVars : public StateBase, public testing::WithParamInterface<ChangeCa
 
 TEST_P(ChangeVars, WritesTheShortestTextOfTheNewValue) {
     const ChangeCase& c = GetParam();
-    ProbeState& a = AddState("A");
-    brain.userVariables = {MindrelVariable("Other", VarType::Float, "7"),
-                           MindrelVariable("V", c.type, c.before)};
+    ProbeState& a = AddState<ProbeState>("A");
+    brain->userVariables = {MindrelVariable("Other", VarType::Float, "7"),
+                            MindrelVariable("V", c.type, c.before)};
     a.variables = {{c.mode, 1, c.change}};
-    brain.ChangeActiveState(&a);
-    EXPECT_EQ(brain.userVariables[1].value, c.after);
-    EXPECT_EQ(brain.userVariables[0].value, "7");
+    brain->ChangeActiveState(&a);
+    EXPECT_EQ(brain->userVariables[1].value, c.after);
+    EXPECT_EQ(brain->userVariables[0].value, "7");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,13 +247,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(StateBase, AChangeNamingAMissingVariableIsSkippedWithAWarning) {
-    ProbeState& a = AddState("A");
-    brain.userVariables = {MindrelVariable("V", VarType::Float, "1")};
+    ProbeState& a = AddState<ProbeState>("A");
+    brain->userVariables = {MindrelVariable("V", VarType::Float, "1")};
     a.variables = {{ChangeVariableMode::ChangeTo, 3, 9},
                    {ChangeVariableMode::ChangeTo, -1, 9},
                    {ChangeVariableMode::IncreaseBy, 0, 1}};
-    brain.ChangeActiveState(&a);
-    EXPECT_EQ(brain.userVariables[0].value, "2");
+    brain->ChangeActiveState(&a);
+    EXPECT_EQ(brain->userVariables[0].value, "2");
     EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 2u);
     EXPECT_TRUE(
         world.log().Contains(engine::LogLevel::Warning,
@@ -276,7 +279,7 @@ protected:
         folder.Write("prefabs/coin.json",
                      R"({"objects": [{"name": "Coin", "tag": "Coin", "position": [9, 9, 9],
                                        "components": [{"type": "Test.SpawnProbe"}]}]})");
-        statesObject.node().SetPosition({10, 0, 10});
+        statesObject->node().SetPosition({10, 0, 10});
         state.spawnItemsOnStateEnter = true;
         state.spawnableItems = {engine::Prefab{"prefabs/coin.json"}};
     }
@@ -287,7 +290,7 @@ protected:
     }
 
     testing_support::TempFolder folder;
-    ProbeState& state = AddState("Spawner");
+    ProbeState& state = AddState<ProbeState>("Spawner");
 };
 
 struct AmountCase {
@@ -299,7 +302,7 @@ class SpawnAmount : public ItemSpawning, public testing::WithParamInterface<Amou
 
 TEST_P(SpawnAmount, RoundsAFractionUp) {
     state.totalAmount = GetParam().amount;
-    brain.ChangeActiveState(&state);
+    brain->ChangeActiveState(&state);
     EXPECT_EQ(Coins().size(), GetParam().items);
 }
 
@@ -311,14 +314,14 @@ TEST_F(ItemSpawning, ScatteredItemsLandTwoUnitsAboveTheStateWhateverTheMode) {
     state.totalAmount = 6;
     state.itemSpawnMode = Mindrel::ItemSpawnMode::SpawnPoint;
     state.itemSpawnPoint = {-50, 0, -50};
-    brain.ChangeActiveState(&state);
+    brain->ChangeActiveState(&state);
     ASSERT_EQ(Coins().size(), 6u);
     for (engine::SceneObject* coin : Coins()) {
         const glm::vec3 offset = coin->node().position() - glm::vec3(10, 0, 10);
         EXPECT_FLOAT_EQ(offset.y, 2);
         EXPECT_LE(std::abs(offset.x), 0.5f);
         EXPECT_LE(std::abs(offset.z), 0.5f);
-        EXPECT_EQ(coin->GetComponent<SpawnProbe>()->spawner, &brain);
+        EXPECT_EQ(coin->GetComponent<SpawnProbe>()->spawner, brain);
     }
 }
 
@@ -337,7 +340,7 @@ TEST_P(ExactPlacement, PutsItemsAtTheModesPoint) {
     state.itemSpawnMode = GetParam().mode;
     state.itemSpawnPoint = {1, 2, 3};
     state.itemSpawnTfm = marker.node();
-    brain.ChangeActiveState(&state);
+    brain->ChangeActiveState(&state);
     ASSERT_EQ(Coins().size(), 1u);
     EXPECT_EQ(Coins()[0]->node().position(), GetParam().expected);
 }
@@ -352,22 +355,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ItemSpawning, AnEmptyListIsReportedAndTheRestOfTheEntryStillRuns) {
     state.spawnableItems.clear();
-    brain.userVariables = {MindrelVariable("V", VarType::Float, "1")};
+    brain->userVariables = {MindrelVariable("V", VarType::Float, "1")};
     state.variables = {{ChangeVariableMode::ChangeTo, 0, 5}};
-    brain.ChangeActiveState(&state);
+    brain->ChangeActiveState(&state);
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "No items in the item list"));
-    EXPECT_EQ(brain.userVariables[0].value, "5");
+    EXPECT_EQ(brain->userVariables[0].value, "5");
 }
 
 TEST_F(ItemSpawning, UnsoundPlacementsAndAmountsSpawnNothingWithOneLine) {
     state.exactPosition = true;
     state.itemSpawnMode = Mindrel::ItemSpawnMode::Transform;
-    brain.ChangeActiveState(&state);
+    brain->ChangeActiveState(&state);
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
                                      "The item spawn node of 'States' is missing; no items are spawned"));
     state.exactPosition = false;
     state.totalAmount = std::numeric_limits<float>::infinity();
-    brain.ChangeActiveState(&state);
+    brain->ChangeActiveState(&state);
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning,
                                      "The item amount of 'States' is endless; no items are spawned"));
     EXPECT_TRUE(Coins().empty());
@@ -375,7 +378,7 @@ TEST_F(ItemSpawning, UnsoundPlacementsAndAmountsSpawnNothingWithOneLine) {
 
 TEST_F(ItemSpawning, AnAmountPastTheEntryLimitSpawnsTheLimitWithOneWarning) {
     state.totalAmount = 1e6f;
-    brain.ChangeActiveState(&state);
+    brain->ChangeActiveState(&state);
     EXPECT_EQ(Coins().size(), static_cast<size_t>(Mindrel::BaseState::kItemsPerEntry));
     EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 1u);
     EXPECT_TRUE(
@@ -388,7 +391,7 @@ class EndlessAmount : public ItemSpawning, public testing::WithParamInterface<fl
 
 TEST_P(EndlessAmount, SpawnsNothingWithOneWarning) {
     state.totalAmount = GetParam();
-    brain.ChangeActiveState(&state);
+    brain->ChangeActiveState(&state);
     EXPECT_TRUE(Coins().empty());
     EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 1u);
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning,
@@ -407,9 +410,9 @@ TEST_F(StateBase, DifficultyIsSharedAndStartsAtOne) {
 }
 
 TEST_F(StateBase, TheNextMovementIsTheBrainsPositionAndTheTextFormIsTheName) {
-    ProbeState& a = AddState("Wander");
-    enemy.node().SetPosition({1, 2, 3});
-    EXPECT_EQ(a.GetNextMovement(brain), glm::vec3(1, 2, 3));
+    ProbeState& a = AddState<ProbeState>("Wander");
+    enemy->node().SetPosition({1, 2, 3});
+    EXPECT_EQ(a.GetNextMovement(*brain), glm::vec3(1, 2, 3));
     EXPECT_EQ(a.ToString(), "Wander");
 }
 

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "agent/base_trigger.h"
 #include "agent/mindrels.h"
-#include "probes.h"
 
 namespace agent_test {
 namespace {
 
-class TriggerBase : public BrainTest {
+class TriggerBase : public AgentArena {
 protected:
-    TriggerBase() : trigger(AddTrigger(statesObject)) {}
+    TriggerBase() : AgentArena(kLoneBrain), trigger(AddTrigger()) {}
 
     ProbeTrigger& AddSub(bool condition) {
-        ProbeTrigger& sub = AddTrigger(statesObject);
+        ProbeTrigger& sub = AddTrigger();
         sub.condition = condition;
         trigger.AddSubTrigger(sub);
         return sub;
@@ -42,7 +42,7 @@ TEST_P(Firing, NeedsTheOwnConditionAfterInversionAndOneHoldingSubTrigger) {
     for (bool holds : c.subs) {
         subs.push_back(&AddSub(holds));
     }
-    EXPECT_EQ(trigger.HandleEvaluate(brain), c.fires);
+    EXPECT_EQ(trigger.HandleEvaluate(*brain), c.fires);
     EXPECT_EQ(trigger.firings, c.fires ? 1 : 0);
     int subEvaluations = 0;
     for (ProbeTrigger* sub : subs) {
@@ -69,43 +69,43 @@ TEST_F(TriggerBase, ADisabledTriggerNeverEvaluatesOrFires) {
     trigger.condition = true;
     trigger.invertResult = true;
     trigger.SetEnabled(false);
-    EXPECT_FALSE(trigger.HandleEvaluate(brain));
+    EXPECT_FALSE(trigger.HandleEvaluate(*brain));
     EXPECT_EQ(trigger.evaluations, 0);
 }
 
 TEST_F(TriggerBase, FiringSwitchesToTheTransitionStateUnlessItRefuses) {
-    ProbeState& a = AddState("A");
+    ProbeState& a = AddState<ProbeState>("A");
     auto& cooling = AddState<ProbeCooldownState>("Cooling");
-    brain.ChangeActiveState(&a);
+    brain->ChangeActiveState(&a);
     trigger.condition = true;
     trigger.transitionState = &cooling;
-    EXPECT_TRUE(trigger.HandleEvaluate(brain));  // game time 0: refused, yet it fired
-    EXPECT_EQ(brain.currentState(), &a);
+    EXPECT_TRUE(trigger.HandleEvaluate(*brain));  // game time 0: refused, yet it fired
+    EXPECT_EQ(brain->currentState(), &a);
     Frames(1);
-    EXPECT_TRUE(trigger.HandleEvaluate(brain));
-    EXPECT_EQ(brain.currentState(), &cooling);
+    EXPECT_TRUE(trigger.HandleEvaluate(*brain));
+    EXPECT_EQ(brain->currentState(), &cooling);
 }
 
 TEST_F(TriggerBase, AFiringSubTriggerRunsItsOwnTransition) {
-    ProbeState& a = AddState("A");
-    ProbeState& b = AddState("B");
-    brain.ChangeActiveState(&a);
+    ProbeState& a = AddState<ProbeState>("A");
+    ProbeState& b = AddState<ProbeState>("B");
+    brain->ChangeActiveState(&a);
     trigger.condition = true;
     ProbeTrigger& sub = AddSub(true);
     sub.transitionState = &b;
-    EXPECT_TRUE(trigger.HandleEvaluate(brain));
+    EXPECT_TRUE(trigger.HandleEvaluate(*brain));
     EXPECT_EQ(sub.firings, 1);
-    EXPECT_EQ(brain.currentState(), &b);
+    EXPECT_EQ(brain->currentState(), &b);
 }
 
 TEST_F(TriggerBase, AStateTriggerWithoutTransitionStillStopsTheCheckAndTheState) {
-    ProbeState& a = AddState("A");
-    ProbeTrigger& later = AddTrigger(statesObject);
+    ProbeState& a = AddState<ProbeState>("A");
+    ProbeTrigger& later = AddTrigger();
     trigger.condition = true;
     a.triggers = {trigger, later};
-    brain.initialState = &a;
+    brain->initialState = &a;
     Frames(1);
-    EXPECT_EQ(brain.currentState(), &a);
+    EXPECT_EQ(brain->currentState(), &a);
     EXPECT_EQ(later.evaluations, 0);
     EXPECT_EQ(a.actions, 0);
 }
@@ -117,7 +117,7 @@ TEST_F(TriggerBase, InitialisationSharesTheOwnersFinderDownTheTreeUnlessTagsAreC
     const Mindrel::TaggedObjectFinderPtr customFinder = custom.objectFinder;
     auto owner = std::make_shared<Mindrel::TaggedObjectFinder>();
 
-    trigger.HandleInit(brain, owner);
+    trigger.HandleInit(*brain, owner);
 
     EXPECT_EQ(trigger.objectFinder, owner);
     EXPECT_EQ(sub.objectFinder, owner);
@@ -135,8 +135,8 @@ TEST_F(TriggerBase, OwnershipFollowsTheTriggersOwnFinderNotTheOneItWasHanded) {
     auto stateFinder = std::make_shared<Mindrel::TaggedObjectFinder>();
     stateFinder->useCustomTags = true;  // a state's own finder, handed to its triggers at every entry
 
-    trigger.HandleInit(brain, stateFinder);
-    trigger.HandleInit(brain, stateFinder);  // the held finder has custom tags now, but it is not ours
+    trigger.HandleInit(*brain, stateFinder);
+    trigger.HandleInit(*brain, stateFinder);  // the held finder has custom tags now, but it is not ours
 
     EXPECT_EQ(trigger.objectFinder, stateFinder);
     EXPECT_FALSE(trigger.ownsObjectFinder);
@@ -145,11 +145,11 @@ TEST_F(TriggerBase, OwnershipFollowsTheTriggersOwnFinderNotTheOneItWasHanded) {
 }
 
 TEST_F(TriggerBase, SubTriggersAddedLaterAreInitialisedWithTheParentsNextInit) {
-    trigger.HandleInit(brain, brain.objectFinder);
+    trigger.HandleInit(*brain, brain->objectFinder);
     ProbeTrigger& sub = AddSub(true);
     EXPECT_EQ(sub.parentTrigger.get(), &trigger);
     EXPECT_EQ(sub.inits, 0);
-    trigger.HandleInit(brain, brain.objectFinder);
+    trigger.HandleInit(*brain, brain->objectFinder);
     EXPECT_EQ(sub.inits, 1);
     EXPECT_EQ(trigger.inits, 2);
 }
@@ -167,10 +167,10 @@ TEST_F(TriggerBase, WakingAdoptsTheSubTriggersOfTheScene) {
 TEST_F(TriggerBase, EmptySubTriggerEntriesAreSkippedAsIfAbsentWithOneWarning) {
     trigger.condition = true;
     trigger.subTriggers = {engine::Ref<Mindrel::BaseTrigger>()};
-    trigger.HandleInit(brain, brain.objectFinder);
-    EXPECT_TRUE(trigger.HandleEvaluate(brain));
+    trigger.HandleInit(*brain, brain->objectFinder);
+    EXPECT_TRUE(trigger.HandleEvaluate(*brain));
     ProbeTrigger& failing = AddSub(false);
-    EXPECT_FALSE(trigger.HandleEvaluate(brain));
+    EXPECT_FALSE(trigger.HandleEvaluate(*brain));
     EXPECT_EQ(failing.evaluations, 1);
     EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 1u);
 }
@@ -182,7 +182,7 @@ TEST_F(TriggerBase, EvaluationRefreshesAnEveryFrameFinderAfterTheCondition) {
         seenDuringEvaluation = trigger.objectFinder->GetTransforms().size();
     };
     AddPlayer({0, 0, 3});
-    trigger.HandleEvaluate(brain);
+    trigger.HandleEvaluate(*brain);
     EXPECT_EQ(seenDuringEvaluation, 0u);
     EXPECT_EQ(trigger.objectFinder->GetTransforms().size(), 1u);
 }

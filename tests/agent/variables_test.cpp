@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "agent/ai_component.h"
 #include "agent/mindrel_variable.h"
 #include "agent/mindrels.h"
-#include "probes.h"
 
 namespace agent_test {
 namespace {
@@ -111,17 +111,20 @@ TEST_F(SaveIds, TheCounterStartsAfreshForEachTest) {
     EXPECT_EQ(Mindrel::SaveIdDistributor::GetId(-1), 1);
 }
 
-class BrainVariables : public BrainTest {};
+class BrainVariables : public AgentArena {
+protected:
+    BrainVariables() : AgentArena(kLoneBrain) {}
+};
 
 TEST_F(BrainVariables, NamesComeInOrderAndHealthHasNoLimits) {
-    brain.userVariables = {MindrelVariable("Alert", VarType::Boolean, "False"),
-                           MindrelVariable("Ammo", VarType::Integer, "3")};
-    EXPECT_EQ(brain.GetVariableNames(), (std::vector<std::string>{"Alert", "Ammo"}));
-    brain.SetHealthValue(10);
-    brain.SubtractHealthValue(25);
-    EXPECT_EQ(brain.GetHealthValue(), -15);
-    brain.AddHealthValue(500);
-    EXPECT_EQ(brain.health, 485);
+    brain->userVariables = {MindrelVariable("Alert", VarType::Boolean, "False"),
+                            MindrelVariable("Ammo", VarType::Integer, "3")};
+    EXPECT_EQ(brain->GetVariableNames(), (std::vector<std::string>{"Alert", "Ammo"}));
+    brain->SetHealthValue(10);
+    brain->SubtractHealthValue(25);
+    EXPECT_EQ(brain->GetHealthValue(), -15);
+    brain->AddHealthValue(500);
+    EXPECT_EQ(brain->health, 485);
 }
 
 }  // namespace

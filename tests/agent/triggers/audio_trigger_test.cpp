@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "agent/states/seek_state.h"
-#include "agent/triggers/trigger_test_support.h"
 #include "engine/media/media.h"
 
 namespace {
@@ -15,9 +15,9 @@ using engine::AudioRolloffMode;
 using Mindrel::AudioTrigger;
 using Mindrel::CachePoint;
 
-class AudioTriggerTest : public trigger_testing::TriggerTest {
+class AudioTriggerTest : public agent_test::AgentArena {
 protected:
-    AudioTriggerTest() { engine::ResetMediaStatics(); }
+    AudioTriggerTest() : AgentArena(agent_test::kLoneBrain) { engine::ResetMediaStatics(); }
 
     // A playing source on `object` with a mono clip of these samples; one sample a second, so that frames
     // of a test do not move it on.
@@ -32,7 +32,7 @@ protected:
     // A player `distance` units ahead of the brain, playing the samples.
     engine::AudioSource& PlayerPlaying(float distance, std::vector<float> samples,
                                        AudioRolloffMode mode = AudioRolloffMode::Logarithmic) {
-        return Play(AddPlayer({0, 0, distance}), std::move(samples), mode);
+        return Play(AddKnownPlayer({0, 0, distance}), std::move(samples), mode);
     }
     AudioTrigger& Trigger(CachePoint cachePoint = CachePoint::StateChanged) {
         auto& trigger = AddTrigger<AudioTrigger>();
@@ -106,7 +106,7 @@ TEST_F(AudioTriggerTest, AClipOfOneSampleIsNotHeard) {
 }
 
 TEST_F(AudioTriggerTest, HearsSourcesBelowTheTaggedObjects) {
-    engine::SceneObject& player = AddPlayer({0, 0, 3});
+    engine::SceneObject& player = AddKnownPlayer({0, 0, 3});
     engine::SceneObject& hand = scene->Create("Hand", &player.node());
     Play(hand, {1, 1});
     EXPECT_TRUE(Trigger().Evaluate(*brain));

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "agent/triggers/trigger_test_support.h"
+#include "agent/agent_arena.h"
 
 namespace {
 
@@ -24,12 +24,15 @@ struct CountCase {
     bool expected;
 };
 
-class ItemCountTest : public trigger_testing::TriggerTest, public testing::WithParamInterface<CountCase> {};
+class ItemCountTest : public agent_test::AgentArena, public testing::WithParamInterface<CountCase> {
+protected:
+    ItemCountTest() : AgentArena(agent_test::kLoneBrain) {}
+};
 
 TEST_P(ItemCountTest, ComparesHowManyTheFinderYields) {
     const CountCase& c = GetParam();
     for (int i = 0; i < c.players; ++i) {
-        AddPlayer({0, 0, static_cast<float>(i)});
+        AddKnownPlayer({0, 0, static_cast<float>(i)});
     }
     auto& trigger = AddTrigger<ItemCountTrigger>();
     trigger.comparisonCondition = c.condition;
@@ -60,8 +63,10 @@ struct VariableCase {
     bool expected;
 };
 
-class CheckVariableTest : public trigger_testing::TriggerTest,
-                          public testing::WithParamInterface<VariableCase> {};
+class CheckVariableTest : public agent_test::AgentArena, public testing::WithParamInterface<VariableCase> {
+protected:
+    CheckVariableTest() : AgentArena(agent_test::kLoneBrain) {}
+};
 
 TEST_P(CheckVariableTest, ComparesByTheVariablesType) {
     const VariableCase& c = GetParam();
@@ -101,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                      false, false}),
     [](const testing::TestParamInfo<VariableCase>& info) { return info.param.name; });
 
-using ComparisonTriggerTest = trigger_testing::TriggerTest;
+class ComparisonTriggerTest : public agent_test::AgentArena {
+protected:
+    ComparisonTriggerTest() : AgentArena(agent_test::kLoneBrain) {}
+};
 
 TEST_F(ComparisonTriggerTest, AVariableIndexOutsideTheListNeverHolds) {
     brain->userVariables = {MindrelVariable("Count", VarType::Integer, "0")};
@@ -133,9 +141,9 @@ TEST_F(ComparisonTriggerTest, InSameLayerLooksForATaggedObjectOnTheBrainsLayer) 
     auto& trigger = AddTrigger<Mindrel::InSameLayerTrigger>();
     Init(trigger);
     EXPECT_FALSE(trigger.Evaluate(*brain)) << "no tagged objects";
-    AddPlayer({0, 0, 3}).SetLayer(3);
+    AddKnownPlayer({0, 0, 3}).SetLayer(3);
     EXPECT_FALSE(trigger.Evaluate(*brain));
-    AddPlayer({0, 0, 4}).SetLayer(0);
+    AddKnownPlayer({0, 0, 4}).SetLayer(0);
     EXPECT_TRUE(trigger.Evaluate(*brain));
     enemy->SetLayer(3);
     EXPECT_TRUE(trigger.Evaluate(*brain));

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "agent/triggers/trigger_test_support.h"
+#include "agent/agent_arena.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ struct DistanceCase {
     bool expected;
 };
 
-class DistanceTriggerTest : public trigger_testing::TriggerTest,
-                            public testing::WithParamInterface<DistanceCase> {
+class DistanceTriggerTest : public agent_test::AgentArena, public testing::WithParamInterface<DistanceCase> {
 protected:
+    DistanceTriggerTest() : AgentArena(agent_test::kLoneBrain) {}
     DistanceTrigger& Make(Kind kind) {
         if (kind == Kind::Within) {
             return AddTrigger<WithinDistanceTrigger>();
@@ -40,7 +40,7 @@ TEST_P(DistanceTriggerTest, CombinesThePlayersByMode) {
     // The states object sits far from the brain: distances are measured from the brain's own node.
     statesObject->node().SetPosition({100, 0, 0});
     for (const float squared : c.squaredDistances) {
-        AddPlayer({0, 0, std::sqrt(squared)});
+        AddKnownPlayer({0, 0, std::sqrt(squared)});
     }
     DistanceTrigger& trigger = Make(c.kind);
     trigger.negotiationMode = c.mode;
@@ -71,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         DistanceCase{"BeyondEmptyAll", Kind::Beyond, DistanceNegotiation::All, {}, true}),
     [](const testing::TestParamInfo<DistanceCase>& info) { return info.param.name; });
 
-using DistanceTriggerBasics = trigger_testing::TriggerTest;
+class DistanceTriggerBasics : public agent_test::AgentArena {
+protected:
+    DistanceTriggerBasics() : AgentArena(agent_test::kLoneBrain) {}
+};
 
 TEST_F(DistanceTriggerBasics, DefaultsAndNames) {
     auto& within = AddTrigger<WithinDistanceTrigger>();
@@ -92,7 +95,7 @@ TEST_F(DistanceTriggerBasics, FiresIntoItsTransitionWhenAPlayerComesNear) {
     near.distanceThreshold = 2;
     near.transitionState = chase;
     watch.triggers.emplace_back(near);
-    engine::SceneObject& player = AddPlayer({0, 0, 5});
+    engine::SceneObject& player = AddKnownPlayer({0, 0, 5});
     StartIn(watch);
     Frames(2);
     EXPECT_EQ(brain->currentState(), &watch);

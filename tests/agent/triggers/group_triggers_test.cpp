@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "agent/triggers/health_triggers.h"
-#include "agent/triggers/trigger_test_support.h"
 
 namespace {
 
@@ -18,8 +18,9 @@ struct GroupCase {
     bool expected;
 };
 
-class GroupTriggerTest : public trigger_testing::TriggerTest, public testing::WithParamInterface<GroupCase> {
+class GroupTriggerTest : public agent_test::AgentArena, public testing::WithParamInterface<GroupCase> {
 protected:
+    GroupTriggerTest() : AgentArena(agent_test::kLoneBrain) {}
     Mindrel::BaseTrigger& Make(Kind kind) {
         if (kind == Kind::Group) {
             return AddTrigger<Mindrel::GroupTrigger>();
@@ -55,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, GroupTriggerTest,
                                          GroupCase{"SkeletonOneSubHolds", Kind::Skeleton, false, 1, 1, true}),
                          [](const testing::TestParamInfo<GroupCase>& info) { return info.param.name; });
 
-using GroupTriggerNames = trigger_testing::TriggerTest;
+class GroupTriggerNames : public agent_test::AgentArena {
+protected:
+    GroupTriggerNames() : AgentArena(agent_test::kLoneBrain) {}
+};
 
 TEST_F(GroupTriggerNames, DisplayNames) {
     EXPECT_EQ(AddTrigger<Mindrel::GroupTrigger>().GetDisplayName(), "Group");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "agent/triggers/trigger_test_support.h"
+#include "agent/agent_arena.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ struct HealthCase {
     bool expected;
 };
 
-class HealthTriggerTest : public trigger_testing::TriggerTest,
-                          public testing::WithParamInterface<HealthCase> {
+class HealthTriggerTest : public agent_test::AgentArena, public testing::WithParamInterface<HealthCase> {
 protected:
+    HealthTriggerTest() : AgentArena(agent_test::kLoneBrain) {}
     Mindrel::BaseTrigger& Make(Kind kind) {
         switch (kind) {
             case Kind::Low:
@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HealthTriggerTest,
                                          HealthCase{"AliveBelowZero", Kind::Alive, -5, false}),
                          [](const testing::TestParamInfo<HealthCase>& info) { return info.param.name; });
 
-using HealthTriggerBasics = trigger_testing::TriggerTest;
+class HealthTriggerBasics : public agent_test::AgentArena {
+protected:
+    HealthTriggerBasics() : AgentArena(agent_test::kLoneBrain) {}
+};
 
 TEST_F(HealthTriggerBasics, DefaultsAndNames) {
     auto& low = AddTrigger<Mindrel::LowHealthTrigger>();

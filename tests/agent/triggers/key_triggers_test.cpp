@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "agent/triggers/trigger_test_support.h"
+#include "agent/agent_arena.h"
 
 namespace {
 
@@ -12,9 +12,12 @@ using Mindrel::KeyUpTrigger;
 constexpr int kE = 101;
 constexpr int kQ = 113;
 
-class KeyTriggerTest : public trigger_testing::TriggerTest {
+class KeyTriggerTest : public agent_test::AgentArena {
 protected:
-    KeyTriggerTest() : down(AddTrigger<KeyDownTrigger>()), up(AddTrigger<KeyUpTrigger>()) {}
+    KeyTriggerTest()
+        : AgentArena(agent_test::kLoneBrain),
+          down(AddTrigger<KeyDownTrigger>()),
+          up(AddTrigger<KeyUpTrigger>()) {}
 
     KeyDownTrigger& down;
     KeyUpTrigger& up;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "agent/triggers/trigger_test_support.h"
+#include "agent/agent_arena.h"
 
 namespace {
 
@@ -11,8 +11,9 @@ using Mindrel::PathReachableTrigger;
 
 constexpr float kFrame = 1.0f / 50;
 
-class NavigationTriggerTest : public trigger_testing::TriggerTest {
+class NavigationTriggerTest : public agent_test::AgentArena {
 protected:
+    NavigationTriggerTest() : AgentArena(agent_test::kLoneBrain) {}
     engine::NavMeshAgent& AddAgent() {
         enemy->node().SetPosition({0, 0, -3});
         return enemy->AddComponent<engine::NavMeshAgent>();
@@ -46,18 +47,18 @@ protected:
 };
 
 TEST_F(PathReachableTest, APlayerOnTheSameFloorIsReachable) {
-    AddPlayer({3, 0, 5});
+    AddKnownPlayer({3, 0, 5});
     EXPECT_EQ(FiresNormalAndInverted(*trigger), std::make_pair(true, false));
 }
 
 TEST_F(PathReachableTest, APlayerOnAnIslandIsNot) {
-    AddPlayer({40, 0, 0});
+    AddKnownPlayer({40, 0, 0});
     EXPECT_EQ(FiresNormalAndInverted(*trigger), std::make_pair(false, true));
 }
 
 TEST_F(PathReachableTest, IgnoringHeightAPathEndingBelowThePlayerReachesIt) {
     // The path ends on the floor 2 units below the player, 0.05 units beside it.
-    AddPlayer({3.05f, 2, 5});
+    AddKnownPlayer({3.05f, 2, 5});
     EXPECT_TRUE(trigger->Evaluate(*brain));
     trigger->ignoreYPosition = false;
     Init(*trigger);
@@ -69,7 +70,7 @@ TEST_F(PathReachableTest, WithoutAPlayerItFiresBothWays) {
 }
 
 TEST_F(PathReachableTest, ThePathIsPlannedAgainOnlyWhenThePlayerMoves) {
-    engine::SceneObject& player = AddPlayer({3, 0, 5});
+    engine::SceneObject& player = AddKnownPlayer({3, 0, 5});
     const auto firstCorner = [this] {
         engine::Gizmos gizmos;
         trigger->DrawGizmos(gizmos);
@@ -90,7 +91,7 @@ TEST_F(PathReachableTest, DrawsTheDestinationOnlyOnceItHasOne) {
     engine::Gizmos gizmos;
     trigger->DrawGizmos(gizmos);
     EXPECT_TRUE(gizmos.items().empty());
-    AddPlayer({3, 0, 5});
+    AddKnownPlayer({3, 0, 5});
     trigger->Evaluate(*brain);
     trigger->DrawGizmos(gizmos);
     ASSERT_GE(gizmos.items().size(), 3u);  // two corners at least, then the destination
@@ -102,7 +103,7 @@ TEST_F(PathReachableTest, DrawsTheDestinationOnlyOnceItHasOne) {
 TEST_F(NavigationTriggerTest, PathReachableWithoutANavigationAgentFiresBothWays) {
     AddFloor({0, 0, 0}, {20, 1, 20});
     Bake();
-    AddPlayer({3, 0, 5});
+    AddKnownPlayer({3, 0, 5});
     auto& trigger = AddTrigger<PathReachableTrigger>();
     Frames(1);
     Init(trigger);

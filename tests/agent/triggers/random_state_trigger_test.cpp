@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "agent/triggers/trigger_test_support.h"
+#include "agent/agent_arena.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ public:
     bool playAnimation() const override { return false; }
 };
 
-class RandomStateTest : public trigger_testing::TriggerTest {
+class RandomStateTest : public agent_test::AgentArena {
 protected:
-    RandomStateTest() {
+    RandomStateTest() : AgentArena(agent_test::kLoneBrain) {
         start = &AddState<QuietState>("Start");
         fallback = &AddState("Fallback");
         trigger = &AddTrigger<GoToRandomStateTrigger>();

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "agent/states/attack_state.h"
 #include "agent/states/seek_state.h"
-#include "agent/triggers/trigger_test_support.h"
 
 namespace {
 
@@ -20,7 +20,10 @@ const glm::vec3 kBehind{0, 0, -5};
 // 45° off the eye's forward direction: half way to the edge of the default 180° view.
 const glm::vec3 kHalfWayToTheEdge{5, 0, 5};
 
-class SightTriggerTest : public trigger_testing::TriggerTest {};
+class SightTriggerTest : public agent_test::AgentArena {
+protected:
+    SightTriggerTest() : AgentArena(agent_test::kLoneBrain) {}
+};
 
 TEST_F(SightTriggerTest, LineOfSightSeesAheadNotBehindNorNobody) {
     auto& watch = AddState("Watch");
@@ -28,7 +31,7 @@ TEST_F(SightTriggerTest, LineOfSightSeesAheadNotBehindNorNobody) {
     StartIn(watch);
     Init(sight);
     EXPECT_FALSE(sight.Evaluate(*brain));
-    engine::SceneObject& player = AddPlayer(kBehind);
+    engine::SceneObject& player = AddKnownPlayer(kBehind);
     EXPECT_FALSE(sight.Evaluate(*brain));
     player.node().SetPosition(kAhead);
     EXPECT_TRUE(sight.Evaluate(*brain));
@@ -37,7 +40,7 @@ TEST_F(SightTriggerTest, LineOfSightSeesAheadNotBehindNorNobody) {
 
 TEST_F(SightTriggerTest, LineOfSightDrawsTheFallOffButLosingSightDoesNot) {
     auto& watch = AddState("Watch");
-    AddPlayer(kHalfWayToTheEdge);
+    AddKnownPlayer(kHalfWayToTheEdge);
     auto& sight = AddTrigger<LineOfSightTrigger>();
     auto& noPlayer = AddTrigger<NoPlayerInSightTrigger>();
     StartIn(watch);
@@ -54,7 +57,7 @@ TEST_F(SightTriggerTest, LineOfSightDrawsTheFallOffButLosingSightDoesNot) {
 
 TEST_F(SightTriggerTest, LineOfSightLooksFromItsEyeOverride) {
     auto& watch = AddState("Watch");
-    AddPlayer(kBehind);
+    AddKnownPlayer(kBehind);
     engine::SceneObject& rearEye = scene->Create("Rear Eye", &enemy->node());
     rearEye.node().SetLocalPosition({0, 1.5f, 0});
     rearEye.node().SetLocalRotation(engine::EulerToQuat({0, 180, 0}));
@@ -68,7 +71,7 @@ TEST_F(SightTriggerTest, LineOfSightLooksFromItsEyeOverride) {
 
 TEST_F(SightTriggerTest, LineOfSightIsBlockedByAWall) {
     auto& watch = AddState("Watch");
-    AddPlayer(kAhead);
+    AddKnownPlayer(kAhead);
     AddWall({0, 1, 2.5f}, {4, 4, 0.5f});
     auto& sight = AddTrigger<LineOfSightTrigger>();
     StartIn(watch);
@@ -78,15 +81,15 @@ TEST_F(SightTriggerTest, LineOfSightIsBlockedByAWall) {
 
 // ---- The no-player timer, evaluated every frame by its state ----
 
-class NoPlayerTimerTest : public trigger_testing::TriggerTest {
+class NoPlayerTimerTest : public agent_test::AgentArena {
 protected:
-    NoPlayerTimerTest() {
+    NoPlayerTimerTest() : AgentArena(agent_test::kLoneBrain) {
         watch = &AddState("Watch");
         lost = &AddState("Lost");
         timer = &AddTrigger<NoPlayerInSightTrigger>();
         timer->transitionState = *lost;
         watch->triggers.emplace_back(*timer);
-        player = &AddPlayer(kAhead);
+        player = &AddKnownPlayer(kAhead);
         brain->initialState = *watch;
     }
 
@@ -149,15 +152,15 @@ public:
     bool CanSwitchToState() override { return false; }
 };
 
-class SeekPinTest : public trigger_testing::TriggerTest {
+class SeekPinTest : public agent_test::AgentArena {
 protected:
-    SeekPinTest() {
+    SeekPinTest() : AgentArena(agent_test::kLoneBrain) {
         attack = &AddState<Mindrel::AttackState>("Attack");
         attack->attackBasedOn = Mindrel::AttackState::AttackMode::Interval;
         watch = &AddState("Watch");
         seek = &AddState<Mindrel::SeekState>("Seek");
         other = &AddState("Other");
-        player = &AddPlayer(kAhead);
+        player = &AddKnownPlayer(kAhead);
     }
 
     // The brain attacks the player for a frame (so the attack's last target is the player), then goes to
@@ -227,7 +230,7 @@ TEST_F(SeekPinTest, CustomNoPlayerPinsNothingWhenTheSeekStateRefuses) {
 }
 
 TEST_F(SeekPinTest, MultiPlayerSightPinsTheNearestSeenPlayer) {
-    engine::SceneObject& nearer = AddPlayer({0, 0, 3});
+    engine::SceneObject& nearer = AddKnownPlayer({0, 0, 3});
     auto& sight = AddTrigger<MultiPlayerLineOfSightTrigger>();
     sight.transitionState = *seek;
     watch->triggers.emplace_back(sight);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "agent/states/seek_state.h"
-#include "agent/triggers/trigger_test_support.h"
 
 namespace {
 
@@ -12,9 +12,9 @@ using Mindrel::SpeedExceededTrigger;
 // The measurement is from the trigger's own node, which these tests place apart from the brain's.
 const glm::vec3 kTriggerPosition{0, 0, 20};
 
-class SpeedTriggerTest : public trigger_testing::TriggerTest {
+class SpeedTriggerTest : public agent_test::AgentArena {
 protected:
-    SpeedTriggerTest() {
+    SpeedTriggerTest() : AgentArena(agent_test::kLoneBrain) {
         statesObject->node().SetPosition(kTriggerPosition);
         trigger = &AddTrigger<SpeedExceededTrigger>();
     }
@@ -42,7 +42,7 @@ class SpeedCaseTest : public SpeedTriggerTest, public testing::WithParamInterfac
 
 TEST_P(SpeedCaseTest, DetectsFastNodesNearTheTrigger) {
     const SpeedCase& c = GetParam();
-    engine::SceneObject& player = AddPlayer(kTriggerPosition + glm::vec3(0, 0, c.distanceFromTrigger));
+    engine::SceneObject& player = AddKnownPlayer(kTriggerPosition + glm::vec3(0, 0, c.distanceFromTrigger));
     trigger->speedThreshold = c.speedThreshold;
     Init(*trigger);
     EXPECT_EQ(MoveAndEvaluate(player, {c.moved, 0, 0}, 0.5f), c.expected);
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpeedCaseTest,
 TEST_F(SpeedTriggerTest, ANodeSeenForTheFirstTimeIsOnlyRecorded) {
     Init(*trigger);
     world.Step(0.5f);
-    engine::SceneObject& player = AddPlayer(kTriggerPosition + glm::vec3(0, 0, 5));
+    engine::SceneObject& player = AddKnownPlayer(kTriggerPosition + glm::vec3(0, 0, 5));
     EXPECT_FALSE(trigger->Evaluate(*brain));
     world.Step(0.5f);
     player.node().SetPosition(player.node().position() + glm::vec3(3, 0, 0));
@@ -67,7 +67,7 @@ TEST_F(SpeedTriggerTest, ANodeSeenForTheFirstTimeIsOnlyRecorded) {
 }
 
 TEST_F(SpeedTriggerTest, EntryForgetsTheRecordedPositions) {
-    engine::SceneObject& player = AddPlayer(kTriggerPosition + glm::vec3(0, 0, 5));
+    engine::SceneObject& player = AddKnownPlayer(kTriggerPosition + glm::vec3(0, 0, 5));
     Init(*trigger);
     trigger->Evaluate(*brain);
     world.Step(0.5f);
@@ -77,7 +77,7 @@ TEST_F(SpeedTriggerTest, EntryForgetsTheRecordedPositions) {
 }
 
 TEST_F(SpeedTriggerTest, TwoEvaluationsAtTheSameGameTimeDetectNothing) {
-    engine::SceneObject& player = AddPlayer(kTriggerPosition + glm::vec3(0, 0, 5));
+    engine::SceneObject& player = AddKnownPlayer(kTriggerPosition + glm::vec3(0, 0, 5));
     Init(*trigger);
     world.Step(0.5f);
     EXPECT_FALSE(trigger->Evaluate(*brain));
@@ -96,8 +96,8 @@ TEST_F(SpeedTriggerTest, TwoEvaluationsAtTheSameGameTimeDetectNothing) {
 
 TEST_F(SpeedTriggerTest, TheFirstFastNodeInListOrderWinsAndIsPinned) {
     auto& seek = AddState<Mindrel::SeekState>("Seek");
-    engine::SceneObject& first = AddPlayer(kTriggerPosition + glm::vec3(0, 0, 5));
-    engine::SceneObject& second = AddPlayer(kTriggerPosition + glm::vec3(0, 0, -5));
+    engine::SceneObject& first = AddKnownPlayer(kTriggerPosition + glm::vec3(0, 0, 5));
+    engine::SceneObject& second = AddKnownPlayer(kTriggerPosition + glm::vec3(0, 0, -5));
     trigger->setTransformAsSeekTarget = true;
     trigger->seekState = seek;
     Init(*trigger);
@@ -111,14 +111,14 @@ TEST_F(SpeedTriggerTest, TheFirstFastNodeInListOrderWinsAndIsPinned) {
 }
 
 TEST_F(SpeedTriggerTest, WithoutASeekStateItFiresWithoutPinning) {
-    engine::SceneObject& player = AddPlayer(kTriggerPosition + glm::vec3(0, 0, 5));
+    engine::SceneObject& player = AddKnownPlayer(kTriggerPosition + glm::vec3(0, 0, 5));
     trigger->setTransformAsSeekTarget = true;
     Init(*trigger);
     EXPECT_TRUE(MoveAndEvaluate(player, {3, 0, 0}, 0.5f));
 }
 
 TEST_F(SpeedTriggerTest, AfterFiringTheSpeedIsMeasuredSinceTheLastQuietEvaluation) {
-    engine::SceneObject& player = AddPlayer(kTriggerPosition + glm::vec3(0, 0, 5));
+    engine::SceneObject& player = AddKnownPlayer(kTriggerPosition + glm::vec3(0, 0, 5));
     trigger->speedThreshold = 2.5f;
     Init(*trigger);
     ASSERT_TRUE(MoveAndEvaluate(player, {3, 0, 0}, 0.5f));

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "agent/agent_arena.h"
 #include "agent/triggers/group_triggers.h"
-#include "agent/triggers/trigger_test_support.h"
 
 namespace {
 
@@ -20,8 +20,10 @@ struct SpreadCase {
     float expectedDuration;  // duration 2 ± 0.5
 };
 
-class TimerSpreadTest : public trigger_testing::TriggerTest,
-                        public testing::WithParamInterface<SpreadCase> {};
+class TimerSpreadTest : public agent_test::AgentArena, public testing::WithParamInterface<SpreadCase> {
+protected:
+    TimerSpreadTest() : AgentArena(agent_test::kLoneBrain) {}
+};
 
 TEST_P(TimerSpreadTest, TheSpreadIsTheDifferenceOfTwoDraws) {
     const SpreadCase& c = GetParam();
@@ -42,11 +44,11 @@ INSTANTIATE_TEST_SUITE_P(Draws, TimerSpreadTest,
                                          SpreadCase{"EqualDrawsCancel", 0.3f, 0.3f, 2}),
                          [](const testing::TestParamInfo<SpreadCase>& info) { return info.param.name; });
 
-class TimerTest : public trigger_testing::TriggerTest {
+class TimerTest : public agent_test::AgentArena {
 protected:
     // The timer sits on an inactive object, so that it wakes (and starts) with the settings of the test, as
     // one loaded from a scene file does.
-    TimerTest() {
+    TimerTest() : AgentArena(agent_test::kLoneBrain) {
         waiting = &AddState("Waiting");
         done = &AddState("Done");
         holder = &scene->Create("Timers", &enemy->node());

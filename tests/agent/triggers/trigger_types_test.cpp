@@ -1,10 +1,10 @@
-#include "agent/agent_types.h"
-
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "agent/triggers/trigger_test_support.h"
+#include "agent/agent.h"
+#include "engine/engine.h"
+#include "support/test_world.h"
 
 namespace {
 

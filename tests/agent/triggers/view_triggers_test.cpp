@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "agent/triggers/trigger_test_support.h"
+#include "agent/agent_arena.h"
 #include "engine/media/media.h"
 
 namespace {
@@ -13,9 +13,9 @@ using Mindrel::IsObstructedFromPlayers;
 constexpr const char* kNoCameraWarning =
     "No main camera found, 'InPlayerViewTrigger' will not work without a main camera.";
 
-class InPlayerViewTest : public trigger_testing::TriggerTest {
+class InPlayerViewTest : public agent_test::AgentArena {
 protected:
-    InPlayerViewTest() { engine::ResetMediaStatics(); }
+    InPlayerViewTest() : AgentArena(agent_test::kLoneBrain) { engine::ResetMediaStatics(); }
 
     engine::Camera& AddCamera(glm::vec3 position, glm::vec3 target) {
         engine::SceneObject& object = scene->Create("Main Camera");
@@ -119,8 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ViewPointsTest,
 
 // ---- Hidden from every player ----
 
-class ObstructionTest : public trigger_testing::TriggerTest {
+class ObstructionTest : public agent_test::AgentArena {
 protected:
+    ObstructionTest() : AgentArena(agent_test::kLoneBrain) {}
     IsObstructedFromPlayers& Trigger() {
         auto& trigger = AddTrigger<IsObstructedFromPlayers>();
         Frames(1);
@@ -135,18 +136,18 @@ TEST_F(ObstructionTest, HiddenFromNobodyWhenThereIsNobody) {
 }
 
 TEST_F(ObstructionTest, APlayerWithAClearLineSeesTheAgent) {
-    AddPlayer({0, 1.5f, 10});
+    AddKnownPlayer({0, 1.5f, 10});
     EXPECT_FALSE(Trigger().Evaluate(*brain));
 }
 
 TEST_F(ObstructionTest, AnyHitObstructsThePlayersOwnBodyIncluded) {
-    AddPlayer({0, 1.5f, 10}).AddComponent<engine::CapsuleCollider>();
+    AddKnownPlayer({0, 1.5f, 10}).AddComponent<engine::CapsuleCollider>();
     EXPECT_TRUE(Trigger().Evaluate(*brain));
 }
 
 TEST_F(ObstructionTest, OneClearPlayerIsEnough) {
-    AddPlayer({0, 1.5f, 10});
-    AddPlayer({0, 1.5f, -10});
+    AddKnownPlayer({0, 1.5f, 10});
+    AddKnownPlayer({0, 1.5f, -10});
     AddWall({0, 1.5f, 5}, {4, 4, 0.5f});
     EXPECT_FALSE(Trigger().Evaluate(*brain));
     AddWall({0, 1.5f, -5}, {4, 4, 0.5f}, "Second Wall");
@@ -154,7 +155,7 @@ TEST_F(ObstructionTest, OneClearPlayerIsEnough) {
 }
 
 TEST_F(ObstructionTest, PlayersBeyondTheDistanceAreSkipped) {
-    AddPlayer({0, 1.5f, 20});
+    AddKnownPlayer({0, 1.5f, 20});
     IsObstructedFromPlayers& trigger = Trigger();
     trigger.maximumCheckDistance = 20;
     EXPECT_TRUE(trigger.Evaluate(*brain)) << "exactly at the distance is beyond it";
