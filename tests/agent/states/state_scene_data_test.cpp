@@ -1,3 +1,5 @@
+// The states as scene data: each made by its full name, with its display name, and their settings read by
+// name from a scene file.
 #include <gtest/gtest.h>
 
 #include "agent/agent_arena.h"
@@ -10,10 +12,9 @@ struct NameCase {
     const char* displayName;
 };
 
-class GeneralStateNames : public testing_support::WorldTest,
-                          public ::testing::WithParamInterface<NameCase> {};
+class StateNameTest : public testing_support::WorldTest, public ::testing::WithParamInterface<NameCase> {};
 
-TEST_P(GeneralStateNames, EveryStateIsRegisteredWithItsDisplayName) {
+TEST_P(StateNameTest, EveryStateIsRegisteredWithItsDisplayName) {
     const engine::TypeInfo* type = engine::Types().Find(GetParam().fullName);
     ASSERT_NE(type, nullptr);
     auto* state = dynamic_cast<Mindrel::BaseState*>(scene->Create("Holder").AddComponent(*type));
@@ -22,7 +23,7 @@ TEST_P(GeneralStateNames, EveryStateIsRegisteredWithItsDisplayName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    States, GeneralStateNames,
+    States, StateNameTest,
     ::testing::Values(NameCase{"Mindrel.ChangeState", "Change"}, NameCase{"Mindrel.DeadState", "Dead"},
                       NameCase{"Mindrel.GotHitState", "Got Hit"}, NameCase{"Mindrel.GetHelpState", "GetHelp"},
                       NameCase{"Mindrel.HelpState", "Help"},
@@ -34,9 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Mindrel.OffMeshLinkState", "Off Mesh Link"}),
     [](const auto& info) { return std::string(info.param.fullName).substr(8); });
 
-class GeneralStateSceneFile : public AgentArena {};
+class StateSceneTest : public AgentArena {};
 
-TEST_F(GeneralStateSceneFile, ReadsTheStatesSettingsByName) {
+TEST_F(StateSceneTest, ReadsTheStatesSettingsByName) {
     testing_support::TempFolder data;
     const auto file = data.Write("scene.json", R"({"objects": [
       {"id": "points", "name": "Points"},

@@ -1,3 +1,5 @@
+// The triggers as scene data: each made by its full name, with its display name, the abstract bases not
+// made at all, and their fields and enumerations read from a scene file.
 #include <string>
 
 #include <gtest/gtest.h>
