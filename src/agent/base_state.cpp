@@ -24,7 +24,7 @@ float BaseState::difficulty = 1;
 
 void BaseState::Constructed() {
     AIComponent::Constructed();
-    objectFinder.Make(CreateObjectFinder(), scene());
+    objectFinder.MakeWhenNeeded(*this);
 }
 
 void BaseState::Wake() {

@@ -77,7 +77,8 @@ public:
 
     const std::string& ToString() const { return name; }
 
-    // Display name, then the state's own finder. Derived states that override this call it first.
+    // Display name, then the state's own finder, made when first needed. Derived states that override this
+    // call it first.
     void Constructed() override;
 
     // Whether the entry sequence plays a random animation entry.
@@ -88,7 +89,7 @@ public:
     virtual void Action(Mindrels& fsm) = 0;
     virtual void StateEnded(Mindrels& fsm) = 0;
     virtual TaggedObjectFinderPtr CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
-    // Refreshes the own finder at AtWake; derived states that replace it do so too.
+    // Refreshes the own finder at AtWake (once it is made); derived states that replace it do so too.
     void Wake() override;
     // The entry sequence: timing, finder, triggers, Init, animation, items, variable changes.
     virtual void InitState(Mindrels& fsm);

@@ -10,7 +10,7 @@ namespace Mindrel {
 
 void BaseTrigger::Constructed() {
     AIComponent::Constructed();
-    objectFinder.Make(CreateObjectFinder(), scene());
+    objectFinder.MakeWhenNeeded(*this);
 }
 
 void BaseTrigger::Wake() {

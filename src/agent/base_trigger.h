@@ -22,7 +22,8 @@ public:
     ObjectFinderSlot objectFinder;
     bool invertResult = false;
 
-    // Display name, then the trigger's own finder. Derived triggers that override this call it first.
+    // Display name, then the trigger's own finder, made when first needed. Derived triggers that override
+    // this call it first.
     void Constructed() override;
 
     virtual TaggedObjectFinderPtr CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/scene_object.h"
+
 namespace Mindrel {
 
 namespace {
@@ -18,6 +20,7 @@ TaggedObjectFinderPtr Bound(TaggedObjectFinderPtr finder, engine::Scene& scene) 
 
 ObjectFinderSlot& ObjectFinderSlot::operator=(TaggedObjectFinderPtr finder) {
     finder_ = std::move(finder);
+    make_ = nullptr;  // the finder given, even none, is the slot's from now on
     handedOne_ = false;
     return *this;
 }
@@ -27,14 +30,31 @@ void ObjectFinderSlot::Make(TaggedObjectFinderPtr made, engine::Scene& scene) {
     handedOne_ = false;
 }
 
+const TaggedObjectFinderPtr& ObjectFinderSlot::Held() const {
+    if (finder_ || !make_) {
+        return finder_;
+    }
+    if (engine::Component* owner = owner_.get()) {
+        finder_ = Bound(make_(*owner), owner->scene());
+        if (woken_) {
+            finder_->CacheTransforms(CachePoint::AtWake);
+        }
+    }
+    return finder_;
+}
+
 void ObjectFinderSlot::Wake(engine::Scene& scene) {
+    woken_ = true;
+    if (!finder_ && make_) {
+        return;  // made when first needed
+    }
     finder_ = Bound(std::move(finder_), scene);
     finder_->CacheTransforms(CachePoint::AtWake);
 }
 
 bool ObjectFinderSlot::Adopt(const TaggedObjectFinderPtr& handed, bool& owns) {
     // Once an owner's finder is held, its custom tags are the owner's, not a reason to keep it as our own.
-    if (finder_ && !handedOne_ && (owns || finder_->useCustomTags)) {
+    if (!handedOne_ && get() && (owns || finder_->useCustomTags)) {
         owns = true;
         return true;
     }
@@ -49,5 +69,6 @@ bool ObjectFinderSlot::Adopt(const TaggedObjectFinderPtr& handed, bool& owns) {
 
 void engine::FieldCodec<Mindrel::ObjectFinderSlot, void>::Read(const engine::FieldReader& reader,
                                                                Mindrel::ObjectFinderSlot& out) {
+    out.Held();  // settings go into the finder the owner's class makes
     engine::FieldCodec<Mindrel::TaggedObjectFinderPtr, void>::Read(reader, out.finder_);
 }

@@ -1,8 +1,9 @@
-// The finder field of the brain, a state or a trigger: the finder it makes for itself at construction,
-// bound to its scene, and the rule by which a state or trigger keeps that finder or takes its owner's.
+// The finder field of the brain, a state or a trigger: the finder it makes for itself, bound to its scene,
+// and the rule by which a state or trigger keeps that finder or takes its owner's.
 #pragma once
 
 #include "agent/tagged_object_finder.h"
+#include "engine/component.h"
 
 namespace engine {
 class Scene;
@@ -13,37 +14,53 @@ namespace Mindrel {
 class ObjectFinderSlot {
 public:
     ObjectFinderSlot() = default;
+    // Sets the slot's own finder; null leaves it without one.
     ObjectFinderSlot& operator=(TaggedObjectFinderPtr finder);
 
     // Holds the finder a CreateObjectFinder() override made (a default finder when it made none), bound to
     // the scene.
     void Make(TaggedObjectFinderPtr made, engine::Scene& scene);
+    // Leaves the finder to be made by owner.CreateObjectFinder() when first needed: when the slot is read,
+    // when scene data gives it settings, or when it is kept at initialisation. Most states and triggers
+    // take their owner's finder at once, so their own would only cost memory and a search at waking.
+    template <class Owner>
+    void MakeWhenNeeded(Owner& owner) {
+        owner_ = static_cast<engine::Component&>(owner);
+        make_ = [](engine::Component& made) { return static_cast<Owner&>(made).CreateObjectFinder(); };
+    }
     // Binds the finder again (a scene file may have given it settings of its own) and refreshes it at
-    // AtWake.
+    // AtWake. A finder made later, after waking, has that refresh when it is made.
     void Wake(engine::Scene& scene);
     // A state's or trigger's finder at its initialisation. One that owns its finder (`owns` set, or its own
     // finder with custom tags; `owns` is then set) keeps it; one that does not takes `handed`, its owner's
     // finder, for as long as it is handed that one. True when the own finder was kept.
     bool Adopt(const TaggedObjectFinderPtr& handed, bool& owns);
 
-    TaggedObjectFinder* get() const { return finder_.get(); }
-    TaggedObjectFinder* operator->() const { return finder_.get(); }
-    TaggedObjectFinder& operator*() const { return *finder_; }
-    explicit operator bool() const { return finder_ != nullptr; }
-    operator const TaggedObjectFinderPtr&() const { return finder_; }
+    TaggedObjectFinder* get() const { return Held().get(); }
+    TaggedObjectFinder* operator->() const { return get(); }
+    TaggedObjectFinder& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator const TaggedObjectFinderPtr&() const { return Held(); }
 
     friend bool operator==(const ObjectFinderSlot& a, const ObjectFinderSlot& b) {
-        return a.finder_ == b.finder_;
+        return a.Held() == b.Held();
     }
     friend bool operator==(const ObjectFinderSlot& a, const TaggedObjectFinderPtr& b) {
-        return a.finder_ == b;
+        return a.Held() == b;
     }
 
 private:
     friend struct engine::FieldCodec<ObjectFinderSlot, void>;
 
-    TaggedObjectFinderPtr finder_;
+    // The finder held, made first if it is still to be made.
+    const TaggedObjectFinderPtr& Held() const;
+
+    // Made when first needed; the slot's own finder or the one it was handed.
+    mutable TaggedObjectFinderPtr finder_;
+    engine::Ref<engine::Component> owner_;
+    TaggedObjectFinderPtr (*make_)(engine::Component& owner) = nullptr;
     bool handedOne_ = false;  // finder_ is an owner's finder, not this slot's own
+    bool woken_ = false;
 };
 
 }  // namespace Mindrel

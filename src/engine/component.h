@@ -2,6 +2,8 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,10 @@ struct Clock;
 
 class Component : public Tracked {
 public:
+    // The per-frame hooks a class may override. The frame calls a hook only on components whose class
+    // overrides it, so that data-only components (states, settings, markers) cost nothing per frame.
+    enum FrameHook : uint8_t { kUpdateHook = 1, kLateUpdateHook = 2 };
+
     Component() = default;
     ~Component() override = default;
 
@@ -43,6 +49,8 @@ public:
     bool isActiveAndEnabled() const;
     // Whether the frame calls its Update: started, enabled and not being destroyed.
     bool isRunning() const { return started_ && enabled_ && !destroyRequested_; }
+    // Whether its class overrides the hook; a component not made by MakeComponent counts as overriding all.
+    bool Overrides(FrameHook hook) const { return (frameHooks_ & hook) != 0; }
 
     // Lifecycle hooks, called by the scene. Constructed runs once the component belongs to its object,
     // before it wakes, so that a base class can call virtual operations of the derived one.
@@ -76,6 +84,8 @@ private:
     friend class SceneObject;
     friend class Scene;
     friend class SceneLoader;
+    template <class T>
+    friend std::unique_ptr<T> MakeComponent();
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -83,6 +93,19 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;
     bool destroyRequested_ = false;
+    uint8_t frameHooks_ = kUpdateHook | kLateUpdateHook;
 };
+
+// A new component of class T, knowing which frame hooks T overrides: &T::Update names Component's own
+// member unless T or a class between overrides it.
+template <class T>
+std::unique_ptr<T> MakeComponent() {
+    auto component = std::make_unique<T>();
+    const bool updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    const bool lateUpdates = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    component->frameHooks_ = static_cast<uint8_t>((updates ? Component::kUpdateHook : 0) |
+                                                  (lateUpdates ? Component::kLateUpdateHook : 0));
+    return component;
+}
 
 }  // namespace engine

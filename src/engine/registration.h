@@ -266,7 +266,7 @@ public:
         if constexpr (std::is_base_of_v<Component, T>) {
             info_.cast_ = [](Component& component) -> void* { return static_cast<T*>(&component); };
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-                info_.factory_ = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+                info_.factory_ = [] { return std::unique_ptr<Component>(MakeComponent<T>()); };
             }
             if constexpr (HasRequiredComponents<T>) {
                 AddRequired(static_cast<typename T::RequiredComponents*>(nullptr));

@@ -208,8 +208,9 @@ void Scene::RunPendingStarts() {
     }
 }
 
-template <class Call>
-static void ForEachRunningComponent(const std::vector<std::unique_ptr<SceneObject>>& objects, Call call) {
+// `objects` holds objects by pointer (raw or owning); `visits` picks the components worth a call.
+template <class Objects, class Visits, class Call>
+static void ForEachRunningComponent(const Objects& objects, Visits visits, Call call) {
     for (size_t i = 0; i < objects.size(); ++i) {
         SceneObject& object = *objects[i];
         if (object.destroyRequested()) {
@@ -220,23 +221,45 @@ static void ForEachRunningComponent(const std::vector<std::unique_ptr<SceneObjec
                 break;
             }
             Component& component = *object.components()[j];
-            if (component.isRunning()) {
+            if (visits(component) && component.isRunning()) {
                 call(component);
             }
         }
     }
 }
 
+void Scene::RefreshFrameObjects() {
+    if (!frameObjectsStale_) {
+        return;
+    }
+    frameObjectsStale_ = false;
+    frameObjects_.clear();
+    for (const auto& object : objects_) {
+        if (object->hasFrameHooks_) {
+            frameObjects_.push_back(object.get());
+        }
+    }
+}
+
+template <class Call>
+void Scene::ForEachHooked(Component::FrameHook hook, Call call) {
+    RefreshFrameObjects();
+    ForEachRunningComponent(
+        frameObjects_, [hook](const Component& component) { return component.Overrides(hook); }, call);
+}
+
 void Scene::RunUpdates() {
-    ForEachRunningComponent(objects_, [](Component& component) { component.Update(); });
+    ForEachHooked(Component::kUpdateHook, [](Component& component) { component.Update(); });
 }
 
 void Scene::RunLateUpdates() {
-    ForEachRunningComponent(objects_, [](Component& component) { component.LateUpdate(); });
+    ForEachHooked(Component::kLateUpdateHook, [](Component& component) { component.LateUpdate(); });
 }
 
 void Scene::DrawGizmos(Gizmos& gizmos) const {
-    ForEachRunningComponent(objects_, [&](Component& component) { component.DrawGizmos(gizmos); });
+    ForEachRunningComponent(
+        objects_, [](const Component&) { return true; },
+        [&](Component& component) { component.DrawGizmos(gizmos); });
 }
 
 void Scene::AddToStateHash(StateHash& hash) const {
@@ -281,6 +304,7 @@ void Scene::RunDestroys() {
         }
     }
     std::erase_if(objects_, [](const auto& object) { return object->destroyRequested(); });
+    frameObjectsStale_ = true;
     for (auto& [tag, list] : tagged_) {
         std::erase_if(list, [](const TaggedEntry& entry) { return !entry.object; });
     }

@@ -118,11 +118,20 @@ private:
     void VisitTagged(std::string_view tag, Visit visit) const;
     void MarkForDestroy(SceneObject& object);
     void DestroyNow(SceneObject& object);
+    // Lists again the objects the frame's Update and LateUpdate walks visit, when objects went or one
+    // gained a component with a frame hook.
+    void RefreshFrameObjects();
+    template <class Call>
+    void ForEachHooked(Component::FrameHook hook, Call call);
 
     World* world_;
     std::string name_;
     int buildIndex_ = -1;
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    // The objects with a component that overrides Update or LateUpdate, in creation order. Only rebuilt at
+    // the start of a walk, so a walk never sees the list change.
+    std::vector<SceneObject*> frameObjects_;
+    bool frameObjectsStale_ = false;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startBatch_;
     std::vector<Ref<Node>> movedNodes_;

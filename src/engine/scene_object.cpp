@@ -93,6 +93,11 @@ void SceneObject::Attach(std::unique_ptr<Component> component, bool wake) {
     attached.owner_ = this;
     attached.Constructed();
     components_.push_back(std::move(component));
+    if (!hasFrameHooks_ &&
+        (attached.Overrides(Component::kUpdateHook) || attached.Overrides(Component::kLateUpdateHook))) {
+        hasFrameHooks_ = true;
+        scene_->frameObjectsStale_ = true;
+    }
     if (wake && activeInHierarchy()) {
         WakeComponents();
     }

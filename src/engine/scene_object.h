@@ -62,7 +62,7 @@ public:
         if constexpr (HasRequiredComponents<T>) {
             AddRequired(static_cast<typename T::RequiredComponents*>(nullptr));
         }
-        auto component = std::make_unique<T>();
+        auto component = MakeComponent<T>();
         T& added = *component;
         Attach(std::move(component), true);
         return added;
@@ -155,6 +155,7 @@ private:
     bool activeInHierarchy_ = true;
     bool navigationStatic_ = false;
     bool destroyRequested_ = false;
+    bool hasFrameHooks_ = false;  // one of its components overrides Update or LateUpdate
     Node node_;
     std::vector<std::unique_ptr<Component>> components_;
     // The prefabs whose instantiation built this object, and the frame it was built in.

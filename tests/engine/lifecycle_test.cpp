@@ -55,6 +55,38 @@ TEST_F(LifecycleTest, UpdatesRunInCreationOrderBeforeAnyLateUpdate) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
+// Inherits the recorder's hooks without naming them again.
+class DerivedRecorder : public Recorder {};
+
+// Overrides no per-frame hook.
+class Marker : public engine::Component {};
+
+class LateOnly : public engine::Component {
+public:
+    void LateUpdate() override { calls.push_back("late.LateUpdate"); }
+};
+
+TEST_F(LifecycleTest, FrameHooksReachEveryOverriderInOrderAsObjectsGainHooksAndGo) {
+    engine::SceneObject& a = scene->Create("A");
+    Add(a, "a");
+    engine::SceneObject& b = scene->Create("B");
+    b.AddComponent<Marker>();
+    scene->Create("C").AddComponent<LateOnly>();
+    scene->Create("D").AddComponent<DerivedRecorder>().label = "d";
+    Frames(1);
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "d.Update", "a.LateUpdate", "late.LateUpdate",
+                                               "d.LateUpdate"}));
+    Add(b, "b");  // an object that had no hook gains one between the others
+    scene->Destroy(a);
+    Frames(1);
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.Update", "d.Update", "b.LateUpdate", "late.LateUpdate",
+                                               "d.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivated) {
     auto& parent = scene->Create("Parent");
     parent.SetActive(false);
