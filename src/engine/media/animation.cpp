@@ -4,6 +4,7 @@
 
 #include "engine/clock.h"
 #include "engine/media/renderer.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace engine {
@@ -157,6 +158,23 @@ void Animation::Rewind(AnimationState& state) {
     state.time = 0;
     state.weight = 0;
     state.fadeRate_ = 0;
+}
+
+void RegisterAnimationTypes() {
+    RegisterEnum<WrapMode>({"Default", "Once", "Loop", "PingPong", "ClampForever"});
+    RegisterEnum<AnimationCullingType>({"AlwaysAnimate", "BasedOnRenderers"});
+    Register<AnimationState>("AnimationState")
+        .Field("name", &AnimationState::name)
+        .Field("length", &AnimationState::length)
+        .Field("wrapMode", &AnimationState::wrapMode)
+        .Field("speed", &AnimationState::speed)
+        .Field("layer", &AnimationState::layer);
+    // The clips, kept private behind states(), come first in scene files and listings.
+    Register<Animation>("Animation")
+        .Field("clips", &Animation::states_)
+        .Field("clip", &Animation::clip)
+        .Field("playAutomatically", &Animation::playAutomatically)
+        .Field("cullingType", &Animation::cullingType);
 }
 
 }  // namespace engine

@@ -69,7 +69,7 @@ public:
     void Update() override;
 
 private:
-    friend struct MediaRegistration;  // reads fields from scene files
+    friend void RegisterAnimationTypes();  // reads fields from scene files
 
     const AnimationState* Find(std::string_view name) const;
     // Advances while a renderer on the object or below it is seen, or always, by the culling type.
@@ -80,5 +80,7 @@ private:
 
     std::vector<AnimationState> states_;
 };
+
+void RegisterAnimationTypes();
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "engine/clock.h"
+#include "engine/file_guard.h"
 #include "engine/log.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace engine {
@@ -399,6 +401,79 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
 
 bool Animator::IsInTransition(int layer) const {
     return CheckLayer(layer) && layer_.next >= 0;
+}
+
+namespace {
+
+Json ReadJsonFile(const FieldReader& r, const std::string& name) {
+    std::string text;
+    if (Status read = ReadDataFile(ReadDataPath(r), text); !read.ok()) {
+        r.Fail("cannot open \"" + name + "\" (" + read.message() + ")");
+    }
+    Json json = Json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        r.Fail("\"" + name + "\" is not valid JSON");
+    }
+    return json;
+}
+
+// A controller in its own file is read with its own paths, so that a fault names the place in that file.
+void ReadControllerFile(const FieldReader& r, AnimatorController& out) {
+    const std::string name = r.value().get<std::string>();
+    const Json json = ReadJsonFile(r, name);
+    LoadContext own(r.context().world(), r.context().dataFolder());
+    try {
+        ReadRecord(RecordType(typeid(AnimatorController), r), &out, FieldReader(json, own));
+    } catch (const SceneError& error) {
+        r.Fail(name + ": " + error.path() + ": " + error.what());
+    }
+}
+
+}  // namespace
+
+void FieldCodec<AnimatorController, void>::Read(const FieldReader& r, AnimatorController& out) {
+    if (r.value().is_string()) {
+        ReadControllerFile(r, out);
+    } else {
+        ReadRecord(RecordType(typeid(AnimatorController), r), &out, r);
+    }
+    if (Status status = out.Validate(); !status.ok()) {
+        r.Fail(status.message());
+    }
+}
+
+void RegisterAnimatorTypes() {
+    RegisterEnum<AnimatorParameterType>({"Float", "Int", "Bool", "Trigger"});
+    RegisterEnum<AnimatorConditionMode>({"If", "IfNot", "Greater", "Less", "Equals", "NotEqual"});
+    Register<AnimatorControllerState>("AnimatorControllerState")
+        .Field("name", &AnimatorControllerState::name)
+        .Field("length", &AnimatorControllerState::length)
+        .Field("loop", &AnimatorControllerState::loop)
+        .Field("speed", &AnimatorControllerState::speed);
+    Register<AnimatorControllerParameter>("AnimatorControllerParameter")
+        .Field("name", &AnimatorControllerParameter::name)
+        .Field("type", &AnimatorControllerParameter::type)
+        .Field("defaultFloat", &AnimatorControllerParameter::defaultFloat)
+        .Field("defaultInt", &AnimatorControllerParameter::defaultInt)
+        .Field("defaultBool", &AnimatorControllerParameter::defaultBool);
+    Register<AnimatorCondition>("AnimatorCondition")
+        .Field("parameter", &AnimatorCondition::parameter)
+        .Field("mode", &AnimatorCondition::mode)
+        .Field("threshold", &AnimatorCondition::threshold);
+    Register<AnimatorTransition>("AnimatorTransition")
+        .Field("from", &AnimatorTransition::from)
+        .Field("to", &AnimatorTransition::to)
+        .Field("conditions", &AnimatorTransition::conditions)
+        .Field("duration", &AnimatorTransition::duration);
+    Register<AnimatorController>("AnimatorController")
+        .Field("defaultState", &AnimatorController::defaultState)
+        .Field("states", &AnimatorController::states)
+        .Field("parameters", &AnimatorController::parameters)
+        .Field("transitions", &AnimatorController::transitions);
+    // The controller, kept private behind SetController(), comes first in scene files and listings.
+    Register<Animator>("Animator")
+        .Field("controller", &Animator::controller_)
+        .Field("speed", &Animator::speed);
 }
 
 }  // namespace engine

@@ -146,7 +146,7 @@ public:
     void Update() override;
 
 private:
-    friend struct MediaRegistration;  // reads fields from scene files
+    friend void RegisterAnimatorTypes();  // reads fields from scene files
 
     static constexpr uint32_t kFnvBasis = 2166136261u;
     static constexpr uint32_t Fnv1a(uint32_t hash, std::string_view text) {
@@ -214,5 +214,7 @@ private:
     std::vector<BoundTransition> transitions_;
     Layer layer_;
 };
+
+void RegisterAnimatorTypes();
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/file_guard.h"
+#include "engine/registration.h"
 
 namespace engine {
 
@@ -203,6 +204,17 @@ bool AudioClip::GetData(float* out, size_t count, int offsetSamples) const {
     }
     std::memcpy(out, data_.data() + first, count * sizeof(float));
     return true;
+}
+
+void FieldCodec<AudioClipPtr, void>::Read(const FieldReader& r, AudioClipPtr& out) {
+    out = nullptr;
+    if (r.value().is_null()) {
+        return;
+    }
+    ExpectType(r, r.value().is_string(), "the name of a WAV file");
+    if (Status status = AudioClip::Load(ReadDataPath(r), out); !status.ok()) {
+        r.Fail(status.message());
+    }
 }
 
 }  // namespace engine

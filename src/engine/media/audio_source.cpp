@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/registration.h"
 
 namespace engine {
 
@@ -50,6 +51,22 @@ void AudioSource::Update() {
     } else {
         Stop();
     }
+}
+
+void RegisterAudioSourceTypes() {
+    RegisterEnum<AudioRolloffMode>({"Logarithmic", "Linear"});
+    Register<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("loop", &AudioSource::loop)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("spatialBlend", &AudioSource::spatialBlend)
+        .Field("rolloffMode", &AudioSource::rolloffMode)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Field("maxDistance", &AudioSource::maxDistance)
+        .Operation("Play", &AudioSource::Play)
+        .Operation("Stop", &AudioSource::Stop);
 }
 
 }  // namespace engine

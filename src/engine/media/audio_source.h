@@ -41,4 +41,6 @@ private:
     double position_ = 0;  // in sample frames, with the fraction the pitch leaves
 };
 
+void RegisterAudioSourceTypes();
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/media/renderer.h"
 #include "engine/media/screen.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -92,6 +93,13 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
     std::erase(enabledCameras_, Ref<Camera>(*this));
+}
+
+void RegisterCameraTypes() {
+    Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane);
 }
 
 }  // namespace engine

@@ -42,4 +42,6 @@ private:
     static inline std::vector<Ref<Camera>> enabledCameras_;
 };
 
+void RegisterCameraTypes();
+
 }  // namespace engine

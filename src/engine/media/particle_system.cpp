@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace engine {
@@ -46,6 +47,16 @@ void ParticleSystem::Update() {
     } else {
         Stop();
     }
+}
+
+void RegisterParticleSystemTypes() {
+    Register<ParticleSystemRenderer>("ParticleSystemRenderer").Base<Renderer>();
+    Register<ParticleSystem>("ParticleSystem")
+        .Field("duration", &ParticleSystem::duration)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Operation("Play", &ParticleSystem::Play)
+        .Operation("Stop", &ParticleSystem::Stop);
 }
 
 }  // namespace engine

@@ -38,4 +38,6 @@ private:
     float cycleTime_ = 0;
 };
 
+void RegisterParticleSystemTypes();
+
 }  // namespace engine

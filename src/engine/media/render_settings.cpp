@@ -1,5 +1,6 @@
 #include "engine/media/render_settings.h"
 
+#include "engine/registration.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -12,6 +13,13 @@ RenderSettings& RenderSettings::Of(Scene& scene) {
         }
     }
     return scene.Create("RenderSettings").AddComponent<RenderSettings>();
+}
+
+void RegisterRenderSettingsTypes() {
+    Register<RenderSettings>("RenderSettings")
+        .Field("fog", &RenderSettings::fog)
+        .Field("fogColor", &RenderSettings::fogColor)
+        .Field("fogDensity", &RenderSettings::fogDensity);
 }
 
 }  // namespace engine

@@ -19,4 +19,6 @@ public:
     static RenderSettings& Of(Scene& scene);
 };
 
+void RegisterRenderSettingsTypes();
+
 }  // namespace engine

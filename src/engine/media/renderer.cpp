@@ -4,6 +4,7 @@
 
 #include "engine/media/camera.h"
 #include "engine/node.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 
 namespace engine {
@@ -79,6 +80,20 @@ bool Renderer::AnyVisible(const SceneObject& root) {
         }
     }
     return false;
+}
+
+void RegisterRendererTypes() {
+    RegisterEnum<PrimitiveType>({"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"});
+    Register<Bounds>("Bounds").Field("center", &Bounds::center).Field("extents", &Bounds::extents);
+    Register<Material>("Material")
+        .Field("name", &Material::name)
+        .Field("color", &Material::color)
+        .Field("texture", &Material::texture);
+    Register<Renderer>("Renderer").Field("material", &Renderer::material);
+    Register<MeshRenderer>("MeshRenderer").Base<Renderer>().Field("mesh", &MeshRenderer::mesh);
+    Register<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+        .Base<Renderer>()
+        .Field("localBounds", &SkinnedMeshRenderer::localBounds);
 }
 
 }  // namespace engine

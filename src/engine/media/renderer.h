@@ -70,4 +70,6 @@ public:
     Bounds MeshBounds() const override { return localBounds; }
 };
 
+void RegisterRendererTypes();
+
 }  // namespace engine

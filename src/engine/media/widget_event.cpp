@@ -2,6 +2,7 @@
 
 #include "engine/component.h"
 #include "engine/log.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 #include "engine/type_registry.h"
 #include "engine/world.h"
@@ -95,6 +96,93 @@ void WidgetEvent::Invoke(const Component& source, const std::any& eventValue) co
     for (const BoundCall& call : calls) {
         call.Invoke(source, eventValue);
     }
+}
+
+namespace {
+
+// {"bool": true}, {"int": 2}, {"float": 2}, {"string": "A"}: an argument whose type the value cannot show.
+std::any ForcedArgument(const FieldReader& r) {
+    const Json& v = r.value();
+    if (v.size() != 1) {
+        r.Fail("expected one of \"bool\", \"int\", \"float\" or \"string\" with its value");
+    }
+    const std::string& kind = v.begin().key();
+    LoadContext::PathScope scope(r.context(), kind);
+    const FieldReader value(v.begin().value(), r.context());
+    if (kind == "bool") {
+        bool flag = false;
+        FieldCodec<bool>::Read(value, flag);
+        return flag;
+    }
+    if (kind == "int") {
+        int number = 0;
+        FieldCodec<int>::Read(value, number);
+        return number;
+    }
+    if (kind == "float") {
+        float number = 0;
+        FieldCodec<float>::Read(value, number);
+        return number;
+    }
+    if (kind == "string") {
+        std::string text;
+        FieldCodec<std::string>::Read(value, text);
+        return text;
+    }
+    r.Fail("unknown argument type \"" + kind + "\"");
+}
+
+}  // namespace
+
+void FieldCodec<CallArgument, void>::Read(const FieldReader& r, CallArgument& out) {
+    const Json& v = r.value();
+    if (v.is_null()) {
+        out.value.reset();
+    } else if (v.is_boolean()) {
+        out.value = v.get<bool>();
+    } else if (v.is_number_integer()) {
+        FieldCodec<int>::Read(r, out.value.emplace<int>());
+    } else if (v.is_number()) {
+        FieldCodec<float>::Read(r, out.value.emplace<float>());
+    } else if (v.is_string()) {
+        out.value = v.get<std::string>();
+    } else {
+        ExpectType(r, v.is_object(), "a bool, number, string or {\"float\": value}");
+        out.value = ForcedArgument(r);
+    }
+}
+
+void FieldCodec<BoundCall, void>::Read(const FieldReader& r, BoundCall& out) {
+    ReadRecord(RecordType(typeid(BoundCall), r), &out, r);
+    if (out.type != BoundCall::kApplicationType &&
+        (!r.value().contains("target") || r.value()["target"].is_null())) {
+        r.Fail("a bound call needs a \"target\" object");
+    }
+    if (BoundCall::IsBuiltInType(out.type)) {
+        if (!BoundCall::IsBuiltInOperation(out.type, out.operation)) {
+            r.Fail(out.type + " has no operation \"" + out.operation + "\"");
+        }
+        return;
+    }
+    const TypeInfo* type = Types().Find(out.type);
+    if (!type) {
+        r.Fail("unknown type \"" + out.type + "\"");
+    }
+    if (!type->FindOperation(out.operation)) {
+        r.Fail(out.type + " has no operation \"" + out.operation + "\"");
+    }
+}
+
+void FieldCodec<WidgetEvent, void>::Read(const FieldReader& r, WidgetEvent& out) {
+    FieldCodec<std::vector<BoundCall>>::Read(r, out.calls);
+}
+
+void RegisterWidgetEventTypes() {
+    Register<BoundCall>("BoundCall")
+        .Field("target", &BoundCall::target)
+        .Field("type", &BoundCall::type)
+        .Field("operation", &BoundCall::operation)
+        .Field("argument", &BoundCall::argument);
 }
 
 }  // namespace engine

@@ -69,4 +69,6 @@ struct FieldCodec<WidgetEvent, void> {
     static void Read(const FieldReader& reader, WidgetEvent& out);
 };
 
+void RegisterWidgetEventTypes();
+
 }  // namespace engine

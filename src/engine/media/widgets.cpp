@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/file_guard.h"
+#include "engine/registration.h"
+
 namespace engine {
 
 Rect RectTransform::RectIn(const Rect& parent) const {
@@ -58,6 +61,57 @@ void Dropdown::SetValue(int index) {
 
 void Dropdown::SetValueWithoutNotify(int index) {
     value_ = std::clamp(index, 0, std::max(static_cast<int>(options.size()) - 1, 0));
+}
+
+// A sprite's name is a picture file under the data folder (sprites/<name>.png, or the name itself when it has
+// an extension), so it may not leave the folder either.
+void FieldCodec<Sprite, void>::Read(const FieldReader& r, Sprite& out) {
+    out = {};
+    if (!r.value().is_null()) {
+        FieldCodec<std::string>::Read(r, out.name);
+    }
+    if (std::string fault = out.name.empty() ? "" : DataPathFault(out.name); !fault.empty()) {
+        r.Fail("\"" + out.name + "\" is " + fault);
+    }
+}
+
+void RegisterWidgetTypes() {
+    Register<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+    Register<Graphic>("Graphic")
+        .Field("color", &Graphic::color)
+        .Field("raycastTarget", &Graphic::raycastTarget);
+    Register<Text>("Text").Base<Graphic>().Field("text", &Text::text).Field("fontSize", &Text::fontSize);
+    Register<Image>("Image").Base<Graphic>().Field("sprite", &Image::sprite);
+    Register<Selectable>("Selectable").Field("interactable", &Selectable::interactable);
+    Register<Button>("Button")
+        .Base<Selectable>()
+        .Field("onClick", &Button::onClick)
+        .Operation("Click", &Button::Click);
+    // A control's value is private behind its setter; scene files and listings keep it before the event.
+    Register<Toggle>("Toggle")
+        .Base<Selectable>()
+        .Field("isOn", &Toggle::isOn_)
+        .Field("onValueChanged", &Toggle::onValueChanged)
+        .Operation("SetIsOn", &Toggle::SetIsOn);
+    Register<Slider>("Slider")
+        .Base<Selectable>()
+        .Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Field("value", &Slider::value_)
+        .Field("onValueChanged", &Slider::onValueChanged)
+        .Operation("SetValue", &Slider::SetValue);
+    Register<Dropdown>("Dropdown")
+        .Base<Selectable>()
+        .Field("options", &Dropdown::options)
+        .Field("value", &Dropdown::value_)
+        .Field("onValueChanged", &Dropdown::onValueChanged)
+        .Operation("SetValue", &Dropdown::SetValue);
 }
 
 }  // namespace engine

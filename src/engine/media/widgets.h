@@ -94,7 +94,7 @@ public:
     void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
 
 private:
-    friend struct MediaRegistration;  // reads fields from scene files
+    friend void RegisterWidgetTypes();  // reads fields from scene files
     bool isOn_ = false;
 };
 
@@ -115,7 +115,7 @@ public:
     void Wake() override { SetValueWithoutNotify(value_); }
 
 private:
-    friend struct MediaRegistration;  // reads fields from scene files
+    friend void RegisterWidgetTypes();  // reads fields from scene files
     float Fit(float value) const;
     float value_ = 0;
 };
@@ -133,8 +133,10 @@ public:
     void Wake() override { SetValueWithoutNotify(value_); }
 
 private:
-    friend struct MediaRegistration;  // reads fields from scene files
+    friend void RegisterWidgetTypes();  // reads fields from scene files
     int value_ = 0;
 };
+
+void RegisterWidgetTypes();
 
 }  // namespace engine
