@@ -234,14 +234,16 @@ void Mindrels::MoveAgent(glm::vec3 targetPoint, float targetSpeed, float turnSpe
 
 void Mindrels::SteerNavMeshAgent(engine::NavMeshAgent& agent, glm::vec3 targetPoint, float targetSpeed,
                                  float turnSpeed, engine::Node* rotationTargetOverride) {
-    const float v = glm::length(agent.velocity());
-    const float t = engine::InverseLerp(0, targetSpeed, v);
+    // The speed before this request sets the turn's pace; read first, as the request may change it.
+    const glm::vec3 velocity = rotationTargetOverride ? agent.velocity() : glm::vec3(0);
     agent.speed = targetSpeed;
     agent.angularSpeed = 0;  // the brain alone turns the body
     agent.SetDestination(targetPoint);
     if (!rotationTargetOverride) {
         return;  // the steering direction is zero: the body does not turn
     }
+    const float v = glm::length(velocity);
+    const float t = engine::InverseLerp(0, targetSpeed, v);
     engine::Node& body = Body();
     glm::vec3 direction = engine::SafeNormalize(rotationTargetOverride->position() - body.position());
     if (keepAgentUpright) {

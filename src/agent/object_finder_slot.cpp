@@ -30,10 +30,7 @@ void ObjectFinderSlot::Make(TaggedObjectFinderPtr made, engine::Scene& scene) {
     handedOne_ = false;
 }
 
-const TaggedObjectFinderPtr& ObjectFinderSlot::Held() const {
-    if (finder_ || !make_) {
-        return finder_;
-    }
+const TaggedObjectFinderPtr& ObjectFinderSlot::MadeNow() const {
     if (engine::Component* owner = owner_.get()) {
         finder_ = Bound(make_(*owner), owner->scene());
         if (woken_) {

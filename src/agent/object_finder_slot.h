@@ -53,7 +53,8 @@ private:
     friend struct engine::FieldCodec<ObjectFinderSlot, void>;
 
     // The finder held, made first if it is still to be made.
-    const TaggedObjectFinderPtr& Held() const;
+    const TaggedObjectFinderPtr& Held() const { return finder_ || !make_ ? finder_ : MadeNow(); }
+    const TaggedObjectFinderPtr& MadeNow() const;
 
     // Made when first needed; the slot's own finder or the one it was handed.
     mutable TaggedObjectFinderPtr finder_;
