@@ -1,6 +1,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 
 #include "engine/math.h"
+#include "engine/nav/nav_crowd.h"
 #include "engine/nav/navigation.h"
 #include "engine/registration.h"
 #include "engine/scene.h"
@@ -8,23 +9,50 @@
 
 namespace engine {
 
+namespace {
+
+constexpr float kSameTargetSq = 1e-4f;  // a destination within 1 cm of the current one changes nothing
+
+}  // namespace
+
+NavCrowd& NavMeshAgent::crowd() const {
+    return scene().navigation().crowd();
+}
+
+const NavAgentSlot* NavMeshAgent::slot() const {
+    return slotId_ >= 0 ? &crowd().slot(slotId_) : nullptr;
+}
+
 bool NavMeshAgent::SetDestination(glm::vec3 target) {
-    return scene().navigation().SetDestination(*this, target);
+    const NavAgentSlot* joined = slot();
+    if (!joined || !joined->isOnMesh()) {
+        return false;
+    }
+    if (joined->hasDestination && SquaredDistance(target, destination_) < kSameTargetSq) {
+        return true;
+    }
+    if (!crowd().SetDestination(slotId_, target)) {
+        return false;
+    }
+    destination_ = target;
+    return true;
 }
 
 void NavMeshAgent::SetIsStopped(bool stopped) {
     isStopped_ = stopped;
-    scene().navigation().Pursue(*this);
+    if (slotId_ >= 0) {
+        crowd().Pursue(slotId_);
+    }
 }
 
 void NavMeshAgent::ResetPath() {
-    hasDestination_ = false;
-    arrived_ = false;
-    scene().navigation().Pursue(*this);
+    if (slotId_ >= 0) {
+        crowd().ResetPath(slotId_);
+    }
 }
 
 glm::vec3 NavMeshAgent::velocity() const {
-    return scene().navigation().Velocity(*this);
+    return slotId_ >= 0 ? crowd().Velocity(slotId_) : glm::vec3(0);
 }
 
 void NavMeshAgent::AddToStateHash(StateHash& hash) const {
@@ -38,15 +66,25 @@ void NavMeshAgent::AddToStateHash(StateHash& hash) const {
 }
 
 glm::vec3 NavMeshAgent::nextPosition() const {
-    return scene().navigation().Position(*this) + kUp * baseOffset;
+    return (slotId_ >= 0 ? crowd().Position(slotId_) : NavCrowd::Foot(*this)) + kUp * baseOffset;
 }
 
 float NavMeshAgent::remainingDistance() const {
-    return scene().navigation().RemainingDistance(*this);
+    return slotId_ >= 0 ? crowd().RemainingDistance(slotId_) : 0;
+}
+
+bool NavMeshAgent::hasPath() const {
+    const NavAgentSlot* joined = slot();
+    return joined && joined->hasDestination && !joined->arrived && joined->isOnMesh();
 }
 
 bool NavMeshAgent::pathPending() const {
-    return scene().navigation().PathPending(*this);
+    return slotId_ >= 0 && crowd().PathPending(slotId_);
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+    const NavAgentSlot* joined = slot();
+    return joined && joined->isOnMesh();
 }
 
 bool NavMeshAgent::CalculatePath(glm::vec3 target, NavMeshPath& path) const {
@@ -54,23 +92,41 @@ bool NavMeshAgent::CalculatePath(glm::vec3 target, NavMeshPath& path) const {
         path.Clear();
         return false;
     }
-    return scene().navigation().CalculatePath(position_, target, areaMask, path);
+    return scene().navigation().CalculatePath(slot()->position, target, areaMask, path);
 }
 
 bool NavMeshAgent::Warp(glm::vec3 position) {
-    return scene().navigation().Warp(*this, position);
+    return slotId_ >= 0 && crowd().Warp(slotId_, position);
+}
+
+bool NavMeshAgent::isOnOffMeshLink() const {
+    const NavAgentSlot* joined = slot();
+    return joined && joined->isOnLink();
+}
+
+glm::vec3 NavMeshAgent::offMeshLinkStart() const {
+    const NavAgentSlot* joined = slot();
+    return joined ? joined->link.ends.start : glm::vec3(0);
+}
+
+glm::vec3 NavMeshAgent::offMeshLinkEnd() const {
+    const NavAgentSlot* joined = slot();
+    return joined ? joined->link.ends.end : glm::vec3(0);
 }
 
 void NavMeshAgent::CompleteOffMeshLink() {
-    scene().navigation().CompleteOffMeshLink(*this);
+    if (slotId_ >= 0) {
+        crowd().CompleteOffMeshLink(slotId_);
+    }
 }
 
 void NavMeshAgent::OnEnable() {
-    scene().navigation().Join(*this);
+    slotId_ = crowd().Join(*this);
 }
 
 void NavMeshAgent::OnDisable() {
-    scene().navigation().Leave(*this);
+    crowd().Leave(slotId_);
+    slotId_ = -1;
 }
 
 void RegisterNavMeshAgentTypes() {

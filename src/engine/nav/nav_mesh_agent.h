@@ -8,6 +8,9 @@
 
 namespace engine {
 
+class NavCrowd;
+struct NavAgentSlot;
+
 // Enabling the agent joins the crowd at the nearest mesh point to its node (less baseOffset); disabling it
 // leaves the crowd and drops its destination. Whenever the node is not where the navigation last left it,
 // someone else moved it, and the agent continues from the node's new position (keeping its destination):
@@ -42,11 +45,11 @@ public:
     // Along the path's next few corners; 0 without a path.
     float remainingDistance() const;
     // Whether it is on its way to a destination (stopped or not); false once it has arrived.
-    bool hasPath() const { return hasDestination_ && !arrived_ && isOnNavMesh(); }
+    bool hasPath() const;
     // Whether the crowd is still planning the way to the destination.
     bool pathPending() const;
     // Whether the agent is on the navigation mesh (joined the crowd).
-    bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+    bool isOnNavMesh() const;
 
     // Plans a path from the agent's position without moving it.
     bool CalculatePath(glm::vec3 target, NavMeshPath& path) const;
@@ -57,11 +60,9 @@ public:
     // walks to within its radius of the link's start and waits there until CompleteOffMeshLink (or until it
     // is disabled, warped or moved). With it on, the crowd carries the agent across and these report the
     // crossing while it lasts.
-    bool isOnOffMeshLink() const {
-        return link_.phase == LinkPhase::Waiting || link_.phase == LinkPhase::Crossing;
-    }
-    glm::vec3 offMeshLinkStart() const { return link_.start; }
-    glm::vec3 offMeshLinkEnd() const { return link_.end; }
+    bool isOnOffMeshLink() const;
+    glm::vec3 offMeshLinkStart() const;
+    glm::vec3 offMeshLinkEnd() const;
     // Finishes the link the agent is on: it continues from the link's end toward its destination.
     void CompleteOffMeshLink();
 
@@ -71,37 +72,13 @@ public:
     void AddToStateHash(StateHash& hash) const override;
 
 private:
-    friend class Navigation;
-
-    // The settings as last given to the crowd, so that a change is passed on once.
-    struct CrowdSettings {
-        float speed = -1;
-        float acceleration = -1;
-        float radius = -1;
-        float height = -1;
-        int areaMask = 0;
-        bool autoTraverse = true;
-        bool operator==(const CrowdSettings&) const = default;
-    };
-    // Ahead: walking to the link's start, to wait there; Waiting: there, for CompleteOffMeshLink; Crossing:
-    // carried across by the crowd.
-    enum class LinkPhase { None, Ahead, Waiting, Crossing };
-    struct LinkState {
-        LinkPhase phase = LinkPhase::None;
-        glm::vec3 start{0};
-        glm::vec3 end{0};
-    };
+    NavCrowd& crowd() const;
+    // What the crowd knows of the agent; null while it is disabled.
+    const NavAgentSlot* slot() const;
 
     glm::vec3 destination_{0};
-    bool hasDestination_ = false;
-    bool arrived_ = false;
     bool isStopped_ = false;
-    bool joined_ = false;
-    int crowdIndex_ = -1;
-    glm::vec3 position_{0};      // the agent's point on the mesh after the last step
-    glm::vec3 nodePosition_{0};  // where the navigation last left the node
-    CrowdSettings pushed_;
-    LinkState link_;
+    int slotId_ = -1;  // its slot in the scene's crowd, from OnEnable to OnDisable
 };
 
 void RegisterNavMeshAgentTypes();

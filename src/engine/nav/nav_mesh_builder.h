@@ -23,6 +23,16 @@ inline constexpr int kWalkableArea = 0;
 inline constexpr unsigned short kAreaFlags = (1 << kAreaCount) - 1;
 inline constexpr unsigned short kOffMeshLinkFlag = 1 << kAreaCount;
 
+// The polygon flags an area mask selects.
+inline unsigned short AreaFlags(int mask) {
+    return static_cast<unsigned short>(mask & kAreaFlags);
+}
+
+// A size or speed from scene data, where below 0 (or not a number) counts as 0.
+inline float NonNegative(float value) {
+    return value > 0 ? value : 0;
+}
+
 struct NavLinkInput {
     glm::vec3 start;
     glm::vec3 end;

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class NavCrowd;
 class NavMeshAgent;
 class Scene;
 
@@ -65,8 +66,9 @@ public:
 
     // Plans a path over the areas of `areaMask`: complete when it reaches `to` (its end within the baked
     // agent radius plus a cell across, and the agent height up or down), partial when it ends at the nearest
-    // reachable point, invalid (and false) when `from` or `to` is not near the mesh.
-    bool CalculatePath(glm::vec3 from, glm::vec3 to, int areaMask, NavMeshPath& path) const;
+    // reachable point, invalid (and false) when `from` or `to` is not near the mesh. Not const: the search
+    // runs in buffers the navigation keeps for it.
+    bool CalculatePath(glm::vec3 from, glm::vec3 to, int areaMask, NavMeshPath& path);
     // The nearest point of the mesh (over the areas of `areaMask`) within `maxDistance` of `point`.
     std::optional<glm::vec3> SamplePosition(glm::vec3 point, float maxDistance,
                                             int areaMask = kAllAreas) const;
@@ -77,25 +79,15 @@ public:
     void Step(float dt);
 
 private:
+    // Agents take a slot in the crowd when they are enabled and go through it for everything they ask.
     friend class NavMeshAgent;
-    struct Impl;
+    NavCrowd& crowd();
 
-    // The agent's side of the crowd, for NavMeshAgent.
-    void Join(NavMeshAgent& agent);
-    void Leave(NavMeshAgent& agent);
-    bool SetDestination(NavMeshAgent& agent, glm::vec3 target);
-    // Brings the crowd's move request in line with the agent's destination, stop flag and link.
-    void Pursue(NavMeshAgent& agent);
-    bool Warp(NavMeshAgent& agent, glm::vec3 position);
-    void CompleteOffMeshLink(NavMeshAgent& agent);
-    glm::vec3 Velocity(const NavMeshAgent& agent) const;
-    // The agent's point on the mesh (its node's less baseOffset while it is not on the mesh).
-    glm::vec3 Position(const NavMeshAgent& agent) const;
-    float RemainingDistance(const NavMeshAgent& agent) const;
-    bool PathPending(const NavMeshAgent& agent) const;
+    // The baked mesh, its path query, its links and the crowd (nav_path_query.h, nav_links.h, nav_crowd.h).
+    struct Parts;
 
     Scene* scene_;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace engine

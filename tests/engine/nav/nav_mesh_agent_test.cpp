@@ -193,6 +193,43 @@ TEST_F(AgentTest, DisablingLeavesTheCrowdAndEnablingRejoinsAtTheNode) {
     EXPECT_LT(FlatDistance(agent.node().position(), {3, 0, 7}), 0.01f);
 }
 
+// The crowd hands a leaver's slot to the next agent that joins: nothing of the leaver's way may come with it,
+// through the step, a re-bake or the leaver's own return.
+TEST_F(AgentTest, AgentsThatJoinInPlaceOfLeaversStartAfreshAndKeepTheirOwnWays) {
+    Bake();
+    NavMeshAgent& first = Agent({-8, 0, -6}, "First");
+    NavMeshAgent& leaver = Agent({-8, 0, 0}, "Leaver");
+    NavMeshAgent& walker = Agent({-8, 0, 6}, "Walker");
+    const glm::vec3 leaverGoal{8, 0, 0};
+    const glm::vec3 walkerGoal{8, 0, 6};
+    ASSERT_TRUE(leaver.SetDestination(leaverGoal));
+    ASSERT_TRUE(walker.SetDestination(walkerGoal));
+    RunFor(1);
+    leaver.SetEnabled(false);
+    NavMeshAgent& newcomer = Agent({0, 0, -3}, "Newcomer");
+    first.SetEnabled(false);
+    const glm::vec3 firstLeft = first.node().position();
+    leaver.SetEnabled(true);
+    Bake();
+
+    EXPECT_FALSE(first.isOnNavMesh());
+    for (const NavMeshAgent* fresh : {&newcomer, &leaver}) {
+        SCOPED_TRACE(fresh->object().name());
+        EXPECT_TRUE(fresh->isOnNavMesh());
+        EXPECT_FALSE(fresh->hasPath());
+        EXPECT_FLOAT_EQ(fresh->remainingDistance(), 0);
+    }
+    EXPECT_EQ(leaver.destination(), leaverGoal);  // kept, though no longer walked to
+    const glm::vec3 leaverStood = leaver.node().position();
+    const glm::vec3 newcomerGoal{0, 0, -8};
+    ASSERT_TRUE(newcomer.SetDestination(newcomerGoal));
+    RunFor(6);
+    EXPECT_TRUE(Near(walker, walkerGoal));
+    EXPECT_TRUE(Near(newcomer, newcomerGoal));
+    EXPECT_LT(FlatDistance(leaver.node().position(), leaverStood), 0.01f);
+    EXPECT_EQ(first.node().position(), firstLeft);
+}
+
 TEST_F(NavTest, AgentsWithoutAMeshStandStillUntilOneIsBaked) {
     NavMeshAgent& agent = Agent({1, 0, 1});
     EXPECT_FALSE(agent.isOnNavMesh());

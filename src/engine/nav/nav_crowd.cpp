@@ -1,0 +1,545 @@
+#include "engine/nav/nav_crowd.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/math.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/scene.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kInitialCrowdCapacity = 32;
+// Sizes the crowd's neighbour grid; agents may be larger, they are only found a little later.
+constexpr float kCrowdAgentRadius = 1.0f;
+constexpr float kMinQueryRadius = 0.1f;
+constexpr float kMovedSq = 1e-6f;  // a node further than 1 mm from where it was left was moved
+// The crowd slows down toward a path's end without ever quite reaching it: this near counts as there.
+constexpr float kArrivalDistance = 0.05f;
+constexpr float kTurnSpeedSq = 1e-4f;
+// Each refinement pass of the avoidance sampling halves its step; past a few the steps are too small to
+// matter.
+constexpr int kMaxAvoidanceDepth = 8;
+
+bool IsPending(unsigned char targetState) {
+    return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+// Length of the crowd agent's way to the end of what it knows of its path.
+float CornerDistance(const dtCrowdAgent& agent) {
+    glm::vec3 from = glm::make_vec3(agent.npos);
+    if (agent.ncorners == 0) {
+        return glm::distance(from, glm::make_vec3(agent.corridor.getTarget()));
+    }
+    float total = 0;
+    for (int i = 0; i < agent.ncorners; ++i) {
+        const glm::vec3 corner = glm::make_vec3(&agent.cornerVerts[3 * i]);
+        total += glm::distance(from, corner);
+        from = corner;
+    }
+    return total;
+}
+
+// Turns the node about the vertical toward the direction of `velocity`, by at most `maxDegrees`.
+void TurnToward(Node& node, glm::vec3 velocity, float maxDegrees) {
+    if (velocity.x * velocity.x + velocity.z * velocity.z < kTurnSpeedSq) {
+        return;
+    }
+    node.SetRotation(TurnAboutVerticalToward(node.rotation(), node.forward(), velocity, maxDegrees));
+}
+
+NavAgentSlot::Settings SettingsOf(const NavMeshAgent& agent) {
+    return {NonNegative(agent.speed),
+            NonNegative(agent.acceleration),
+            NonNegative(agent.radius),
+            std::max(agent.height, 0.01f),
+            agent.areaMask,
+            agent.autoTraverseOffMeshLink};
+}
+
+}  // namespace
+
+Status CheckCrowdSettings(const NavCrowdSettings& s) {
+    if (!(s.collisionQueryRange > 0 && std::isfinite(s.collisionQueryRange) && s.pathOptimizationRange > 0 &&
+          std::isfinite(s.pathOptimizationRange))) {
+        return Status::Fail(
+            "the crowd's collision query and path optimisation ranges must be numbers above 0");
+    }
+    if (s.avoidanceDivisions < 1 || s.avoidanceDivisions > DT_MAX_PATTERN_DIVS || s.avoidanceRings < 1 ||
+        s.avoidanceRings > DT_MAX_PATTERN_RINGS || s.avoidanceDepth < 1 ||
+        s.avoidanceDepth > kMaxAvoidanceDepth) {
+        return Status::Fail("the crowd's avoidance divisions must be 1 to " +
+                            std::to_string(DT_MAX_PATTERN_DIVS) + ", its rings 1 to " +
+                            std::to_string(DT_MAX_PATTERN_RINGS) + " and its depth 1 to " +
+                            std::to_string(kMaxAvoidanceDepth));
+    }
+    return Status::Ok();
+}
+
+void NavCrowd::DetourDeleter::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
+
+NavCrowd::NavCrowd(Scene& scene, const NavMeshPtr& mesh, NavPathQuery& paths, const NavBakedLinks& links)
+    : scene_(scene), mesh_(mesh), paths_(paths), links_(links) {
+    static_assert(kMaxFilters == DT_CROWD_MAX_QUERY_FILTER_TYPE);
+}
+
+NavCrowd::~NavCrowd() = default;
+
+Log& NavCrowd::log() const {
+    return scene_.world().log();
+}
+
+glm::vec3 NavCrowd::Foot(const NavMeshAgent& agent) {
+    return agent.node().position() - kUp * agent.baseOffset;
+}
+
+glm::vec3 NavCrowd::Position(const NavAgentSlot& slot) const {
+    return slot.isOnMesh() ? slot.position : Foot(*slot.agent);
+}
+
+// ---- The crowd itself
+
+NavCrowd::DetourCrowd NavCrowd::Make(int capacity, dtNavMesh& mesh, const NavCrowdSettings& settings) const {
+    DetourCrowd crowd(dtAllocCrowd());
+    if (!crowd || !crowd->init(capacity, kCrowdAgentRadius, &mesh)) {
+        return nullptr;
+    }
+    dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+    avoidance.velBias = 0.5f;
+    avoidance.adaptiveDivs = static_cast<unsigned char>(settings.avoidanceDivisions);
+    avoidance.adaptiveRings = static_cast<unsigned char>(settings.avoidanceRings);
+    avoidance.adaptiveDepth = static_cast<unsigned char>(settings.avoidanceDepth);
+    crowd->setObstacleAvoidanceParams(0, &avoidance);
+    return crowd;
+}
+
+NavCrowd::DetourCrowd NavCrowd::Prepare(dtNavMesh& mesh, const NavCrowdSettings& settings) const {
+    return Make(std::max(kInitialCrowdCapacity, 2 * static_cast<int>(joinOrder_.size())), mesh, settings);
+}
+
+void NavCrowd::Replace(DetourCrowd crowd, const NavCrowdSettings& settings) {
+    crowd_ = std::move(crowd);
+    capacity_ = crowd_->getAgentCount();
+    steering_ = settings;
+    draining_.clear();
+    filterFlags_[0] = {kAreaFlags, 0};
+    filterCount_ = 1;
+}
+
+void NavCrowd::Rejoin() {
+    std::vector<glm::vec3> resume;
+    for (const int id : joinOrder_) {
+        resume.push_back(Position(slots_[id]));
+    }
+    for (size_t i = 0; i < joinOrder_.size(); ++i) {
+        NavAgentSlot& slot = slots_[joinOrder_[i]];
+        slot.crowdIndex = -1;
+        Place(slot, resume[i]);
+    }
+}
+
+bool NavCrowd::Grow() {
+    DetourCrowd bigger = Make(2 * capacity_, *mesh_, steering_);
+    if (!bigger) {
+        log().Error("Out of memory for more navigation agents");
+        return false;
+    }
+    Replace(std::move(bigger), steering_);
+    Rejoin();
+    return true;
+}
+
+// An agent that waits at links gets a crowd filter without them: the crowd would cross them on its own.
+int NavCrowd::FilterIndex(int areaMask, bool autoTraverse) {
+    const std::pair<unsigned short, unsigned short> flags{AreaFlags(areaMask),
+                                                          autoTraverse ? 0 : kOffMeshLinkFlag};
+    for (int i = 0; i < filterCount_; ++i) {
+        if (filterFlags_[i] == flags) {
+            return i;
+        }
+    }
+    if (filterCount_ == kMaxFilters) {
+        log().Error(
+            "Navigation agents use more than 16 different area masks (those that wait at links "
+            "counted apart); the others walk every area");
+        return 0;
+    }
+    dtQueryFilter& filter = *crowd_->getEditableFilter(filterCount_);
+    filter.setIncludeFlags(flags.first);
+    filter.setExcludeFlags(flags.second);
+    filterFlags_[filterCount_] = flags;
+    return filterCount_++;
+}
+
+dtCrowdAgentParams NavCrowd::MakeParams(const NavAgentSlot::Settings& s) {
+    dtCrowdAgentParams params = {};
+    params.radius = s.radius;
+    params.height = s.height;
+    params.maxAcceleration = s.acceleration;
+    params.maxSpeed = s.speed;
+    const float queryRadius = std::max(s.radius, kMinQueryRadius);
+    params.collisionQueryRange = queryRadius * steering_.collisionQueryRange;
+    params.pathOptimizationRange = queryRadius * steering_.pathOptimizationRange;
+    params.separationWeight = 2;
+    params.updateFlags =
+        static_cast<unsigned char>(DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION |
+                                   (steering_.optimizeVisibility ? DT_CROWD_OPTIMIZE_VIS : 0) |
+                                   (steering_.optimizeTopology ? DT_CROWD_OPTIMIZE_TOPO : 0) |
+                                   (steering_.obstacleAvoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0));
+    params.obstacleAvoidanceType = 0;
+    params.queryFilterType = static_cast<unsigned char>(FilterIndex(s.areaMask, s.autoTraverse));
+    return params;
+}
+
+const dtQueryFilter& NavCrowd::AgentFilter(const NavAgentSlot& slot) const {
+    return *crowd_->getFilter(crowd_->getAgent(slot.crowdIndex)->params.queryFilterType);
+}
+
+// ---- Crowd membership
+
+// (Re)adds the agent at the mesh point nearest `position`; false when there is none.
+bool NavCrowd::AddToCrowd(NavAgentSlot& slot, glm::vec3 position) {
+    RemoveFromCrowd(slot);
+    const NavAgentSlot::Settings settings = SettingsOf(*slot.agent);
+    const dtCrowdAgentParams params = MakeParams(settings);
+    const std::optional<NavMeshPoint> nearest =
+        paths_.Nearest(position, *crowd_->getFilter(params.queryFilterType));
+    if (!nearest) {
+        return false;
+    }
+    slot.crowdIndex = crowd_->addAgent(glm::value_ptr(nearest->position), &params);
+    slot.pushed = settings;
+    if (slot.crowdIndex < 0) {
+        log().Error("The navigation crowd is full; NavMeshAgent on '" + slot.agent->object().name() +
+                    "' stays off the mesh");
+    }
+    return slot.isOnMesh();
+}
+
+// DetourCrowd goes on carrying an agent across its link after it is removed, and would carry the next agent
+// in its place along: such a place drains, taken by a point-sized stand-in, until the crossing ends.
+void NavCrowd::RemoveFromCrowd(NavAgentSlot& slot) {
+    const int index = slot.crowdIndex;
+    if (index < 0) {
+        return;
+    }
+    slot.crowdIndex = -1;
+    if (crowd_->getAgent(index)->state != DT_CROWDAGENT_STATE_OFFMESH) {
+        crowd_->removeAgent(index);
+        return;
+    }
+    dtCrowdAgentParams params = crowd_->getAgent(index)->params;
+    params.radius = 0;
+    params.separationWeight = 0;
+    crowd_->updateAgentParameters(index, &params);
+    crowd_->resetMoveTarget(index);
+    draining_.push_back(index);
+}
+
+void NavCrowd::RemoveDrainedAgents() {
+    std::erase_if(draining_, [this](int index) {
+        if (crowd_->getAgent(index)->state == DT_CROWDAGENT_STATE_OFFMESH) {
+            return false;
+        }
+        crowd_->removeAgent(index);
+        return true;
+    });
+}
+
+void NavCrowd::PushSettings(NavAgentSlot& slot) {
+    const NavMeshAgent& agent = *slot.agent;
+    const NavAgentSlot::Settings settings = SettingsOf(agent);
+    if (settings == slot.pushed) {
+        return;
+    }
+    const bool rerouted =
+        settings.areaMask != slot.pushed.areaMask || settings.autoTraverse != slot.pushed.autoTraverse;
+    slot.pushed = settings;
+    const dtCrowdAgentParams params = MakeParams(settings);
+    crowd_->updateAgentParameters(slot.crowdIndex, &params);
+    if (rerouted) {
+        Pursue(slot);
+    }
+}
+
+// Notes where the agent is now and, when it writes its position, puts the node there (only when it moved:
+// every write counts as a change of the node's placement).
+void NavCrowd::SettleNode(NavAgentSlot& slot) {
+    NavMeshAgent& agent = *slot.agent;
+    Node& node = agent.node();
+    if (slot.isOnMesh()) {
+        slot.position = glm::make_vec3(crowd_->getAgent(slot.crowdIndex)->npos);
+        const glm::vec3 placed = slot.position + kUp * agent.baseOffset;
+        if (agent.updatePosition && placed != slot.nodePosition) {
+            node.SetPosition(placed);
+        }
+    }
+    slot.nodePosition = node.position();
+}
+
+// Teleports the agent (or tries to bring it onto the mesh) and lets it walk on to its destination.
+void NavCrowd::Place(NavAgentSlot& slot, glm::vec3 position) {
+    slot.link = {};
+    AddToCrowd(slot, position);
+    SettleNode(slot);
+    Pursue(slot);
+}
+
+int NavCrowd::Join(NavMeshAgent& agent) {
+    int id = static_cast<int>(slots_.size());
+    if (freeSlots_.empty()) {
+        slots_.emplace_back();
+    } else {
+        id = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    joinOrder_.push_back(id);
+    NavAgentSlot& slot = slots_[id];
+    slot.agent = agent;
+    slot.nodePosition = agent.node().position();
+    if (!crowd_) {
+        return id;
+    }
+    if (static_cast<int>(joinOrder_.size() + draining_.size()) <= capacity_) {
+        Place(slot, Foot(agent));
+    } else if (!Grow()) {
+        return id;
+    }
+    if (!slot.isOnMesh()) {
+        log().Warning("NavMeshAgent on '" + agent.object().name() + "' is not near the navigation mesh");
+    }
+    return id;
+}
+
+void NavCrowd::Leave(int id) {
+    RemoveFromCrowd(slots_[id]);
+    std::erase(joinOrder_, id);
+    slots_[id] = {};
+    freeSlots_.push_back(id);
+}
+
+// ---- Movement requests
+
+// Asks the crowd to walk the agent to `point`.
+bool NavCrowd::RequestMove(NavAgentSlot& slot, glm::vec3 point) {
+    const std::optional<NavMeshPoint> goal = paths_.Nearest(point, AgentFilter(slot));
+    if (!goal) {
+        crowd_->resetMoveTarget(slot.crowdIndex);
+        return false;
+    }
+    return RequestMove(slot, *goal);
+}
+
+// The same, with the point's polygon and nearest point already found. A goal that moved within the polygon
+// of the current request (a chased player) keeps the planned path and moves its end, so that asking every
+// frame is cheap.
+bool NavCrowd::RequestMove(NavAgentSlot& slot, const NavMeshPoint& goal) {
+    const int index = slot.crowdIndex;
+    dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(index);
+    const dtQueryFilter& filter = *crowd_->getFilter(crowdAgent.params.queryFilterType);
+    if (goal.polygon != crowdAgent.targetRef ||
+        !(crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID || IsPending(crowdAgent.targetState))) {
+        return crowd_->requestMoveTarget(index, goal.polygon, glm::value_ptr(goal.position));
+    }
+    dtVcopy(crowdAgent.targetPos, glm::value_ptr(goal.position));
+    if (crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID && !crowdAgent.partial) {
+        paths_.MoveCorridorEnd(crowdAgent.corridor, goal.position, filter);
+    }
+    return true;
+}
+
+// Where the crowd walks the agent for `destination`: there, or, for an agent that waits at links, to the
+// start of the first link on its way (which becomes the link ahead).
+glm::vec3 NavCrowd::NextGoal(NavAgentSlot& slot, glm::vec3 destination) {
+    if (slot.link.phase == NavLinkPhase::Ahead) {
+        slot.link = {};
+    }
+    const NavMeshAgent& agent = *slot.agent;
+    if (agent.autoTraverseOffMeshLink || links_.empty()) {
+        return destination;
+    }
+    if (const std::optional<NavLinkEnds> ahead =
+            paths_.FirstLink(slot.position, destination, agent.areaMask)) {
+        slot.link = {NavLinkPhase::Ahead, *ahead};
+        return ahead->start;
+    }
+    return destination;
+}
+
+// `found` is the polygon and nearest point of the destination, when the caller has just found them.
+void NavCrowd::PursueToward(NavAgentSlot& slot, glm::vec3 destination, const NavMeshPoint* found) {
+    if (!slot.isOnMesh() || slot.link.phase == NavLinkPhase::Waiting) {
+        return;
+    }
+    if (slot.agent->isStopped() || !slot.hasDestination || slot.arrived) {
+        crowd_->resetMoveTarget(slot.crowdIndex);
+        return;
+    }
+    const glm::vec3 next = NextGoal(slot, destination);
+    if (found && next == destination) {
+        RequestMove(slot, *found);
+    } else {
+        RequestMove(slot, next);
+    }
+}
+
+void NavCrowd::Pursue(NavAgentSlot& slot) {
+    PursueToward(slot, slot.agent->destination(), nullptr);
+}
+
+void NavCrowd::Pursue(int id) {
+    Pursue(slots_[id]);
+}
+
+bool NavCrowd::SetDestination(int id, glm::vec3 target) {
+    NavAgentSlot& slot = slots_[id];
+    if (!slot.isOnMesh()) {
+        return false;
+    }
+    // One polygon search per new destination: the crowd walks to the one found here.
+    const std::optional<NavMeshPoint> found = paths_.Nearest(target, AgentFilter(slot));
+    if (!found) {
+        return false;
+    }
+    slot.hasDestination = true;
+    slot.arrived = false;
+    PursueToward(slot, target, &*found);
+    return true;
+}
+
+void NavCrowd::ResetPath(int id) {
+    NavAgentSlot& slot = slots_[id];
+    slot.hasDestination = false;
+    slot.arrived = false;
+    Pursue(slot);
+}
+
+bool NavCrowd::Warp(int id, glm::vec3 position) {
+    if (!crowd_) {
+        return false;
+    }
+    NavAgentSlot& slot = slots_[id];
+    const std::optional<NavMeshPoint> nearest = paths_.Nearest(position, slot.agent->areaMask);
+    if (!nearest) {
+        return false;
+    }
+    slot.hasDestination = false;
+    slot.arrived = false;
+    Place(slot, nearest->position);
+    return slot.isOnMesh();
+}
+
+void NavCrowd::CompleteOffMeshLink(int id) {
+    NavAgentSlot& slot = slots_[id];
+    if (slot.isOnLink() && slot.isOnMesh()) {
+        Place(slot, slot.link.ends.end);
+    }
+}
+
+glm::vec3 NavCrowd::Velocity(int id) const {
+    const NavAgentSlot& slot = slots_[id];
+    return slot.isOnMesh() ? glm::make_vec3(crowd_->getAgent(slot.crowdIndex)->vel) : glm::vec3(0);
+}
+
+float NavCrowd::RemainingDistance(int id) const {
+    const NavAgentSlot& slot = slots_[id];
+    if (!slot.isOnMesh() || !slot.hasDestination || slot.arrived) {
+        return 0;
+    }
+    return CornerDistance(*crowd_->getAgent(slot.crowdIndex));
+}
+
+bool NavCrowd::PathPending(int id) const {
+    const NavAgentSlot& slot = slots_[id];
+    return slot.isOnMesh() && IsPending(crowd_->getAgent(slot.crowdIndex)->targetState);
+}
+
+// ---- The frame
+
+void NavCrowd::SyncAgent(NavAgentSlot& slot) {
+    const NavMeshAgent& agent = *slot.agent;
+    if (SquaredDistance(agent.node().position(), slot.nodePosition) > kMovedSq) {
+        Place(slot, Foot(agent));
+    }
+    if (slot.isOnMesh()) {
+        PushSettings(slot);
+    }
+}
+
+// Notes the crossings the crowd makes by itself (agents that may cross on their own).
+void NavCrowd::TrackCrossing(NavAgentSlot& slot) {
+    const dtCrowdAgent& crowdAgent = *crowd_->getAgent(slot.crowdIndex);
+    const bool crossing = crowdAgent.state == DT_CROWDAGENT_STATE_OFFMESH;
+    if (crossing && slot.link.phase != NavLinkPhase::Crossing) {
+        slot.link = {NavLinkPhase::Crossing,
+                     links_.Crossing(glm::make_vec3(crowdAgent.corridor.getPos()), slot.position)};
+    } else if (!crossing && slot.link.phase == NavLinkPhase::Crossing) {
+        slot.link = {};
+    }
+}
+
+// Whether the agent has come near enough the end of the path it walks: its destination (within the stopping
+// distance) or the start of the link ahead (within its radius).
+bool NavCrowd::ReachedGoal(const NavAgentSlot& slot) const {
+    const dtCrowdAgent& crowdAgent = *crowd_->getAgent(slot.crowdIndex);
+    const bool ahead = slot.link.phase == NavLinkPhase::Ahead;
+    if (!slot.hasDestination || slot.arrived || (!ahead && slot.link.phase != NavLinkPhase::None) ||
+        crowdAgent.targetState != DT_CROWDAGENT_TARGET_VALID) {
+        return false;
+    }
+    if (crowdAgent.ncorners > 0 && !(crowdAgent.cornerFlags[crowdAgent.ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        return false;
+    }
+    const float reach = std::max(ahead ? slot.pushed.radius : slot.agent->stoppingDistance, kArrivalDistance);
+    return CornerDistance(crowdAgent) <= reach;
+}
+
+void NavCrowd::FinishStep(NavAgentSlot& slot, float dt) {
+    if (!slot.isOnMesh()) {
+        return;
+    }
+    TrackCrossing(slot);
+    if (ReachedGoal(slot)) {
+        if (slot.link.phase == NavLinkPhase::Ahead) {
+            slot.link.phase = NavLinkPhase::Waiting;
+        } else {
+            slot.arrived = true;
+        }
+        crowd_->resetMoveTarget(slot.crowdIndex);
+    }
+    SettleNode(slot);
+    const NavMeshAgent& agent = *slot.agent;
+    if (agent.angularSpeed > 0) {
+        TurnToward(agent.node(), glm::make_vec3(crowd_->getAgent(slot.crowdIndex)->vel),
+                   agent.angularSpeed * dt);
+    }
+}
+
+void NavCrowd::Step(float dt) {
+    if (!crowd_) {
+        return;
+    }
+    for (const int id : joinOrder_) {
+        SyncAgent(slots_[id]);
+    }
+    crowd_->update(dt, nullptr);
+    RemoveDrainedAgents();
+    for (const int id : joinOrder_) {
+        FinishStep(slots_[id], dt);
+    }
+}
+
+}  // namespace engine
