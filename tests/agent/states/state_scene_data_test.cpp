@@ -24,15 +24,16 @@ TEST_P(StateNameTest, EveryStateIsRegisteredWithItsDisplayName) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, StateNameTest,
-    ::testing::Values(NameCase{"Mindrel.ChangeState", "Change"}, NameCase{"Mindrel.DeadState", "Dead"},
-                      NameCase{"Mindrel.GotHitState", "Got Hit"}, NameCase{"Mindrel.GetHelpState", "GetHelp"},
-                      NameCase{"Mindrel.HelpState", "Help"},
-                      NameCase{"Mindrel.GetInvisibleState", "Invisible"},
-                      NameCase{"Mindrel.IdleState", "Idle"}, NameCase{"Mindrel.PatrolState", "Patrol"},
-                      NameCase{"Mindrel.WanderState", "WanderState"},
-                      NameCase{"Mindrel.ChangeTagState", "Change Tag"},
-                      NameCase{"Mindrel.DefendState", "Defend"}, NameCase{"Mindrel.FleeState", "Flee"},
-                      NameCase{"Mindrel.OffMeshLinkState", "Off Mesh Link"}),
+    ::testing::Values(
+        NameCase{"Mindrel.ChangeState", "Change"}, NameCase{"Mindrel.DeadState", "Dead"},
+        NameCase{"Mindrel.GotHitState", "Got Hit"}, NameCase{"Mindrel.GetHelpState", "GetHelp"},
+        NameCase{"Mindrel.HelpState", "Help"}, NameCase{"Mindrel.GetInvisibleState", "Invisible"},
+        NameCase{"Mindrel.IdleState", "Idle"}, NameCase{"Mindrel.PatrolState", "Patrol"},
+        NameCase{"Mindrel.WanderState", "WanderState"}, NameCase{"Mindrel.ChangeTagState", "Change Tag"},
+        NameCase{"Mindrel.DefendState", "Defend"}, NameCase{"Mindrel.FleeState", "Flee"},
+        NameCase{"Mindrel.OffMeshLinkState", "Off Mesh Link"}, NameCase{"Mindrel.AttackState", "Attack"},
+        NameCase{"Mindrel.StateMachineAttackState", "State Machine Attack"},
+        NameCase{"Mindrel.SeekState", "Seek"}, NameCase{"Mindrel.StepBackState", "StepBackState"}),
     [](const auto& info) { return std::string(info.param.fullName).substr(8); });
 
 class StateSceneTest : public AgentArena {};
