@@ -208,7 +208,8 @@ void Scene::RunPendingStarts() {
     }
 }
 
-// `objects` holds objects by pointer (raw or owning); `visits` picks the components worth a call.
+// `objects` holds objects by pointer (raw or owning); `visits(object, index)` picks the components worth a
+// call.
 template <class Objects, class Visits, class Call>
 static void ForEachRunningComponent(const Objects& objects, Visits visits, Call call) {
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -220,8 +221,11 @@ static void ForEachRunningComponent(const Objects& objects, Visits visits, Call 
             if (!object.activeInHierarchy()) {
                 break;
             }
+            if (!visits(object, j)) {
+                continue;
+            }
             Component& component = *object.components()[j];
-            if (visits(component) && component.isRunning()) {
+            if (component.isRunning()) {
                 call(component);
             }
         }
@@ -235,7 +239,7 @@ void Scene::RefreshFrameObjects() {
     frameObjectsStale_ = false;
     frameObjects_.clear();
     for (const auto& object : objects_) {
-        if (object->hasFrameHooks_) {
+        if (object->hookedComponents_ != 0) {
             frameObjects_.push_back(object.get());
         }
     }
@@ -244,8 +248,10 @@ void Scene::RefreshFrameObjects() {
 template <class Call>
 void Scene::ForEachHooked(Component::FrameHook hook, Call call) {
     RefreshFrameObjects();
-    ForEachRunningComponent(
-        frameObjects_, [hook](const Component& component) { return component.Overrides(hook); }, call);
+    const auto hooked = [hook](const SceneObject& object, size_t index) {
+        return object.MayHook(index) && object.components()[index]->Overrides(hook);
+    };
+    ForEachRunningComponent(frameObjects_, hooked, call);
 }
 
 void Scene::RunUpdates() {
@@ -257,9 +263,8 @@ void Scene::RunLateUpdates() {
 }
 
 void Scene::DrawGizmos(Gizmos& gizmos) const {
-    ForEachRunningComponent(
-        objects_, [](const Component&) { return true; },
-        [&](Component& component) { component.DrawGizmos(gizmos); });
+    const auto every = [](const SceneObject&, size_t) { return true; };
+    ForEachRunningComponent(objects_, every, [&](Component& component) { component.DrawGizmos(gizmos); });
 }
 
 void Scene::AddToStateHash(StateHash& hash) const {

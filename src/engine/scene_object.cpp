@@ -93,10 +93,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component, bool wake) {
     attached.owner_ = this;
     attached.Constructed();
     components_.push_back(std::move(component));
-    if (!hasFrameHooks_ &&
-        (attached.Overrides(Component::kUpdateHook) || attached.Overrides(Component::kLateUpdateHook))) {
-        hasFrameHooks_ = true;
-        scene_->frameObjectsStale_ = true;
+    if (attached.OverridesAFrameHook()) {
+        scene_->frameObjectsStale_ = scene_->frameObjectsStale_ || hookedComponents_ == 0;
+        hookedComponents_ |= HookBit(components_.size() - 1);
     }
     if (wake && activeInHierarchy()) {
         WakeComponents();
@@ -150,6 +149,16 @@ void SceneObject::FinishComponent(Component& component) {
 void SceneObject::DestroyComponentNow(Component& component) {
     FinishComponent(component);
     std::erase_if(components_, [&](const auto& owned) { return owned.get() == &component; });
+    RefreshHookedComponents();
+}
+
+void SceneObject::RefreshHookedComponents() {
+    hookedComponents_ = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (components_[i]->OverridesAFrameHook()) {
+            hookedComponents_ |= HookBit(i);
+        }
+    }
 }
 
 }  // namespace engine

@@ -145,6 +145,9 @@ private:
     void PropagateActivation(bool becameActive);
     // Recomputes the cached activeInHierarchy of this object and its descendants.
     void RefreshActiveInHierarchy();
+    static uint64_t HookBit(size_t index) { return uint64_t{1} << (index < 63 ? index : 63); }
+    bool MayHook(size_t index) const { return (hookedComponents_ & HookBit(index)) != 0; }
+    void RefreshHookedComponents();
 
     Scene* scene_;
     std::string name_;
@@ -155,9 +158,11 @@ private:
     bool activeInHierarchy_ = true;
     bool navigationStatic_ = false;
     bool destroyRequested_ = false;
-    bool hasFrameHooks_ = false;  // one of its components overrides Update or LateUpdate
     Node node_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Bit i: component i overrides Update or LateUpdate (components from the 64th on share the last bit),
+    // so that the frame's walks pass the others without reading them.
+    uint64_t hookedComponents_ = 0;
     // The prefabs whose instantiation built this object, and the frame it was built in.
     std::shared_ptr<const PrefabLineage> lineage_;
     uint64_t lineageFrame_ = 0;

@@ -78,7 +78,8 @@ TEST_F(LifecycleTest, FrameHooksReachEveryOverriderInOrderAsObjectsGainHooksAndG
     Frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "d.Update", "a.LateUpdate", "late.LateUpdate",
                                                "d.LateUpdate"}));
-    Add(b, "b");  // an object that had no hook gains one between the others
+    Add(b, "b");                                // an object that had no hook gains one between the others
+    scene->Destroy(*b.GetComponent<Marker>());  // and moves up its list
     scene->Destroy(a);
     Frames(1);
     calls.clear();
