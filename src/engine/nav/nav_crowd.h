@@ -1,5 +1,6 @@
 // The crowd of a scene's navigation: DetourCrowd moving the enabled agents, one slot each for what the
-// crowd knows of its agent, and the off-mesh links they wait at or are carried across. Private to the
+// crowd knows of its agent, and the off-mesh links they wait at or are carried across (nav_crowd.cpp: the
+// crowd and its slots; nav_crowd_movement.cpp: move requests, links and the frame). Private to the
 // navigation: Detour's types stay declared, not defined, here.
 #pragma once
 
