@@ -84,12 +84,13 @@ bool BaseState::CheckTriggers(Mindrels& fsm) {
 }
 
 void BaseState::HandleAction(Mindrels& fsm) {
-    CalculateDeltaTime();
+    CalculateDeltaTime(fsm);
     Action(fsm);
 }
 
-void BaseState::CalculateDeltaTime() {
-    const float now = time().time();
+void BaseState::CalculateDeltaTime(const Mindrels& fsm) {
+    // The brain's clock is the state's (one world), read where the frame's work already is.
+    const float now = fsm.time().time();
     deltaTime = now - lastActionTime;
     lastActionTime = now;
 }

@@ -120,7 +120,7 @@ private:
     void SpawnItems(Mindrels& fsm);
     glm::vec3 ItemSpawnPosition() const;
     void ChangeVars(Mindrels& fsm);
-    void CalculateDeltaTime();
+    void CalculateDeltaTime(const Mindrels& fsm);
 
     float lastActionTime = 0;
 };
