@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <tuple>
 
 #include "ads/mediation.h"
 #include "agent/base_state.h"
@@ -24,6 +25,7 @@
 #include "kit/interaction_manager.h"
 #include "kit/look_controller.h"
 #include "kit/player.h"
+#include "kit/player_controller.h"
 #include "kit/player_start_location.h"
 #include "touch/touch_input.h"
 
@@ -36,18 +38,15 @@ constexpr float kUseSlack = 0.4f;        // and at most this far from that spot
 constexpr float kUseSeconds = 4.0f;      // facing it this long without reaching it: give up
 constexpr float kReachSlack = 1.8f;      // a path ending this close to a goal still reaches it
 constexpr float kCornerReached = 0.12f;  // a path corner this close is passed
-constexpr float kOffTheMesh = 0.25f;     // a plan starting this far from the bot starts off the mesh
+constexpr float kOffTheMesh = 0.05f;     // a plan starting this far from the bot starts off the mesh
+constexpr float kHeldStep = 0.01f;       // metres a frame's push moves the bot at least, when not held
 constexpr float kPlanEvery = 0.25f;      // seconds of game time between path plans
+constexpr float kLookEvery = 0.25f;      // and between looks at what the enemies will see
 constexpr float kStuckSeconds = 8.0f;    // no progress for this long on the way: give up
-constexpr float kCalmSeconds = 4.0f;     // no enemy hunting for this long: leave the hiding place
-constexpr float kSafeDistance = 9.0f;    // and none nearer than this
+constexpr float kCalmSeconds = 1.0f;     // the way out of a hiding place safe this long: leave it
 constexpr float kFacedDegrees = 4.0f;    // close enough to facing a point to walk or use it
-constexpr float kWaryMargin = 0.5f;      // an enemy this much beyond its sight distance will see it soon
-constexpr float kViewMargin = 20.0f;     // degrees beside an enemy's view that it may turn to any moment
-constexpr float kKeepAway = 4.5f;        // the bot waits rather than walk this near to an enemy
-constexpr float kLookAhead = 5.0f;       // how much of the way ahead it checks for enemies
-constexpr float kWaitSeconds = 12.0f;    // it waits at most this long before going on anyway
-constexpr float kDetour = 40.0f;         // metres a way past an enemy counts extra when choosing a goal
+constexpr float kKeepAway = 4.5f;        // a way to a hiding place this near a hunting enemy is cut off
+constexpr float kDetour = 40.0f;         // metres a way an enemy may see counts extra when choosing a goal
 
 bool Active(const engine::Ref<engine::SceneObject>& object) {
     return object && object->activeInHierarchy();
@@ -103,30 +102,6 @@ const std::string* TextArgument(const engine::BoundCall& call) {
     return std::any_cast<std::string>(&call.argument.value);
 }
 
-// The shown button whose click calls `operation` (with the text `argument`, when one is given).
-engine::Button* ButtonCalling(const engine::Scene& scene, std::string_view operation,
-                              const std::string* argument = nullptr) {
-    std::vector<engine::Button*> buttons;
-    scene.FindObjectsOfType(buttons);
-    for (engine::Button* button : buttons) {
-        for (const engine::BoundCall& call : button->onClick.calls) {
-            const std::string* text = TextArgument(call);
-            if (call.operation == operation && (!argument || (text && *text == *argument))) {
-                return button;
-            }
-        }
-    }
-    return nullptr;
-}
-
-bool Click(const engine::Scene& scene, std::string_view operation, const std::string* argument = nullptr) {
-    engine::Button* button = ButtonCalling(scene, operation, argument);
-    if (button) {
-        button->Click();
-    }
-    return button != nullptr;
-}
-
 // The on-screen button a hiding-spot volume of this kind shows.
 const char* KindButton(game::MorvTeleportTrigger::Type kind) {
     switch (kind) {
@@ -162,12 +137,6 @@ bool Contains(const game::MorvTeleportTrigger& volume, glm::vec3 feet) {
            glm::all(glm::lessThanEqual(body, collider->boundsMax()));
 }
 
-std::vector<Mindrel::Mindrels*> Enemies(const engine::Scene& scene) {
-    std::vector<Mindrel::Mindrels*> brains;
-    scene.FindObjectsOfType(brains);
-    return brains;
-}
-
 float PathLength(const engine::NavMeshPath& path) {
     float length = 0;
     for (size_t c = 1; c < path.corners.size(); ++c) {
@@ -192,89 +161,6 @@ std::vector<glm::vec3> PointsAlong(const engine::NavMeshPath& path, float reach)
         points.push_back(path.corners.back());
     }
     return points;
-}
-
-// Whether the enemy's eye has a clear line to the chest of a player standing at `feet`: what the player
-// sees as "it can see me". The player's own body does not block it.
-bool ClearLine(engine::Scene& scene, const Mindrel::Mindrels& enemy, glm::vec3 feet) {
-    engine::RaycastHit hit;
-    if (!scene.physics().Linecast(enemy.GetSightPosition(), feet + glm::vec3(0, 1, 0), hit,
-                                  enemy.raycastLayers)) {
-        return true;
-    }
-    const kit::Player* player = kit::Player::Instance();
-    return (player && hit.node == &player->node()) || hit.node == &enemy.node() ||
-           hit.node == enemy.aiTransform.get();
-}
-
-// Whether the point is in the enemy's view, or nearly: it turns as it walks.
-bool Facing(const Mindrel::Mindrels& enemy, glm::vec3 point) {
-    const glm::vec2 to = Flat(point - enemy.node().position());
-    const glm::vec2 ahead = Flat(enemy.GetSightDirection());
-    if (glm::length(to) < 1e-3f || glm::length(ahead) < 1e-3f) {
-        return true;
-    }
-    const float cosine = glm::dot(glm::normalize(to), glm::normalize(ahead));
-    return glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f))) < enemy.sightFOV / 2 + kViewMargin;
-}
-
-// Whether the first `reach` metres of a way from `here` come nearer an enemy than `here` is, and too near.
-bool PassesEnemy(engine::World& world, glm::vec3 here, const engine::NavMeshPath& path,
-                 float reach = std::numeric_limits<float>::max()) {
-    const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
-    const std::vector<glm::vec3> ahead = PointsAlong(path, reach);
-    return std::any_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
-        const glm::vec3 at = enemy->node().position();
-        return std::any_of(ahead.begin(), ahead.end(), [&](glm::vec3 p) {
-            return FlatDistance(p, at) < kKeepAway && FlatDistance(p, at) < FlatDistance(here, at);
-        });
-    });
-}
-
-// The Hide spot the player reaches soonest on a way that does not lead toward an enemy; when every way
-// does, the spot whose way keeps farthest from them.
-engine::Ref<engine::Node> SafestHidingPlace(engine::World& world, glm::vec3 here) {
-    std::vector<game::MorvTeleportTrigger*> spots;
-    world.scene().FindObjectsOfType(spots);
-    const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
-    // How near the point brings the bot to an enemy, counting only an enemy it brings the bot nearer to.
-    const auto clearance = [&](glm::vec3 at) {
-        float nearest = kKeepAway;
-        for (const Mindrel::Mindrels* enemy : enemies) {
-            const float distance = FlatDistance(enemy->node().position(), at);
-            if (distance < FlatDistance(enemy->node().position(), here)) {
-                nearest = std::min(nearest, distance);
-            }
-        }
-        return nearest;
-    };
-    engine::NavMeshPath path;
-    engine::Ref<engine::Node> best;
-    float bestClearance = -1;
-    float bestLength = std::numeric_limits<float>::max();
-    for (const game::MorvTeleportTrigger* spot : spots) {
-        const glm::vec3 at = spot->node().position();
-        if (spot->type != game::MorvTeleportTrigger::Type::Hide ||
-            !world.scene().navigation().CalculatePath(here, at, engine::kAllAreas, path) ||
-            path.status != engine::NavMeshPathStatus::PathComplete) {
-            continue;
-        }
-        const float length = PathLength(path);
-        // A hunting enemy nearer the spot than the bot is by its way gets there first.
-        const bool cutOff = std::any_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
-            return Hunting(*enemy) && FlatDistance(enemy->node().position(), at) < length;
-        });
-        float wayClearance = cutOff ? 0 : clearance(at);
-        for (glm::vec3 point : PointsAlong(path, length)) {
-            wayClearance = std::min(wayClearance, clearance(point));
-        }
-        if (wayClearance > bestClearance || (wayClearance == bestClearance && length < bestLength)) {
-            bestClearance = wayClearance;
-            bestLength = length;
-            best = spot->node();
-        }
-    }
-    return best;
 }
 
 bool PlayerAtTheStart() {
@@ -326,6 +212,112 @@ const char* BotOutcomeName(BotOutcome outcome) {
     return "?";
 }
 
+// ---- what the bot and the timeline look at ----------------------------------------------------------------
+
+namespace {
+
+template <class T>
+void GatherAll(const engine::Scene& scene, std::vector<engine::Ref<T>>& into) {
+    std::vector<T*> found;
+    for (const auto& object : scene.objects()) {
+        object->GetComponents(found);
+    }
+    into.assign(found.begin(), found.end());
+}
+
+template <class T>
+engine::Ref<T> GatherFirst(const engine::Scene& scene) {
+    std::vector<engine::Ref<T>> all;
+    GatherAll(scene, all);
+    return all.empty() ? engine::Ref<T>() : all.front();
+}
+
+template <class T>
+bool Shown(const T& component) {
+    return component.object().activeInHierarchy() && !component.object().destroyRequested();
+}
+
+// The shown ones of `all`, into `into`.
+template <class T>
+const std::vector<T*>& KeepShown(const std::vector<engine::Ref<T>>& all, std::vector<T*>& into) {
+    into.clear();
+    for (const engine::Ref<T>& each : all) {
+        if (each && Shown(*each)) {
+            into.push_back(each.get());
+        }
+    }
+    return into;
+}
+
+}  // namespace
+
+void SceneIndex::Gather(const engine::Scene& scene) {
+    GatherAll(scene, enemies_);
+    GatherAll(scene, spots_);
+    GatherAll(scene, buttons_);
+    notebooks_ = GatherFirst<game::MorvNoteBookManager>(scene);
+    lockSet_ = GatherFirst<game::MorvDoorUnlocker>(scene);
+    board_ = GatherFirst<game::MorvQuestionningManager>(scene);
+    finish_ = GatherFirst<game::MorvFinishTrigger>(scene);
+}
+
+const std::vector<Mindrel::Mindrels*>& SceneIndex::Enemies() {
+    return KeepShown(enemies_, shownEnemies_);
+}
+
+const std::vector<Mindrel::Mindrels*>& SceneIndex::AllEnemies() {
+    allEnemies_.clear();
+    for (const engine::Ref<Mindrel::Mindrels>& enemy : enemies_) {
+        if (enemy) {
+            allEnemies_.push_back(enemy.get());
+        }
+    }
+    return allEnemies_;
+}
+
+const std::vector<game::MorvTeleportTrigger*>& SceneIndex::Spots() {
+    return KeepShown(spots_, shownSpots_);
+}
+
+engine::Button* SceneIndex::ButtonCalling(std::string_view operation, const std::string* argument) const {
+    for (const engine::Ref<engine::Button>& button : buttons_) {
+        if (!button || !Shown(*button)) {
+            continue;
+        }
+        for (const engine::BoundCall& call : button->onClick.calls) {
+            const std::string* text = TextArgument(call);
+            if (call.operation == operation && (!argument || (text && *text == *argument))) {
+                return button.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool SceneIndex::Click(std::string_view operation, const std::string* argument) const {
+    engine::Button* button = ButtonCalling(operation, argument);
+    if (button) {
+        button->Click();
+    }
+    return button != nullptr;
+}
+
+game::MorvNoteBookManager* SceneIndex::notebooks() const {
+    return notebooks_.get();
+}
+
+game::MorvDoorUnlocker* SceneIndex::lockSet() const {
+    return lockSet_.get();
+}
+
+game::MorvQuestionningManager* SceneIndex::board() const {
+    return board_.get();
+}
+
+game::MorvFinishTrigger* SceneIndex::finish() const {
+    return finish_.get();
+}
+
 // ---- the event timeline ------------------------------------------------------------------------------
 
 void GameEvents::Check(engine::World& world) {
@@ -349,12 +341,13 @@ bool SceneWatch::Changed(engine::World& world) {
 }
 
 void GameEvents::CheckScene(engine::World& world) {
-    scene_ = &world.scene();
     if (!watch_.Changed(world)) {
         return;
     }
-    say_(sceneName_ == scene_->name() ? "restart: " + sceneName_ : "scene: " + scene_->name());
-    sceneName_ = scene_->name();
+    const engine::Scene& scene = world.scene();
+    index_.Gather(scene);
+    say_(sceneName_ == scene.name() ? "restart: " + sceneName_ : "scene: " + scene.name());
+    sceneName_ = scene.name();
     notebooks_ = game::MorvNoteBookManager::FoundNotebook;
     locks_.clear();
     boardAnswered_ = false;
@@ -369,7 +362,7 @@ void GameEvents::CheckObjectives() {
         notebooks_ = game::MorvNoteBookManager::FoundNotebook;
         say_("notebook found " + std::to_string(notebooks_) + "/7");
     }
-    if (const auto* lockSet = scene_->FindObjectOfType<game::MorvDoorUnlocker>()) {
+    if (const game::MorvDoorUnlocker* lockSet = index_.lockSet()) {
         const std::vector<bool>& flags = lockSet->flags();
         locks_.resize(flags.size(), false);
         for (size_t i = 0; i < flags.size(); ++i) {
@@ -381,7 +374,7 @@ void GameEvents::CheckObjectives() {
             }
         }
     }
-    const auto* board = scene_->FindObjectOfType<game::MorvQuestionningManager>();
+    const game::MorvQuestionningManager* board = index_.board();
     if (board && !boardAnswered_ && board->questionIndex() >= game::MorvQuestionningManager::kQuestionCount) {
         boardAnswered_ = true;
         say_("board answered");
@@ -389,8 +382,7 @@ void GameEvents::CheckObjectives() {
 }
 
 void GameEvents::CheckEnemies() {
-    std::vector<Mindrel::Mindrels*> brains;
-    scene_->FindObjectsOfType(brains);
+    const std::vector<Mindrel::Mindrels*>& brains = index_.Enemies();
     enemyStates_.resize(std::max(enemyStates_.size(), brains.size()));
     for (size_t i = 0; i < brains.size(); ++i) {
         const Mindrel::BaseState* state = brains[i]->currentState();
@@ -454,18 +446,28 @@ void GameEvents::CheckPhase() {
 
 // ---- the bot --------------------------------------------------------------------------------------------
 
+glm::vec3 Bot::Goal::StandPoint() const {
+    if (const kit::Interactable* target = use.get()) {
+        return AimPoint(*target) + target->node().forward() * kStandOff;
+    }
+    return place ? place->position() : glm::vec3(0);
+}
+
 void Bot::Think(engine::World& world) {
     if (!pressed_.empty()) {
         touch::Release(world, pressed_);
         pressed_.clear();
     }
-    // Only a level with the kit's player is the bot's to play; other scenes run by themselves.
-    if (mode_ == BotMode::Idle || outcome_ != BotOutcome::Running || !kit::Player::Instance()) {
+    if (mode_ == BotMode::Idle || outcome_ != BotOutcome::Running || !world.hasScene()) {
         return;
     }
-    scene_ = &world.scene();
     if (watch_.Changed(world)) {
-        StartLevel();
+        StartScene(world.scene());
+    }
+    // A scene without the kit's player is a menu: the bot finds its way into the level through it.
+    if (!kit::Player::Instance()) {
+        PlayMenu();
+        return;
     }
     HandleMenus();
     if (outcome_ != BotOutcome::Running) {
@@ -480,7 +482,8 @@ void Bot::Think(engine::World& world) {
     if (caught_) {
         ForgetTheWay(world);  // a second chance: back at the start, every plan made before is void
     }
-    if (scene_->FindObjectOfType<game::MorvQuestionningManager>() && kit::InteractionManager::Instance() &&
+    const game::MorvQuestionningManager* board = index_.board();
+    if (board && Shown(*board) && kit::InteractionManager::Instance() &&
         kit::InteractionManager::Instance()->inCutScene()) {
         Stop(world);
         AnswerBoard();
@@ -490,21 +493,24 @@ void Bot::Think(engine::World& world) {
         StayHidden(world);
     } else if (mode_ == BotMode::Caught && game::MorvAdsController::IsFirstChance) {
         GetCaught(world);
-    } else if (hideSpot_ || InDanger(world)) {
+    } else if (hideSpot_ || Hunted()) {
         Hide(world);
     } else {
         PlayObjectives(world);
     }
 }
 
-void Bot::StartLevel() {
+void Bot::StartScene(const engine::Scene& scene) {
+    index_.Gather(scene);
     goals_.clear();
     goal_.reset();
     hidden_ = false;
+    waiting_ = false;
     hideSpot_ = {};
     caught_ = false;
+    startPressed_ = false;
     std::vector<kit::ActivatableInteractable*> usable;
-    scene_->FindObjectsOfType(usable);
+    scene.FindObjectsOfType(usable);
     for (kit::ActivatableInteractable* item : usable) {
         const char* kind = CallsOperation(item->onActivate, "NoteBookFound") ? "notebook "
                            : CallsOperation(item->onActivate, "UnlockLock")  ? "lock "
@@ -516,39 +522,43 @@ void Bot::StartLevel() {
     }
 }
 
+// The menu: the consent popup is declined (a bot cannot consent for the person whose machine it runs on, so
+// it gives the answer that shares nothing), then Start is pressed, once.
+void Bot::PlayMenu() {
+    if (index_.Click("DenyConsent")) {
+        say_("bot: consent declined");
+        return;
+    }
+    if (!startPressed_ && index_.Click("LoadScene")) {
+        startPressed_ = true;
+        say_("bot: start pressed");
+    }
+}
+
 void Bot::ForgetTheWay(engine::World& world) {
     if (goal_ && goal_->use) {
         goals_.push_back(*goal_);
     }
     goal_.reset();
     hidden_ = false;
+    waiting_ = false;
     hideSpot_ = {};
     caught_ = false;
-    waitingSince_ = -1;
     path_.Clear();
     SetRunning(world, false);
 }
 
 void Bot::HandleMenus() {
-    const engine::Scene& scene = *scene_;
-    if (Click(scene, "AcceptConsent")) {
-        say_("bot: consent accepted");
-        return;
-    }
-    if (Click(scene, "StartGame")) {
-        say_("bot: start pressed");
-        return;
-    }
     const game::MorvMenuManager* flow = game::MorvMenuManager::Instance();
     if (!flow || ads::Mediation::Get().advertShowing()) {
         return;
     }
     switch (flow->phase()) {
         case game::RunPhase::Paused:
-            Click(scene, "ResumeGame");
+            index_.Click("ResumeGame");
             break;
         case game::RunPhase::RewardOffer:
-            if (Click(scene, "ShowRewardedVideoAds")) {
+            if (index_.Click("ShowRewardedVideoAds")) {
                 say_("bot: watching the rewarded video");
             }
             break;
@@ -563,16 +573,11 @@ void Bot::HandleMenus() {
     }
 }
 
-// An enemy hunts the bot, or stands near with a clear line to it and is about to.
-bool Bot::InDanger(engine::World& world) const {
-    const engine::Node& player = kit::Player::Instance()->node();
-    const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
-    return std::any_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
-        const float distance = FlatDistance(enemy->node().position(), player.position());
-        return Hunting(*enemy) ||
-               (distance < enemy->sightDistance + kWaryMargin && Facing(*enemy, player.position()) &&
-                ClearLine(world.scene(), *enemy, player.position()));
-    });
+// An enemy has seen the bot and hunts it.
+bool Bot::Hunted() {
+    const std::vector<Mindrel::Mindrels*>& enemies = index_.Enemies();
+    return std::any_of(enemies.begin(), enemies.end(),
+                       [](const Mindrel::Mindrels* enemy) { return Hunting(*enemy); });
 }
 
 void Bot::Hide(engine::World& world) {
@@ -588,26 +593,70 @@ void Bot::Hide(engine::World& world) {
     }
     if (Contains(*spot, player->node().position()) && KindButtonShown(spot->type)) {
         PressOnce(world, KindButton(spot->type));
-        SetRunning(world, false);
         hidden_ = true;
-        calmSince_ = world.time().gameTime;
+        calmSince_ = -1;
         say_("hid: " + spot->object().name());
         return;
     }
-    SetRunning(world, true);
     WalkTo(world, hideSpot_->position(), 0.2f);
-    if (WayBlocked(world)) {
-        hideSpot_ = {};  // an enemy came in the way: choose again
-    }
 }
 
-// Waits in the hiding place until no enemy hunts or searches, and none near would see the bot come out,
-// for a while; then comes out.
+// The Hide spot the player reaches soonest on a way that keeps clear of the enemies that hunt it and that
+// none of the others may see; failing that, the spot whose way keeps farthest from the hunters, then the one
+// whose way stays unseen longest.
+engine::Ref<engine::Node> Bot::SafestHidingPlace(engine::World& world, glm::vec3 here) {
+    const std::vector<Mindrel::Mindrels*>& enemies = index_.Enemies();
+    lookout_.Watch(index_.AllEnemies());
+    // How near the point brings the bot to a hunter, counting only a hunter it brings the bot nearer to.
+    const auto clearance = [&](glm::vec3 at) {
+        float nearest = kKeepAway;
+        for (const Mindrel::Mindrels* enemy : enemies) {
+            const float distance = FlatDistance(enemy->node().position(), at);
+            if (Hunting(*enemy) && distance < FlatDistance(enemy->node().position(), here)) {
+                nearest = std::min(nearest, distance);
+            }
+        }
+        return nearest;
+    };
+    engine::Ref<engine::Node> best;
+    float bestClearance = -1;
+    float bestSighting = -1;
+    float bestLength = std::numeric_limits<float>::max();
+    for (const game::MorvTeleportTrigger* spot : index_.Spots()) {
+        const glm::vec3 at = spot->node().position();
+        if (spot->type != game::MorvTeleportTrigger::Type::Hide ||
+            !world.scene().navigation().CalculatePath(here, at, engine::kAllAreas, way_) ||
+            way_.status != engine::NavMeshPathStatus::PathComplete) {
+            continue;
+        }
+        const float length = PathLength(way_);
+        // A hunter nearer the spot than the bot is by its way gets there first.
+        const bool cutOff = std::any_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
+            return Hunting(*enemy) && FlatDistance(enemy->node().position(), at) < length;
+        });
+        float wayClearance = cutOff ? 0 : clearance(at);
+        for (glm::vec3 point : PointsAlong(way_, length)) {
+            wayClearance = std::min(wayClearance, clearance(point));
+        }
+        const float sighting =
+            Hunted() ? Lookout::kForesight : lookout_.FirstSighting(world.scene(), way_.corners, Speed());
+        const auto rank = std::make_tuple(wayClearance, sighting, -length);
+        if (rank > std::make_tuple(bestClearance, bestSighting, -bestLength)) {
+            bestClearance = wayClearance;
+            bestSighting = sighting;
+            bestLength = length;
+            best = spot->node();
+        }
+    }
+    return best;
+}
+
+// Waits in the hiding place until no enemy hunts or searches and the place just outside has been safe to
+// stand in for a while, by the lookout's one rule; then comes out.
 void Bot::StayHidden(engine::World& world) {
     Stop(world);
     const glm::vec3 here = kit::Player::Instance()->node().position();
-    std::vector<game::MorvTeleportTrigger*> spots;
-    scene_->FindObjectsOfType(spots);
+    const std::vector<game::MorvTeleportTrigger*>& spots = index_.Spots();
     const auto way = std::find_if(spots.begin(), spots.end(), [&](const game::MorvTeleportTrigger* spot) {
         return spot->type == game::MorvTeleportTrigger::Type::Expose && Contains(*spot, here) &&
                spot->Destination;
@@ -617,21 +666,29 @@ void Bot::StayHidden(engine::World& world) {
         hideSpot_ = {};
         return;
     }
-    const glm::vec3 out = (*way)->Destination->position();
-    const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
-    const bool calm = std::none_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
-        const float distance = FlatDistance(enemy->node().position(), out);
-        return Hunting(*enemy) || Searching(*enemy) || distance < kKeepAway ||
-               (distance < kSafeDistance && ClearLine(world.scene(), *enemy, out));
-    });
-    if (!calm) {
-        calmSince_ = world.time().gameTime;
+    const double now = world.time().gameTime;
+    if (now < nextLookout_) {
         return;
     }
-    if (world.time().gameTime - calmSince_ >= kCalmSeconds && KindButtonShown((*way)->type)) {
+    nextLookout_ = now + kLookEvery;
+    const std::vector<Mindrel::Mindrels*>& enemies = index_.Enemies();
+    lookout_.Watch(index_.AllEnemies());
+    const bool calm =
+        std::none_of(enemies.begin(), enemies.end(),
+                     [](const Mindrel::Mindrels* enemy) { return Hunting(*enemy) || Searching(*enemy); }) &&
+        lookout_.SafeToStay(world.scene(), (*way)->Destination->position());
+    if (!calm) {
+        calmSince_ = -1;
+        return;
+    }
+    if (calmSince_ < 0) {
+        calmSince_ = now;
+    }
+    if (now - calmSince_ >= kCalmSeconds && KindButtonShown((*way)->type)) {
         PressOnce(world, KindButton((*way)->type));
         hidden_ = false;
         hideSpot_ = {};
+        nextLookout_ = now;  // look before the first step out
         say_("left the hiding place");
     }
 }
@@ -639,7 +696,7 @@ void Bot::StayHidden(engine::World& world) {
 // The caught run: walk up to the nearest enemy and let it catch the bot.
 void Bot::GetCaught(engine::World& world) {
     const glm::vec3 here = kit::Player::Instance()->node().position();
-    const std::vector<Mindrel::Mindrels*> enemies = Enemies(world.scene());
+    const std::vector<Mindrel::Mindrels*>& enemies = index_.Enemies();
     const auto nearest = std::min_element(enemies.begin(), enemies.end(), [&](const auto* a, const auto* b) {
         return FlatDistance(a->node().position(), here) < FlatDistance(b->node().position(), here);
     });
@@ -657,14 +714,18 @@ void Bot::PlayObjectives(engine::World& world) {
             return;
         }
     }
-    kit::Player* player = kit::Player::Instance();
-    if (!WayBlocked(world)) {
-        waitingSince_ = -1;
-    } else if (waitingSince_ < 0 && SwitchGoal(world)) {
-        return;
-    } else if (Wait(world)) {
+    if (world.time().gameTime >= nextLookout_) {
+        nextLookout_ = world.time().gameTime + kLookEvery;
+        LookOut(world);
+        if (hideSpot_ || !goal_ || outcome_ != BotOutcome::Running) {
+            return;
+        }
+    }
+    if (waiting_) {
+        Stop(world);
         return;
     }
+    kit::Player* player = kit::Player::Instance();
     if (goal_->place) {
         WalkTo(world, goal_->place->position(), 0.3f);
         return;
@@ -675,9 +736,8 @@ void Bot::PlayObjectives(engine::World& world) {
         return;
     }
     const glm::vec3 aim = AimPoint(*target);
-    const glm::vec3 stand = aim + target->node().forward() * kStandOff;
-    if (FlatDistance(player->node().position(), stand) > kUseSlack) {
-        WalkTo(world, stand, kUseSlack * 0.5f);
+    if (FlatDistance(player->node().position(), goal_->StandPoint()) > kUseSlack) {
+        WalkTo(world, goal_->StandPoint(), kUseSlack * 0.5f);
         useSince_ = world.time().gameTime;
         return;
     }
@@ -693,63 +753,87 @@ void Bot::PlayObjectives(engine::World& world) {
     }
 }
 
-// Another goal may have a quiet way while this one's passes an enemy: true when the bot heads for another.
+// The way to the goal is checked against what the enemies will see: when an enemy may see the bot on it, the
+// bot takes another goal whose way is safe, else waits where it stands if that is safe, else hides.
+void Bot::LookOut(engine::World& world) {
+    lookout_.Watch(index_.AllEnemies());
+    const bool wasWaiting = waiting_;
+    waiting_ = false;
+    if (SafeWayTo(world, *goal_) || SwitchGoal(world) || outcome_ != BotOutcome::Running) {
+        return;
+    }
+    const glm::vec3 here = kit::Player::Instance()->node().position();
+    if (lookout_.SafeToStay(world.scene(), here)) {
+        waiting_ = true;
+        if (!wasWaiting) {
+            say_("bot: waiting for an enemy to pass");
+        }
+        return;
+    }
+    hideSpot_ = SafestHidingPlace(world, here);
+}
+
+bool Bot::SafeWayTo(engine::World& world, const Goal& goal) {
+    const glm::vec3 here = kit::Player::Instance()->node().position();
+    return world.scene().navigation().CalculatePath(here, goal.StandPoint(), engine::kAllAreas, way_) &&
+           lookout_.Safe(world.scene(), way_, Speed());
+}
+
+// Another goal may have a safe way while this one's has not: true when the bot heads for another.
 bool Bot::SwitchGoal(engine::World& world) {
-    if (!goal_->use || goals_.empty()) {
+    const std::optional<size_t> other = goal_->use ? NearestGoal(world, true) : std::nullopt;
+    if (!other) {
         return false;
     }
-    const kit::Interactable* blocked = goal_->use.get();
-    goals_.push_back(*goal_);
-    goal_.reset();
-    PickNextGoal(world);
-    if (!goal_ || goal_->use.get() == blocked) {
-        return false;
-    }
+    std::swap(*goal_, goals_[*other]);
     path_.Clear();
     return true;
 }
 
-// The next stretch of the planned way comes nearer an enemy than the bot is now, and too near.
-bool Bot::WayBlocked(engine::World& world) const {
-    return PassesEnemy(world, kit::Player::Instance()->node().position(), path_, kLookAhead);
+// The goal of the list the bot reaches soonest by its way, a way an enemy may see counting kDetour metres
+// longer; with `safeOnly`, only goals whose way is safe. A goal with no way at all gives the run up.
+std::optional<size_t> Bot::NearestGoal(engine::World& world, bool safeOnly) {
+    const glm::vec3 here = kit::Player::Instance()->node().position();
+    std::optional<size_t> best;
+    float bestLength = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < goals_.size() && outcome_ == BotOutcome::Running; ++i) {
+        if (!goals_[i].use) {
+            continue;
+        }
+        const glm::vec3 spot = goals_[i].StandPoint();
+        const bool found = world.scene().navigation().CalculatePath(here, spot, engine::kAllAreas, way_);
+        if (!found || way_.corners.empty() || FlatDistance(way_.corners.back(), spot) > kReachSlack) {
+            GiveUp("no path to " + goals_[i].what);
+            return std::nullopt;
+        }
+        const bool safe = lookout_.Safe(world.scene(), way_, Speed());
+        const float length = PathLength(way_) + (safe ? 0 : kDetour);
+        if ((safe || !safeOnly) && length < bestLength) {
+            bestLength = length;
+            best = i;
+        }
+    }
+    return best;
 }
 
 void Bot::PickNextGoal(engine::World& world) {
-    kit::Player* player = kit::Player::Instance();
-    if (!player) {
+    if (!kit::Player::Instance()) {
         return;
     }
-    const glm::vec3 here = player->node().position();
+    lookout_.Watch(index_.AllEnemies());
     if (!goals_.empty()) {
-        // The nearest first, by walking distance; a goal with no path is what stops the run.
-        engine::NavMeshPath path;
-        size_t best = goals_.size();
-        float bestLength = std::numeric_limits<float>::max();
-        for (size_t i = 0; i < goals_.size(); ++i) {
-            if (!goals_[i].use) {
-                continue;
-            }
-            const glm::vec3 spot = AimPoint(*goals_[i].use) + goals_[i].use->node().forward() * kStandOff;
-            const bool found = world.scene().navigation().CalculatePath(here, spot, engine::kAllAreas, path);
-            if (!found || path.corners.empty() || FlatDistance(path.corners.back(), spot) > kReachSlack) {
-                GiveUp("no path to " + goals_[i].what);
-                return;
-            }
-            // A way past an enemy counts as a long detour: the quiet goals go first.
-            const float length = PathLength(path) + (PassesEnemy(world, here, path) ? kDetour : 0);
-            if (length < bestLength) {
-                bestLength = length;
-                best = i;
-            }
+        const std::optional<size_t> best = NearestGoal(world, false);
+        if (best) {
+            goal_ = goals_[*best];
+            goals_.erase(goals_.begin() + static_cast<std::ptrdiff_t>(*best));
+            return;
         }
-        if (best < goals_.size()) {
-            goal_ = goals_[best];
-            goals_.erase(goals_.begin() + static_cast<std::ptrdiff_t>(best));
+        if (outcome_ != BotOutcome::Running) {
             return;
         }
         goals_.clear();
     }
-    const game::MorvNoteBookManager* notebooks = scene_->FindObjectOfType<game::MorvNoteBookManager>();
+    const game::MorvNoteBookManager* notebooks = index_.notebooks();
     kit::Door* exit = notebooks ? notebooks->ExitDoor.get() : nullptr;
     if (exit && !exit->isOpen()) {
         if (!exit->isLocked()) {
@@ -759,7 +843,7 @@ void Bot::PickNextGoal(engine::World& world) {
         }
         return;
     }
-    const game::MorvFinishTrigger* finish = scene_->FindObjectOfType<game::MorvFinishTrigger>();
+    const game::MorvFinishTrigger* finish = index_.finish();
     if (!finish) {
         GiveUp("no finish area in the level");
         return;
@@ -771,12 +855,20 @@ void Bot::WalkTo(engine::World& world, glm::vec3 target, float stopDistance) {
     kit::Player* player = kit::Player::Instance();
     const glm::vec3 here = player->node().position();
     const double now = world.time().gameTime;
-    if (now >= nextPlan_ || glm::distance(target, pathTarget_) > 0.1f) {
+    // Held on the corner of a door frame, the bot steps back onto the mesh, by a plan made from here.
+    const bool held = pushing_ && FlatDistance(here, lastStep_) < kHeldStep;
+    lastStep_ = here;
+    if (held || now >= nextPlan_ || glm::distance(target, pathTarget_) > 0.1f) {
         pathTarget_ = target;
         nextPlan_ = now + kPlanEvery;
         if (!world.scene().navigation().CalculatePath(here, target, engine::kAllAreas, path_)) {
             path_.Clear();
         }
+        // The plan starts at the nearest point of the mesh, which is not where the bot stands when it stands
+        // closer to a wall than an enemy could: that point comes first, or the bot would cut across the
+        // corner of a doorway.
+        const bool offTheMesh = !path_.corners.empty() && FlatDistance(here, path_.corners[0]) > kOffTheMesh;
+        nextCorner_ = offTheMesh || held ? 0 : 1;
     }
     if (FlatDistance(here, lastPosition_) > 0.5f) {
         lastPosition_ = here;
@@ -790,29 +882,24 @@ void Bot::WalkTo(engine::World& world, glm::vec3 target, float stopDistance) {
                             : std::string("the next goal")));
         return;
     }
-    // The bot heads for the first corner it has not reached. The plan starts at the nearest point of the
-    // mesh, which is not where the bot stands when it stands closer to a wall than an enemy could: that point
-    // comes first, or the bot would cut across the corner of a doorway.
-    glm::vec3 next = target;
-    const bool offTheMesh = !path_.corners.empty() && FlatDistance(here, path_.corners[0]) > kOffTheMesh;
-    for (size_t i = offTheMesh ? 0 : 1; i < path_.corners.size(); ++i) {
-        if (FlatDistance(here, path_.corners[i]) > kCornerReached) {
-            next = path_.corners[i];
-            break;
-        }
+    // The bot heads for the next corner of the plan, passing each in turn, never back to one behind it.
+    while (!held && nextCorner_ < path_.corners.size() &&
+           FlatDistance(here, path_.corners[nextCorner_]) <= kCornerReached) {
+        ++nextCorner_;
     }
+    const glm::vec3 next = nextCorner_ < path_.corners.size() ? path_.corners[nextCorner_] : target;
     if (FlatDistance(here, target) <= stopDistance) {
         Stop(world);
         return;
     }
+    SetRunning(world, true);
     FaceTowards(world, next, false);
     const float turn = TurnTowards(Flat(player->node().forward()), Flat(next - here));
-    // Forward and sideways together, as a thumb on the stick does, so that the bot walks straight at the
-    // corner while it still turns toward it.
-    const glm::vec2 move = std::abs(turn) < 90
-                               ? glm::vec2(std::sin(glm::radians(turn)), std::cos(glm::radians(turn)))
-                               : glm::vec2(0);
+    // The stick pushed toward the corner, as a thumb does, so that the bot walks straight at it while it
+    // still turns toward it.
+    const glm::vec2 move{std::sin(glm::radians(turn)), std::cos(glm::radians(turn))};
     touch::SetStick(world, touch::Stick::Move, move);
+    pushing_ = true;
 }
 
 void Bot::FaceTowards(engine::World& world, glm::vec3 point, bool pitchToo) {
@@ -842,7 +929,7 @@ void Bot::FaceTowards(engine::World& world, glm::vec3 point, bool pitchToo) {
 }
 
 void Bot::AnswerBoard() {
-    const game::MorvQuestionningManager* board = scene_->FindObjectOfType<game::MorvQuestionningManager>();
+    const game::MorvQuestionningManager* board = index_.board();
     const int index = board->questionIndex();
     if (index >= game::MorvQuestionningManager::kQuestionCount ||
         static_cast<size_t>(index) >= board->Answers.size()) {
@@ -851,20 +938,27 @@ void Bot::AnswerBoard() {
     const std::string& answer = board->Answers[static_cast<size_t>(index)];
     const std::string& typed = board->typedAnswer();
     if (typed == answer) {
-        Click(*scene_, "ValidateAnswer");
+        index_.Click("ValidateAnswer");
     } else if (answer.compare(0, typed.size(), typed) == 0) {
         const std::string key(1, answer[typed.size()]);
-        if (!Click(*scene_, "EnterText", &key)) {
+        if (!index_.Click("EnterText", &key)) {
             GiveUp("the board has no key \"" + key + "\"");
         }
     } else {
-        Click(*scene_, "ClearAnswer");
+        index_.Click("ClearAnswer");
     }
 }
 
 void Bot::PressOnce(engine::World& world, std::string_view button) {
     touch::Press(world, button);
     pressed_ = button;
+}
+
+// The bot runs wherever it goes: the enemies walk slower than a player runs.
+float Bot::Speed() const {
+    const kit::Player* player = kit::Player::Instance();
+    const auto* legs = player ? player->object().GetComponent<kit::PlayerController>() : nullptr;
+    return legs ? legs->runSpeed : 0;
 }
 
 void Bot::SetRunning(engine::World& world, bool run) {
@@ -882,23 +976,10 @@ void Bot::SetRunning(engine::World& world, bool run) {
 // Standing still on purpose is no sign of being stuck.
 void Bot::Stop(engine::World& world) {
     touch::SetStick(world, touch::Stick::Move, {0, 0});
+    pushing_ = false;
     touch::SetStick(world, touch::Stick::Look, {0, 0});
     lastPosition_ = kit::Player::Instance()->node().position();
     stuckSince_ = world.time().gameTime;
-}
-
-// Stands still while the way is blocked, for a while: false once it has waited long enough and goes on.
-bool Bot::Wait(engine::World& world) {
-    const double now = world.time().gameTime;
-    if (waitingSince_ < 0) {
-        waitingSince_ = now;
-        say_("bot: waiting for an enemy to pass");
-    }
-    if (now - waitingSince_ > kWaitSeconds) {
-        return false;
-    }
-    Stop(world);
-    return true;
 }
 
 void Bot::GiveUp(const std::string& why) {

@@ -12,11 +12,13 @@
 
 #include <glm/glm.hpp>
 
+#include "app/bot_lookout.h"
 #include "app/options.h"
 #include "engine/nav/nav_mesh_path.h"
 #include "engine/ref.h"
 
 namespace engine {
+class Button;
 class Node;
 class Scene;
 class SceneObject;
@@ -26,6 +28,18 @@ class World;
 namespace kit {
 class Interactable;
 }
+
+namespace Mindrel {
+class Mindrels;
+}
+
+namespace game {
+class MorvDoorUnlocker;
+class MorvFinishTrigger;
+class MorvNoteBookManager;
+class MorvQuestionningManager;
+class MorvTeleportTrigger;
+}  // namespace game
 
 namespace app {
 
@@ -50,6 +64,41 @@ private:
     engine::Ref<engine::SceneObject> marker_;
 };
 
+// The scene things the bot and the timeline look at every frame, gathered once when a scene loads instead
+// of searched for each frame. The lists hold hidden things too; each query keeps what is shown now.
+class SceneIndex {
+public:
+    void Gather(const engine::Scene& scene);
+
+    // The enemies in play, in scene order; the list is reused from call to call.
+    const std::vector<Mindrel::Mindrels*>& Enemies();
+    // Every enemy of the scene, those out of play too.
+    const std::vector<Mindrel::Mindrels*>& AllEnemies();
+    // The shown hiding spots; the list is reused from call to call.
+    const std::vector<game::MorvTeleportTrigger*>& Spots();
+    // The shown button whose click calls `operation` (with the text `argument`, when one is given).
+    engine::Button* ButtonCalling(std::string_view operation, const std::string* argument = nullptr) const;
+    // Clicks that button, as a tap does; false when none is shown.
+    bool Click(std::string_view operation, const std::string* argument = nullptr) const;
+
+    game::MorvNoteBookManager* notebooks() const;
+    game::MorvDoorUnlocker* lockSet() const;
+    game::MorvQuestionningManager* board() const;
+    game::MorvFinishTrigger* finish() const;
+
+private:
+    std::vector<engine::Ref<Mindrel::Mindrels>> enemies_;
+    std::vector<engine::Ref<game::MorvTeleportTrigger>> spots_;
+    std::vector<engine::Ref<engine::Button>> buttons_;
+    engine::Ref<game::MorvNoteBookManager> notebooks_;
+    engine::Ref<game::MorvDoorUnlocker> lockSet_;
+    engine::Ref<game::MorvQuestionningManager> board_;
+    engine::Ref<game::MorvFinishTrigger> finish_;
+    std::vector<Mindrel::Mindrels*> shownEnemies_;
+    std::vector<Mindrel::Mindrels*> allEnemies_;
+    std::vector<game::MorvTeleportTrigger*> shownSpots_;
+};
+
 // Watches the game after every frame and reports each game event once, as a timeline line.
 class GameEvents {
 public:
@@ -66,7 +115,7 @@ private:
 
     TimelineSink say_;
     SceneWatch watch_;
-    const engine::Scene* scene_ = nullptr;
+    SceneIndex index_;
     std::string sceneName_;
     int notebooks_ = 0;
     std::vector<bool> locks_;
@@ -91,44 +140,58 @@ private:
         std::string what;
         engine::Ref<kit::Interactable> use;
         engine::Ref<engine::Node> place;
+
+        // Where the bot stands to use it, or the place itself.
+        glm::vec3 StandPoint() const;
     };
 
-    void StartLevel();
+    void StartScene(const engine::Scene& scene);
+    void PlayMenu();
     void ForgetTheWay(engine::World& world);
     void HandleMenus();
-    bool InDanger(engine::World& world) const;
+    bool Hunted();
     void Hide(engine::World& world);
+    engine::Ref<engine::Node> SafestHidingPlace(engine::World& world, glm::vec3 here);
     void StayHidden(engine::World& world);
     void GetCaught(engine::World& world);
     void PlayObjectives(engine::World& world);
-    bool WayBlocked(engine::World& world) const;
+    void LookOut(engine::World& world);
+    bool SafeWayTo(engine::World& world, const Goal& goal);
     bool SwitchGoal(engine::World& world);
+    std::optional<size_t> NearestGoal(engine::World& world, bool safeOnly);
     void AnswerBoard();
     void PickNextGoal(engine::World& world);
     void WalkTo(engine::World& world, glm::vec3 target, float stopDistance);
     void FaceTowards(engine::World& world, glm::vec3 point, bool pitchToo);
     void PressOnce(engine::World& world, std::string_view button);
     void SetRunning(engine::World& world, bool run);
+    float Speed() const;
     void Stop(engine::World& world);
-    bool Wait(engine::World& world);
     void GiveUp(const std::string& why);
 
     BotMode mode_;
     TimelineSink say_;
     BotOutcome outcome_ = BotOutcome::Running;
     SceneWatch watch_;
-    const engine::Scene* scene_ = nullptr;
+    SceneIndex index_;
+    Lookout lookout_;
+    bool startPressed_ = false;
     std::vector<Goal> goals_;
     std::optional<Goal> goal_;
     engine::NavMeshPath path_;
+    engine::NavMeshPath way_;  // the lookout's plans, kept apart from the way the bot walks
+    size_t nextCorner_ = 0;
+    bool pushing_ = false;  // the bot pushed the move stick last frame
+    glm::vec3 lastStep_{0};
     glm::vec3 pathTarget_{0};
     double nextPlan_ = 0;
+    double nextLookout_ = 0;
     std::string pressed_;
     bool running_ = false;
+    bool waiting_ = false;
     bool hidden_ = false;
     bool caught_ = false;  // caught since it last played: a second chance voids its plans
     double calmSince_ = 0;
-    double waitingSince_ = -1;
     engine::Ref<engine::Node> hideSpot_;
     double useSince_ = 0;
     glm::vec3 lastPosition_{0};
