@@ -426,7 +426,8 @@ BENCHMARK_CAPTURE(BM_Guards, patrol, Scenario::Patrol)->Apply(Counts);
 BENCHMARK_CAPTURE(BM_Guards, seek, Scenario::Seek)->Apply(Counts);
 
 // One house with one driver, a few frames, for a profiler (valgrind --tool=callgrind counts instructions
-// repeatably on a busy machine): --benchmark_filter=Profile/patrol_brains/agents:1000.
+// repeatably on a busy machine): --benchmark_filter=Profile/patrol_brains/agents:1000. The 10,000 runs show
+// what grows with the count (with --cache-sim=yes, the cache misses).
 void BM_Profile(benchmark::State& state, Scenario scenario, Driver driver) {
     const auto count = static_cast<int>(state.range(0));
     GuardHouse house(scenario, driver, count);
@@ -440,7 +441,11 @@ void BM_Profile(benchmark::State& state, Scenario scenario, Driver driver) {
 }
 
 void ProfileCounts(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Arg(1000)->ArgName("agents")->Iterations(kProfiledFrames)->Unit(benchmark::kMillisecond);
+    benchmark->Arg(1000)
+        ->Arg(10000)
+        ->ArgName("agents")
+        ->Iterations(kProfiledFrames)
+        ->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK_CAPTURE(BM_Profile, patrol_brains, Scenario::Patrol, Driver::Brains)->Apply(ProfileCounts);
