@@ -40,6 +40,7 @@ constexpr float kReachSlack = 1.8f;      // a path ending this close to a goal s
 constexpr float kCornerReached = 0.12f;  // a path corner this close is passed
 constexpr float kOffTheMesh = 0.05f;     // a plan starting this far from the bot starts off the mesh
 constexpr float kHeldStep = 0.01f;       // metres a frame's push moves the bot at least, when not held
+constexpr int kHeldFrames = 30;          // frames held before it tries another way round
 constexpr float kPlanEvery = 0.25f;      // seconds of game time between path plans
 constexpr float kLookEvery = 0.25f;      // and between looks at what the enemies will see
 constexpr float kStuckSeconds = 8.0f;    // no progress for this long on the way: give up
@@ -463,10 +464,11 @@ void Bot::Think(engine::World& world) {
     }
     if (watch_.Changed(world)) {
         StartScene(world.scene());
+        sceneFrame_ = world.time().frameCount;
     }
     // A scene without the kit's player is a menu: the bot finds its way into the level through it.
     if (!kit::Player::Instance()) {
-        PlayMenu();
+        PlayMenu(world);
         return;
     }
     HandleMenus();
@@ -522,9 +524,12 @@ void Bot::StartScene(const engine::Scene& scene) {
     }
 }
 
-// The menu: the consent popup is declined (a bot cannot consent for the person whose machine it runs on, so
-// it gives the answer that shares nothing), then Start is pressed, once.
-void Bot::PlayMenu() {
+// The menu, once it has started: the consent popup is declined (a bot cannot consent for the person whose
+// machine it runs on, so it gives the answer that shares nothing), then Start is pressed, once.
+void Bot::PlayMenu(engine::World& world) {
+    if (world.time().frameCount == sceneFrame_) {
+        return;  // the menu shows its popup as it starts, in its first frame
+    }
     if (index_.Click("DenyConsent")) {
         say_("bot: consent declined");
         return;
@@ -593,6 +598,11 @@ void Bot::Hide(engine::World& world) {
     }
     if (Contains(*spot, player->node().position()) && KindButtonShown(spot->type)) {
         PressOnce(world, KindButton(spot->type));
+        if (spot->type == game::MorvTeleportTrigger::Type::Teleport) {
+            hideSpot_ = {};  // away to the other end of the house, where nobody has seen it
+            say_("escaped: " + spot->object().name());
+            return;
+        }
         hidden_ = true;
         calmSince_ = -1;
         say_("hid: " + spot->object().name());
@@ -601,9 +611,9 @@ void Bot::Hide(engine::World& world) {
     WalkTo(world, hideSpot_->position(), 0.2f);
 }
 
-// The Hide spot the player reaches soonest on a way that keeps clear of the enemies that hunt it and that
-// none of the others may see; failing that, the spot whose way keeps farthest from the hunters, then the one
-// whose way stays unseen longest.
+// The hiding place the player reaches soonest on a way that keeps clear of the enemies that hunt it and that
+// none of the others may see; failing that, the one whose way keeps farthest from the hunters, then the one
+// whose way stays unseen longest. A teleport to the other end of the house serves when no hiding place does.
 engine::Ref<engine::Node> Bot::SafestHidingPlace(engine::World& world, glm::vec3 here) {
     const std::vector<Mindrel::Mindrels*>& enemies = index_.Enemies();
     lookout_.Watch(index_.AllEnemies());
@@ -620,11 +630,12 @@ engine::Ref<engine::Node> Bot::SafestHidingPlace(engine::World& world, glm::vec3
     };
     engine::Ref<engine::Node> best;
     float bestClearance = -1;
+    bool bestHides = false;
     float bestSighting = -1;
     float bestLength = std::numeric_limits<float>::max();
     for (const game::MorvTeleportTrigger* spot : index_.Spots()) {
         const glm::vec3 at = spot->node().position();
-        if (spot->type != game::MorvTeleportTrigger::Type::Hide ||
+        if (spot->type == game::MorvTeleportTrigger::Type::Expose ||
             !world.scene().navigation().CalculatePath(here, at, engine::kAllAreas, way_) ||
             way_.status != engine::NavMeshPathStatus::PathComplete) {
             continue;
@@ -640,9 +651,11 @@ engine::Ref<engine::Node> Bot::SafestHidingPlace(engine::World& world, glm::vec3
         }
         const float sighting =
             Hunted() ? Lookout::kForesight : lookout_.FirstSighting(world.scene(), way_.corners, Speed());
-        const auto rank = std::make_tuple(wayClearance, sighting, -length);
-        if (rank > std::make_tuple(bestClearance, bestSighting, -bestLength)) {
+        const bool hides = spot->type == game::MorvTeleportTrigger::Type::Hide;
+        const auto rank = std::make_tuple(wayClearance, hides, sighting, -length);
+        if (rank > std::make_tuple(bestClearance, bestHides, bestSighting, -bestLength)) {
             bestClearance = wayClearance;
+            bestHides = hides;
             bestSighting = sighting;
             bestLength = length;
             best = spot->node();
@@ -883,8 +896,12 @@ void Bot::WalkTo(engine::World& world, glm::vec3 target, float stopDistance) {
         return;
     }
     // The bot heads for the next corner of the plan, passing each in turn, never back to one behind it.
-    while (!held && nextCorner_ < path_.corners.size() &&
-           FlatDistance(here, path_.corners[nextCorner_]) <= kCornerReached) {
+    // Held a moment, it pushes on for the nearest point of the mesh; held longer, for the corner after it.
+    heldFrames_ = held ? heldFrames_ + 1 : 0;
+    const bool heldLong = heldFrames_ > kHeldFrames;
+    const float reached = heldLong ? kHeldStep : kCornerReached;
+    while ((!held || heldLong) && nextCorner_ < path_.corners.size() &&
+           FlatDistance(here, path_.corners[nextCorner_]) <= reached) {
         ++nextCorner_;
     }
     const glm::vec3 next = nextCorner_ < path_.corners.size() ? path_.corners[nextCorner_] : target;

@@ -4,6 +4,7 @@
 // line per notebook found, lock opened, board answered, sighting, hiding, catch, reward, restart and finish.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -146,7 +147,7 @@ private:
     };
 
     void StartScene(const engine::Scene& scene);
-    void PlayMenu();
+    void PlayMenu(engine::World& world);
     void ForgetTheWay(engine::World& world);
     void HandleMenus();
     bool Hunted();
@@ -176,12 +177,14 @@ private:
     SceneIndex index_;
     Lookout lookout_;
     bool startPressed_ = false;
+    uint64_t sceneFrame_ = 0;  // the frame count when the scene was loaded
     std::vector<Goal> goals_;
     std::optional<Goal> goal_;
     engine::NavMeshPath path_;
     engine::NavMeshPath way_;  // the lookout's plans, kept apart from the way the bot walks
     size_t nextCorner_ = 0;
     bool pushing_ = false;  // the bot pushed the move stick last frame
+    int heldFrames_ = 0;
     glm::vec3 lastStep_{0};
     glm::vec3 pathTarget_{0};
     double nextPlan_ = 0;

@@ -180,6 +180,38 @@ TEST(LevelRunTest, TheSameSeedGivesTheSameTimeline) {
     EXPECT_NE(first.out.find("notebook found 1/7"), std::string::npos) << first.out;
 }
 
+// Seeds the win bot is known to finish: each run must find every notebook, open every lock and leave by
+// the exit door to the finish, and report it.
+TEST(LevelRunTest, TheWinBotFindsEveryNotebookOpensEveryLockAndFinishes) {
+    for (const uint32_t seed : {3u, 5u, 6u}) {
+        const RunResult run = RunLevel(app::BotMode::Win, seed, 400);
+        EXPECT_EQ(run.code, 0) << run.errors;
+        for (const char* line : {"notebook found 7/7", "(3/3)", "board answered", "bot: used exit door",
+                                 "] finished\n", "outcome: finished"}) {
+            EXPECT_NE(run.out.find(line), std::string::npos) << "seed " << seed << ": " << line << "\n"
+                                                             << run.out;
+        }
+    }
+}
+
+// From scene 0 the bot answers the consent popup, presses Start and plays the level it loads.
+TEST(LevelRunTest, TheBotGetsThroughTheMenuIntoTheLevel) {
+    const RunResult run = RunLevel(app::BotMode::Win, 1, 20, "");
+    EXPECT_EQ(run.code, 0) << run.errors;
+    const size_t menu = run.out.find("scene: menu");
+    const size_t declined = run.out.find("bot: consent declined");
+    const size_t start = run.out.find("bot: start pressed");
+    const size_t level = run.out.find("scene: level");
+    ASSERT_NE(menu, std::string::npos) << run.out;
+    ASSERT_NE(declined, std::string::npos) << run.out;
+    ASSERT_NE(start, std::string::npos) << run.out;
+    ASSERT_NE(level, std::string::npos) << run.out;
+    EXPECT_LT(menu, declined);
+    EXPECT_LT(declined, start);
+    EXPECT_LT(start, level);
+    EXPECT_NE(run.out.find("bot: used", level), std::string::npos) << run.out;
+}
+
 TEST(LevelRunTest, TheBotGivesUpWithAClearLineWhenANotebookCannotBeReached) {
     // A notebook moved outside the house, where no floor reaches.
     std::string level = ReadFile("data/scenes/level.json");
