@@ -612,8 +612,9 @@ void Bot::Hide(engine::World& world) {
 }
 
 // The hiding place the player reaches soonest on a way that keeps clear of the enemies that hunt it and that
-// none of the others may see; failing that, the one whose way keeps farthest from the hunters, then the one
-// whose way stays unseen longest. A teleport to the other end of the house serves when no hiding place does.
+// none of the others may see or reach; failing that, the one whose way keeps farthest from the hunters, then
+// the one whose way stays unseen longest. A teleport to the other end of the house serves when it is safer
+// than every hiding place.
 engine::Ref<engine::Node> Bot::SafestHidingPlace(engine::World& world, glm::vec3 here) {
     const std::vector<Mindrel::Mindrels*>& enemies = index_.Enemies();
     lookout_.Watch(index_.AllEnemies());
@@ -652,8 +653,8 @@ engine::Ref<engine::Node> Bot::SafestHidingPlace(engine::World& world, glm::vec3
         const float sighting =
             Hunted() ? Lookout::kForesight : lookout_.FirstSighting(world.scene(), way_.corners, Speed());
         const bool hides = spot->type == game::MorvTeleportTrigger::Type::Hide;
-        const auto rank = std::make_tuple(wayClearance, hides, sighting, -length);
-        if (rank > std::make_tuple(bestClearance, bestHides, bestSighting, -bestLength)) {
+        const auto rank = std::make_tuple(wayClearance, sighting, hides, -length);
+        if (rank > std::make_tuple(bestClearance, bestSighting, bestHides, -bestLength)) {
             bestClearance = wayClearance;
             bestHides = hides;
             bestSighting = sighting;
@@ -664,8 +665,8 @@ engine::Ref<engine::Node> Bot::SafestHidingPlace(engine::World& world, glm::vec3
     return best;
 }
 
-// Waits in the hiding place until no enemy hunts or searches and the place just outside has been safe to
-// stand in for a while, by the lookout's one rule; then comes out.
+// Waits in the hiding place until no enemy hunts or searches and none will come near the place just outside,
+// for a while; then comes out.
 void Bot::StayHidden(engine::World& world) {
     Stop(world);
     const glm::vec3 here = kit::Player::Instance()->node().position();

@@ -17,8 +17,10 @@ constexpr float kStep = 0.2f;         // seconds between the moments the lookout
 constexpr float kRangeMargin = 1.0f;  // metres beyond its sight distance an enemy may see soon
 constexpr float kViewMargin = 15.0f;  // degrees beside its cone that it may turn to
 constexpr float kTurningTime = 0.4f;  // a walking enemy's eye still looks where it looked for this long
-constexpr float kTouchRange = 2.0f;   // an enemy this near catches the player: its reach and a margin
-constexpr float kChest = 1.0f;        // the line the bot fears ends at its chest, above every stand
+// An enemy this near catches the player: its reach (1.6 m in the level) and a margin for how far its walk
+// strays from the way the lookout reads from its agent over the foresight.
+constexpr float kTouchRange = 2.3f;
+constexpr float kChest = 1.0f;  // the line the bot fears ends at its chest, above every stand
 
 // Where a walker at `speed` along the corners is after `seconds`, and the way it faces there; `walking`
 // turns false once it has reached the end.
