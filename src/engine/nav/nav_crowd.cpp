@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -24,15 +25,6 @@ constexpr float kMinQueryRadius = 0.1f;
 // Each refinement pass of the avoidance sampling halves its step; past a few the steps are too small to
 // matter.
 constexpr int kMaxAvoidanceDepth = 8;
-
-NavAgentSlot::Settings SettingsOf(const NavMeshAgent& agent) {
-    return {NonNegative(agent.speed),
-            NonNegative(agent.acceleration),
-            NonNegative(agent.radius),
-            std::max(agent.height, 0.01f),
-            agent.areaMask,
-            agent.autoTraverseOffMeshLink};
-}
 
 }  // namespace
 
@@ -170,10 +162,6 @@ dtCrowdAgentParams NavCrowd::MakeParams(const NavAgentSlot::Settings& s) {
     return params;
 }
 
-const dtQueryFilter& NavCrowd::AgentFilter(const NavAgentSlot& slot) const {
-    return *crowd_->getFilter(crowd_->getAgent(slot.crowdIndex)->params.queryFilterType);
-}
-
 // ---- Crowd membership
 
 // (Re)adds the agent at the mesh point nearest `position`; false when there is none.
@@ -223,45 +211,6 @@ void NavCrowd::RemoveDrainedAgents() {
         crowd_->removeAgent(index);
         return true;
     });
-}
-
-void NavCrowd::PushSettings(NavAgentSlot& slot) {
-    const NavMeshAgent& agent = *slot.agent;
-    const NavAgentSlot::Settings settings = SettingsOf(agent);
-    if (settings == slot.pushed) {
-        return;
-    }
-    const bool rerouted =
-        settings.areaMask != slot.pushed.areaMask || settings.autoTraverse != slot.pushed.autoTraverse;
-    slot.pushed = settings;
-    const dtCrowdAgentParams params = MakeParams(settings);
-    crowd_->updateAgentParameters(slot.crowdIndex, &params);
-    if (rerouted) {
-        Pursue(slot);
-    }
-}
-
-// Notes where the agent is now and, when it writes its position, puts the node there (only when it moved:
-// every write counts as a change of the node's placement).
-void NavCrowd::SettleNode(NavAgentSlot& slot) {
-    NavMeshAgent& agent = *slot.agent;
-    Node& node = agent.node();
-    if (slot.isOnMesh()) {
-        slot.position = glm::make_vec3(crowd_->getAgent(slot.crowdIndex)->npos);
-        const glm::vec3 placed = slot.position + kUp * agent.baseOffset;
-        if (agent.updatePosition && placed != slot.nodePosition) {
-            node.SetPosition(placed);
-        }
-    }
-    slot.nodePosition = node.position();
-}
-
-// Teleports the agent (or tries to bring it onto the mesh) and lets it walk on to its destination.
-void NavCrowd::Place(NavAgentSlot& slot, glm::vec3 position) {
-    slot.link = {};
-    AddToCrowd(slot, position);
-    SettleNode(slot);
-    Pursue(slot);
 }
 
 int NavCrowd::Join(NavMeshAgent& agent) {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -121,23 +120,27 @@ private:
     bool Grow();
     // Crowd filters are shared by the agents with the same area mask and link use.
     int FilterIndex(int areaMask, bool autoTraverse);
+    static NavAgentSlot::Settings SettingsOf(const NavMeshAgent& agent);
     dtCrowdAgentParams MakeParams(const NavAgentSlot::Settings& settings);
-    const dtQueryFilter& AgentFilter(const NavAgentSlot& slot) const;
     bool AddToCrowd(NavAgentSlot& slot, glm::vec3 position);
     void RemoveFromCrowd(NavAgentSlot& slot);
     void RemoveDrainedAgents();
-    void PushSettings(NavAgentSlot& slot);
-    void SettleNode(NavAgentSlot& slot);
     void Place(NavAgentSlot& slot, glm::vec3 position);
-    void Pursue(NavAgentSlot& slot);
-    void PursueToward(NavAgentSlot& slot, glm::vec3 destination, const NavMeshPoint* found);
-    glm::vec3 NextGoal(NavAgentSlot& slot, glm::vec3 destination);
-    bool RequestMove(NavAgentSlot& slot, glm::vec3 point);
-    bool RequestMove(NavAgentSlot& slot, const NavMeshPoint& goal);
-    void SyncAgent(NavAgentSlot& slot);
-    void TrackCrossing(NavAgentSlot& slot);
-    bool ReachedGoal(const NavAgentSlot& slot) const;
-    void FinishStep(NavAgentSlot& slot, float dt);
+
+    // Inline, in nav_crowd_movement.cpp and used only there: they run for every agent every frame, or
+    // every time a brain asks for its destination again.
+    inline const dtQueryFilter& AgentFilter(const NavAgentSlot& slot) const;
+    inline void SettleNode(NavAgentSlot& slot);
+    inline void Pursue(NavAgentSlot& slot);
+    inline void PursueToward(NavAgentSlot& slot, glm::vec3 destination, const NavMeshPoint* found);
+    inline glm::vec3 NextGoal(NavAgentSlot& slot, glm::vec3 destination);
+    inline bool RequestMove(NavAgentSlot& slot, glm::vec3 point);
+    inline bool RequestMove(NavAgentSlot& slot, const NavMeshPoint& goal);
+    inline void SyncAgent(NavAgentSlot& slot);
+    inline void PushSettings(NavAgentSlot& slot);
+    inline void TrackCrossing(NavAgentSlot& slot);
+    inline bool ReachedGoal(const NavAgentSlot& slot) const;
+    inline void FinishStep(NavAgentSlot& slot, float dt);
 
     Scene& scene_;
     const NavMeshPtr& mesh_;

@@ -4,6 +4,7 @@
 #include <DetourCrowd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -51,7 +52,45 @@ void TurnToward(Node& node, glm::vec3 velocity, float maxDegrees) {
 
 }  // namespace
 
+// ---- Placing agents
+
+NavAgentSlot::Settings NavCrowd::SettingsOf(const NavMeshAgent& agent) {
+    return {NonNegative(agent.speed),
+            NonNegative(agent.acceleration),
+            NonNegative(agent.radius),
+            std::max(agent.height, 0.01f),
+            agent.areaMask,
+            agent.autoTraverseOffMeshLink};
+}
+
+// Notes where the agent is now and, when it writes its position, puts the node there (only when it moved:
+// every write counts as a change of the node's placement).
+void NavCrowd::SettleNode(NavAgentSlot& slot) {
+    NavMeshAgent& agent = *slot.agent;
+    Node& node = agent.node();
+    if (slot.isOnMesh()) {
+        slot.position = glm::make_vec3(crowd_->getAgent(slot.crowdIndex)->npos);
+        const glm::vec3 placed = slot.position + kUp * agent.baseOffset;
+        if (agent.updatePosition && placed != slot.nodePosition) {
+            node.SetPosition(placed);
+        }
+    }
+    slot.nodePosition = node.position();
+}
+
+// Teleports the agent (or tries to bring it onto the mesh) and lets it walk on to its destination.
+void NavCrowd::Place(NavAgentSlot& slot, glm::vec3 position) {
+    slot.link = {};
+    AddToCrowd(slot, position);
+    SettleNode(slot);
+    Pursue(slot);
+}
+
 // ---- Movement requests
+
+const dtQueryFilter& NavCrowd::AgentFilter(const NavAgentSlot& slot) const {
+    return *crowd_->getFilter(crowd_->getAgent(slot.crowdIndex)->params.queryFilterType);
+}
 
 // Asks the crowd to walk the agent to `point`.
 bool NavCrowd::RequestMove(NavAgentSlot& slot, glm::vec3 point) {
@@ -196,6 +235,22 @@ void NavCrowd::SyncAgent(NavAgentSlot& slot) {
     }
     if (slot.isOnMesh()) {
         PushSettings(slot);
+    }
+}
+
+void NavCrowd::PushSettings(NavAgentSlot& slot) {
+    const NavMeshAgent& agent = *slot.agent;
+    const NavAgentSlot::Settings settings = SettingsOf(agent);
+    if (settings == slot.pushed) {
+        return;
+    }
+    const bool rerouted =
+        settings.areaMask != slot.pushed.areaMask || settings.autoTraverse != slot.pushed.autoTraverse;
+    slot.pushed = settings;
+    const dtCrowdAgentParams params = MakeParams(settings);
+    crowd_->updateAgentParameters(slot.crowdIndex, &params);
+    if (rerouted) {
+        Pursue(slot);
     }
 }
 

@@ -24,14 +24,18 @@ const NavAgentSlot* NavMeshAgent::slot() const {
 }
 
 bool NavMeshAgent::SetDestination(glm::vec3 target) {
-    const NavAgentSlot* joined = slot();
-    if (!joined || !joined->isOnMesh()) {
+    if (slotId_ < 0) {
         return false;
     }
-    if (joined->hasDestination && SquaredDistance(target, destination_) < kSameTargetSq) {
+    NavCrowd& crowd = this->crowd();
+    const NavAgentSlot& joined = crowd.slot(slotId_);
+    if (!joined.isOnMesh()) {
+        return false;
+    }
+    if (joined.hasDestination && SquaredDistance(target, destination_) < kSameTargetSq) {
         return true;
     }
-    if (!crowd().SetDestination(slotId_, target)) {
+    if (!crowd.SetDestination(slotId_, target)) {
         return false;
     }
     destination_ = target;
