@@ -51,7 +51,6 @@ public:
     bool isRunning() const { return started_ && enabled_ && !destroyRequested_; }
     // Whether its class overrides the hook; a component not made by MakeComponent counts as overriding all.
     bool Overrides(FrameHook hook) const { return (frameHooks_ & hook) != 0; }
-    bool OverridesAFrameHook() const { return frameHooks_ != 0; }
 
     // Lifecycle hooks, called by the scene. Constructed runs once the component belongs to its object,
     // before it wakes, so that a base class can call virtual operations of the derived one.

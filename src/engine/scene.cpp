@@ -237,10 +237,14 @@ void Scene::RefreshFrameObjects() {
         return;
     }
     frameObjectsStale_ = false;
-    frameObjects_.clear();
+    updateObjects_.clear();
+    lateUpdateObjects_.clear();
     for (const auto& object : objects_) {
-        if (object->hookedComponents_ != 0) {
-            frameObjects_.push_back(object.get());
+        if (object->Hooks(Component::kUpdateHook)) {
+            updateObjects_.push_back(object.get());
+        }
+        if (object->Hooks(Component::kLateUpdateHook)) {
+            lateUpdateObjects_.push_back(object.get());
         }
     }
 }
@@ -249,9 +253,10 @@ template <class Call>
 void Scene::ForEachHooked(Component::FrameHook hook, Call call) {
     RefreshFrameObjects();
     const auto hooked = [hook](const SceneObject& object, size_t index) {
-        return object.MayHook(index) && object.components()[index]->Overrides(hook);
+        return object.MayHook(index, hook) && object.components()[index]->Overrides(hook);
     };
-    ForEachRunningComponent(frameObjects_, hooked, call);
+    ForEachRunningComponent(hook == Component::kUpdateHook ? updateObjects_ : lateUpdateObjects_, hooked,
+                            call);
 }
 
 void Scene::RunUpdates() {

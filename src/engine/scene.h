@@ -128,9 +128,10 @@ private:
     std::string name_;
     int buildIndex_ = -1;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    // The objects with a component that overrides Update or LateUpdate, in creation order. Only rebuilt at
-    // the start of a walk, so a walk never sees the list change.
-    std::vector<SceneObject*> frameObjects_;
+    // The objects with a component that overrides Update, and those with one that overrides LateUpdate, in
+    // creation order. Only rebuilt at the start of a walk, so a walk never sees its list change.
+    std::vector<SceneObject*> updateObjects_;
+    std::vector<SceneObject*> lateUpdateObjects_;
     bool frameObjectsStale_ = false;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startBatch_;

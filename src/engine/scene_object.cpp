@@ -93,9 +93,8 @@ void SceneObject::Attach(std::unique_ptr<Component> component, bool wake) {
     attached.owner_ = this;
     attached.Constructed();
     components_.push_back(std::move(component));
-    if (attached.OverridesAFrameHook()) {
-        scene_->frameObjectsStale_ = scene_->frameObjectsStale_ || hookedComponents_ == 0;
-        hookedComponents_ |= HookBit(components_.size() - 1);
+    if (NoteHooks(attached, components_.size() - 1)) {
+        scene_->frameObjectsStale_ = true;
     }
     if (wake && activeInHierarchy()) {
         WakeComponents();
@@ -152,12 +151,22 @@ void SceneObject::DestroyComponentNow(Component& component) {
     RefreshHookedComponents();
 }
 
-void SceneObject::RefreshHookedComponents() {
-    hookedComponents_ = 0;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        if (components_[i]->OverridesAFrameHook()) {
-            hookedComponents_ |= HookBit(i);
+bool SceneObject::NoteHooks(const Component& component, size_t index) {
+    bool first = false;
+    for (const Component::FrameHook hook : {Component::kUpdateHook, Component::kLateUpdateHook}) {
+        if (component.Overrides(hook)) {
+            uint64_t& hooked = hookedComponents_[HookSlot(hook)];
+            first = first || hooked == 0;
+            hooked |= HookBit(index);
         }
+    }
+    return first;
+}
+
+void SceneObject::RefreshHookedComponents() {
+    hookedComponents_ = {};
+    for (size_t i = 0; i < components_.size(); ++i) {
+        NoteHooks(*components_[i], i);
     }
 }
 

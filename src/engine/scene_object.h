@@ -1,6 +1,7 @@
 // A thing in a scene: a name, a tag, a layer, an active flag, one node and the components it owns.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -146,7 +147,13 @@ private:
     // Recomputes the cached activeInHierarchy of this object and its descendants.
     void RefreshActiveInHierarchy();
     static uint64_t HookBit(size_t index) { return uint64_t{1} << (index < 63 ? index : 63); }
-    bool MayHook(size_t index) const { return (hookedComponents_ & HookBit(index)) != 0; }
+    static size_t HookSlot(Component::FrameHook hook) { return hook == Component::kUpdateHook ? 0 : 1; }
+    bool Hooks(Component::FrameHook hook) const { return hookedComponents_[HookSlot(hook)] != 0; }
+    bool MayHook(size_t index, Component::FrameHook hook) const {
+        return (hookedComponents_[HookSlot(hook)] & HookBit(index)) != 0;
+    }
+    // Sets the component's bits; true when the object had no component with one of its hooks before.
+    bool NoteHooks(const Component& component, size_t index);
     void RefreshHookedComponents();
 
     Scene* scene_;
@@ -160,9 +167,9 @@ private:
     bool destroyRequested_ = false;
     Node node_;
     std::vector<std::unique_ptr<Component>> components_;
-    // Bit i: component i overrides Update or LateUpdate (components from the 64th on share the last bit),
-    // so that the frame's walks pass the others without reading them.
-    uint64_t hookedComponents_ = 0;
+    // Per frame hook (Update, LateUpdate), bit i: component i overrides it (components from the 64th on share
+    // the last bit), so that each of the frame's walks passes the others without reading them.
+    std::array<uint64_t, 2> hookedComponents_{};
     // The prefabs whose instantiation built this object, and the frame it was built in.
     std::shared_ptr<const PrefabLineage> lineage_;
     uint64_t lineageFrame_ = 0;
