@@ -24,8 +24,9 @@ namespace app {
 
 class Lookout {
 public:
-    // How far ahead the bot looks, in seconds of game time.
-    static constexpr float kForesight = 3.0f;
+    // How far ahead the bot looks, in seconds of game time: two rooms at a run. Farther, where a patrol goes
+    // after its next point is too much of a guess.
+    static constexpr float kForesight = 2.0f;
 
     // Reads where every enemy of the list walks from now on, those out of play too; call before asking, in
     // the same frame.

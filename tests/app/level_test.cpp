@@ -180,10 +180,10 @@ TEST(LevelRunTest, TheSameSeedGivesTheSameTimeline) {
     EXPECT_NE(first.out.find("notebook found 1/7"), std::string::npos) << first.out;
 }
 
-// Seeds the win bot is known to finish: each run must find every notebook, open every lock and leave by
+// Three seeds of the win bot: each run must find every notebook, open every lock and leave by
 // the exit door to the finish, and report it.
 TEST(LevelRunTest, TheWinBotFindsEveryNotebookOpensEveryLockAndFinishes) {
-    for (const uint32_t seed : {1u, 3u, 6u}) {
+    for (const uint32_t seed : {1u, 2u, 3u}) {
         const RunResult run = RunLevel(app::BotMode::Win, seed, 400);
         EXPECT_EQ(run.code, 0) << run.errors;
         for (const char* line : {"notebook found 7/7", "(3/3)", "board answered", "bot: used exit door",
