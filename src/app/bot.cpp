@@ -45,6 +45,7 @@ constexpr float kPlanEvery = 0.25f;      // seconds of game time between path pl
 constexpr float kLookEvery = 0.25f;      // and between looks at what the enemies will see
 constexpr float kStuckSeconds = 8.0f;    // no progress for this long on the way: give up
 constexpr float kCalmSeconds = 1.0f;     // the way out of a hiding place safe this long: leave it
+constexpr float kPatience = 45.0f;       // seconds without using anything before it goes whatever the risk
 constexpr float kFacedDegrees = 4.0f;    // close enough to facing a point to walk or use it
 constexpr float kKeepAway = 4.5f;        // a way to a hiding place this near a hunting enemy is cut off
 constexpr float kDetour = 40.0f;         // metres a way an enemy may see counts extra when choosing a goal
@@ -465,6 +466,7 @@ void Bot::Think(engine::World& world) {
     if (watch_.Changed(world)) {
         StartScene(world.scene());
         sceneFrame_ = world.time().frameCount;
+        lastUse_ = world.time().gameTime;
     }
     // A scene without the kit's player is a menu: the bot finds its way into the level through it.
     if (!kit::Player::Instance()) {
@@ -760,6 +762,7 @@ void Bot::PlayObjectives(engine::World& world) {
     kit::InteractionManager* hands = kit::InteractionManager::Instance();
     if (hands && hands->interactableInReach() == target) {
         PressOnce(world, "Interact");
+        lastUse_ = world.time().gameTime;
         say_("bot: used " + goal_->what);
         goal_.reset();
     } else if (world.time().gameTime - useSince_ > kUseSeconds) {
@@ -767,13 +770,15 @@ void Bot::PlayObjectives(engine::World& world) {
     }
 }
 
-// The way to the goal is checked against what the enemies will see: when an enemy may see the bot on it, the
-// bot takes another goal whose way is safe, else waits where it stands if that is safe, else hides.
+// The way to the goal is checked against where the enemies will walk: when one will come near the bot on it,
+// the bot takes another goal whose way is safe, else waits where it stands if that is safe, else hides.
 void Bot::LookOut(engine::World& world) {
     lookout_.Watch(index_.AllEnemies());
     const bool wasWaiting = waiting_;
     waiting_ = false;
-    if (SafeWayTo(world, *goal_) || SwitchGoal(world) || outcome_ != BotOutcome::Running) {
+    // Long without using anything, the bot stops waiting for a way no enemy comes near, and just goes.
+    const bool bold = world.time().gameTime - lastUse_ > kPatience;
+    if (bold || SafeWayTo(world, *goal_) || SwitchGoal(world) || outcome_ != BotOutcome::Running) {
         return;
     }
     const glm::vec3 here = kit::Player::Instance()->node().position();

@@ -197,6 +197,7 @@ private:
     double calmSince_ = 0;
     engine::Ref<engine::Node> hideSpot_;
     double useSince_ = 0;
+    double lastUse_ = 0;  // when it last used a goal
     glm::vec3 lastPosition_{0};
     double stuckSince_ = 0;
 };
