@@ -76,6 +76,8 @@ private:
     // What the crowd knows of the agent; null while it is disabled.
     const NavAgentSlot* slot() const;
 
+    // What was asked of the agent, kept while it is disabled; the crowd reads it through destination() and
+    // isStopped().
     glm::vec3 destination_{0};
     bool isStopped_ = false;
     int slotId_ = -1;  // its slot in the scene's crowd, from OnEnable to OnDisable
