@@ -921,7 +921,8 @@ void Bot::WalkTo(engine::World& world, glm::vec3 target, float stopDistance) {
     // The stick pushed toward the corner, as a thumb does, so that the bot walks straight at it while it
     // still turns toward it.
     const glm::vec2 move{std::sin(glm::radians(turn)), std::cos(glm::radians(turn))};
-    touch::SetStick(world, touch::Stick::Move, move);
+    // Held longer still, it steps back a frame and comes at the corner again from there.
+    touch::SetStick(world, touch::Stick::Move, heldFrames_ > 2 * kHeldFrames ? -move : move);
     pushing_ = true;
 }
 
