@@ -70,4 +70,7 @@ private:
 template <>
 struct engine::FieldCodec<Mindrel::ObjectFinderSlot, void> {
     static void Read(const engine::FieldReader& reader, Mindrel::ObjectFinderSlot& out);
+    static engine::FieldShape Shape() {
+        return engine::FieldCodec<Mindrel::TaggedObjectFinderPtr, void>::Shape();
+    }
 };

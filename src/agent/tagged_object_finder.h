@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/field_codec_fwd.h"
+#include "engine/field_shape.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -72,4 +73,7 @@ void RegisterTaggedObjectFinderTypes();
 template <>
 struct engine::FieldCodec<Mindrel::TaggedObjectFinderPtr, void> {
     static void Read(const engine::FieldReader& reader, Mindrel::TaggedObjectFinderPtr& out);
+    static engine::FieldShape Shape() {
+        return engine::FieldShape(engine::FieldShape::Kind::Record, typeid(Mindrel::TaggedObjectFinder));
+    }
 };

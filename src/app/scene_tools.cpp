@@ -102,8 +102,8 @@ std::string Describe(const FieldShape& shape) {
             const TypeInfo* target = engine::Types().Find(shape.type);
             return "reference to a " + (target ? target->fullName() : std::string("component"));
         }
-        case Kind::Prefab:
-            return "prefab file";
+        case Kind::File:
+            return std::string(shape.file) + " file";
         case Kind::Record: {
             const TypeInfo* record = engine::Types().Find(shape.type);
             return (record ? record->fullName() : std::string("unregistered")) + " record";
@@ -194,7 +194,7 @@ Json ShapeSchema(const FieldShape& shape) {
         case Kind::Rotation:
             return Numbers(3);
         case Kind::Reference:
-        case Kind::Prefab:
+        case Kind::File:
             return {{"type", Json::array({"string", "null"})}};
         case Kind::Record:
             if (const TypeInfo* record = engine::Types().Find(shape.type); record && record->isRecord()) {

@@ -24,12 +24,16 @@
 namespace engine {
 
 // By default a value is a record read with its registered fields, when its reader is the record reader;
-// a type with a reader of its own has a form of its own.
+// a type with a reader of its own says its shape beside that reader (a static Shape()), or has a form of
+// its own.
 template <class T, class = void>
 struct FieldForm {
     static constexpr bool kRecord = requires { FieldCodec<T, void>::kReadsRecord; };
 
     static FieldShape Shape() {
+        if constexpr (requires { FieldCodec<T, void>::Shape(); }) {
+            return FieldCodec<T, void>::Shape();
+        }
         return kRecord ? FieldShape(FieldShape::Kind::Record, typeid(T)) : FieldShape();
     }
     static nlohmann::json Write(const T& value) {
@@ -116,11 +120,7 @@ struct FieldForm<glm::quat> {
 };
 template <class T>
 struct FieldForm<std::vector<T>> {
-    static FieldShape Shape() {
-        FieldShape shape(FieldShape::Kind::List);
-        shape.element = std::make_shared<FieldShape>(FieldForm<T>::Shape());
-        return shape;
-    }
+    static FieldShape Shape() { return FieldShape::ListOf(FieldForm<T>::Shape()); }
     static nlohmann::json Write(const std::vector<T>& values) {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& value : values) {
@@ -134,7 +134,7 @@ struct FieldForm<std::vector<T>> {
 };
 template <>
 struct FieldForm<Prefab> {
-    static FieldShape Shape() { return FieldShape(FieldShape::Kind::Prefab); }
+    static FieldShape Shape() { return FieldShape::File("prefab"); }
     static nlohmann::json Write(const Prefab& value) {
         return value.empty() ? nlohmann::json(nullptr) : nlohmann::json(value.path);
     }

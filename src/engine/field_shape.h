@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <typeindex>
+#include <utility>
 
 namespace engine {
 
@@ -19,7 +20,7 @@ struct FieldShape {
         Vector,       // `size` numbers
         Rotation,     // Euler angles in degrees
         Reference,    // an object id naming a thing of `type`: an object, a node or a component
-        Prefab,       // a scene fragment's file under the data folder
+        File,         // a file under the data folder, holding what `file` names ("prefab", "WAV sound")
         Record,       // an object with the fields registered for `type`
         List,         // an array of `element`
     };
@@ -27,11 +28,23 @@ struct FieldShape {
     explicit FieldShape(Kind kind = Kind::Other, std::type_index type = typeid(void))
         : kind(kind), type(type) {}
 
+    static FieldShape File(const char* holding) {
+        FieldShape shape(Kind::File);
+        shape.file = holding;
+        return shape;
+    }
+    static FieldShape ListOf(FieldShape element) {
+        FieldShape shape(Kind::List);
+        shape.element = std::make_shared<FieldShape>(std::move(element));
+        return shape;
+    }
+
     Kind kind;
     std::type_index type;
     std::int64_t minimum = 0;
     std::uint64_t maximum = 0;
     int size = 0;
+    const char* file = "";
     std::shared_ptr<const FieldShape> element;
 };
 

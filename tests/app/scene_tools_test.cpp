@@ -201,6 +201,10 @@ TEST_F(SceneToolsTest, TheSchemaAcceptsTheShippedScenesAndRefusesWhatTheLoaderRe
              R"({"objects": [{"position": [1, 2]}]})",
              R"({"objects": [{"layer": 32}]})",
              R"({"objects": [], "gravity": 1})",
+             R"({"objects": [{"components": [{"type": "Mindrel.Mindrels", "objectFinder": {"tag": "x"}}]}]})",
+             R"({"objects": [{"components": [{"type": "Button", "onClick": [{"operation": 1}]}]}]})",
+             R"({"objects": [{"components": [{"type": "Button", "onClick": {"type": "Application"}}]}]})",
+             R"({"objects": [{"components": [{"type": "kit.InventoryItem", "pickUpSound": 3}]}]})",
          }) {
         const auto bad = data.Write("bad.json", refused);
         EXPECT_EQ(Validate(schema, {bad.string()})->code, 1) << refused;

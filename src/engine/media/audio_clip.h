@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/field_codec_fwd.h"
+#include "engine/field_shape.h"
 #include "engine/status.h"
 
 namespace engine {
@@ -51,6 +52,7 @@ private:
 template <>
 struct FieldCodec<AudioClipPtr, void> {
     static void Read(const FieldReader& reader, AudioClipPtr& out);
+    static FieldShape Shape() { return FieldShape::File("WAV sound"); }
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/field_codec_fwd.h"
+#include "engine/field_shape.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -63,10 +64,12 @@ struct FieldCodec<CallArgument, void> {
 template <>
 struct FieldCodec<BoundCall, void> {
     static void Read(const FieldReader& reader, BoundCall& out);
+    static FieldShape Shape() { return FieldShape(FieldShape::Kind::Record, typeid(BoundCall)); }
 };
 template <>
 struct FieldCodec<WidgetEvent, void> {
     static void Read(const FieldReader& reader, WidgetEvent& out);
+    static FieldShape Shape() { return FieldShape::ListOf(FieldCodec<BoundCall, void>::Shape()); }
 };
 
 void RegisterWidgetEventTypes();

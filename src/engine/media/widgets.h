@@ -10,6 +10,7 @@
 
 #include "engine/component.h"
 #include "engine/field_codec_fwd.h"
+#include "engine/field_shape.h"
 #include "engine/media/widget_event.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ struct Sprite {
 template <>
 struct FieldCodec<Sprite, void> {
     static void Read(const FieldReader& reader, Sprite& out);
+    static FieldShape Shape() { return FieldShape::File("PNG picture"); }
 };
 
 // In pixels, from the bottom-left corner.
