@@ -81,6 +81,17 @@ void FollowStateSwitches(engine::World& world, std::ostream& out) {
     }
 }
 
+// The file preferences are kept in; empty: in memory only. A run the bot plays is a simulation: unless it
+// is given a file, it neither reads nor changes the player's own preferences, so a seed tells the same story
+// on every machine.
+std::filesystem::path PreferencesFile(const Options& options) {
+    if (!options.preferences.empty()) {
+        return options.preferences;
+    }
+    const bool botPlays = options.headless || options.botGiven;
+    return botPlays ? std::filesystem::path() : engine::Preferences::DefaultFile();
+}
+
 }  // namespace
 
 bool PrepareWorld(const Options& options, engine::World& world, std::ostream& out, std::ostream& errors) {
@@ -88,10 +99,10 @@ bool PrepareWorld(const Options& options, engine::World& world, std::ostream& ou
     world.log().SetSink([&out](const engine::LogLine& line) {
         out << Stamp(line.gameTime) << ' ' << engine::LogLevelName(line.level) << ": " << line.text << '\n';
     });
-    const std::filesystem::path preferences = options.preferences.empty()
-                                                  ? engine::Preferences::DefaultFile()
-                                                  : std::filesystem::path(options.preferences);
-    if (const engine::Status opened = world.preferences().Open(preferences, world.log()); !opened.ok()) {
+    const std::filesystem::path preferences = PreferencesFile(options);
+    const engine::Status opened =
+        preferences.empty() ? engine::Status::Ok() : world.preferences().Open(preferences, world.log());
+    if (!opened.ok()) {
         errors << "hideout: " << engine::PrintableText(opened.message()) << '\n';
         return false;
     }

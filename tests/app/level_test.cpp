@@ -1,5 +1,7 @@
 // The shipped scenes and the bot that plays them: both scenes load cleanly, broken copies never crash, and
 // bot runs end with a clear outcome and repeat exactly for a seed.
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -210,6 +212,30 @@ TEST(LevelRunTest, TheBotGetsThroughTheMenuIntoTheLevel) {
     EXPECT_LT(declined, start);
     EXPECT_LT(start, level);
     EXPECT_NE(run.out.find("bot: used", level), std::string::npos) << run.out;
+}
+
+// A run the bot plays is a simulation: the player's own preferences file is neither read (the consent it
+// holds would hide the popup) nor written (with the bot's answer).
+TEST(LevelRunTest, TheBotLeavesThePlayersOwnPreferencesAlone) {
+    const testing_support::TempFolder config;
+    std::filesystem::create_directories(config.path() / "hideout");
+    const std::filesystem::path own = config.path() / "hideout" / "preferences.json";
+    const std::string granted = R"({"CcpaConsent": 1, "UserConsent": 1})";
+    std::ofstream(own) << granted;
+    const char* const saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string previous = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    app::Options options;
+    options.headless = true;
+    options.dataFolder = "data";
+    options.seconds = 10;
+    hideout::ResetAllStatics();
+    std::ostringstream out, errors;
+    const int code = app::RunHeadless(options, out, errors);
+    saved ? setenv("XDG_CONFIG_HOME", previous.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(code, 0) << errors.str();
+    EXPECT_NE(out.str().find("bot: consent declined"), std::string::npos) << out.str();
+    EXPECT_EQ(ReadFile(own.string()), granted);
 }
 
 TEST(LevelRunTest, TheBotGivesUpWithAClearLineWhenANotebookCannotBeReached) {
