@@ -878,27 +878,9 @@ void Bot::WalkTo(engine::World& world, glm::vec3 target, float stopDistance) {
     const bool held = pushing_ && FlatDistance(here, lastStep_) < kHeldStep;
     lastStep_ = here;
     if (held || now >= nextPlan_ || glm::distance(target, pathTarget_) > 0.1f) {
-        pathTarget_ = target;
-        nextPlan_ = now + kPlanEvery;
-        if (!world.scene().navigation().CalculatePath(here, target, engine::kAllAreas, path_)) {
-            path_.Clear();
-        }
-        // The plan starts at the nearest point of the mesh, which is not where the bot stands when it stands
-        // closer to a wall than an enemy could: that point comes first, or the bot would cut across the
-        // corner of a doorway.
-        const bool offTheMesh = !path_.corners.empty() && FlatDistance(here, path_.corners[0]) > kOffTheMesh;
-        nextCorner_ = offTheMesh || held ? 0 : 1;
+        Plan(world, here, target, held);
     }
-    if (FlatDistance(here, lastPosition_) > 0.5f) {
-        lastPosition_ = here;
-        stuckSince_ = now;
-    } else if (now - stuckSince_ > kStuckSeconds) {
-        char at[48];
-        std::snprintf(at, sizeof at, " at (%.1f, %.1f)", here.x, here.z);
-        GiveUp("stuck" + std::string(at) + " on the way to " +
-               (goal_       ? goal_->what
-                : hideSpot_ ? hideSpot_->object().name()
-                            : std::string("the next goal")));
+    if (GivesUpStuck(here, now)) {
         return;
     }
     // The bot heads for the next corner of the plan, passing each in turn, never back to one behind it.
@@ -924,6 +906,38 @@ void Bot::WalkTo(engine::World& world, glm::vec3 target, float stopDistance) {
     // Held longer still, it steps back a frame and comes at the corner again from there.
     touch::SetStick(world, touch::Stick::Move, heldFrames_ > 2 * kHeldFrames ? -move : move);
     pushing_ = true;
+}
+
+// A plan from `here`. It starts at the nearest point of the mesh, which is not where the bot stands when it
+// stands closer to a wall than an enemy could: that point comes first, or the bot would cut across the corner
+// of a doorway.
+void Bot::Plan(engine::World& world, glm::vec3 here, glm::vec3 target, bool held) {
+    pathTarget_ = target;
+    nextPlan_ = world.time().gameTime + kPlanEvery;
+    if (!world.scene().navigation().CalculatePath(here, target, engine::kAllAreas, path_)) {
+        path_.Clear();
+    }
+    const bool offTheMesh = !path_.corners.empty() && FlatDistance(here, path_.corners[0]) > kOffTheMesh;
+    nextCorner_ = offTheMesh || held ? 0 : 1;
+}
+
+// Gives up, with where and on the way to what, once the bot has stayed within half a metre too long.
+bool Bot::GivesUpStuck(glm::vec3 here, double now) {
+    if (FlatDistance(here, lastPosition_) > 0.5f) {
+        lastPosition_ = here;
+        stuckSince_ = now;
+        return false;
+    }
+    if (now - stuckSince_ <= kStuckSeconds) {
+        return false;
+    }
+    char at[48];
+    std::snprintf(at, sizeof at, " at (%.1f, %.1f)", here.x, here.z);
+    GiveUp("stuck" + std::string(at) + " on the way to " +
+           (goal_       ? goal_->what
+            : hideSpot_ ? hideSpot_->object().name()
+                        : std::string("the next goal")));
+    return true;
 }
 
 void Bot::FaceTowards(engine::World& world, glm::vec3 point, bool pitchToo) {

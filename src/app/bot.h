@@ -163,6 +163,8 @@ private:
     void AnswerBoard();
     void PickNextGoal(engine::World& world);
     void WalkTo(engine::World& world, glm::vec3 target, float stopDistance);
+    void Plan(engine::World& world, glm::vec3 here, glm::vec3 target, bool held);
+    bool GivesUpStuck(glm::vec3 here, double now);
     void FaceTowards(engine::World& world, glm::vec3 point, bool pitchToo);
     void PressOnce(engine::World& world, std::string_view button);
     void SetRunning(engine::World& world, bool run);
