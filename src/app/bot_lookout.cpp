@@ -53,40 +53,9 @@ bool WithinView(glm::vec3 eyeForward, glm::vec3 toPlayer, float halfView) {
     return glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f))) < halfView;
 }
 
-// The patrol point the patrol walks to after `target`: the neighbour of `target` in the route that is not the
-// one it comes from (back at either end of the route).
-const engine::Node* PointAfter(const Mindrel::PatrolState& patrol, const engine::Node& target,
-                               glm::vec3 from) {
-    if (!patrol.patrolPointsGroup) {
-        return nullptr;
-    }
-    std::vector<const engine::Node*> route;
-    for (const engine::Node* point : patrol.patrolPointsGroup->children()) {
-        if (point->object().activeInHierarchy()) {
-            route.push_back(point);
-        }
-    }
-    std::sort(route.begin(), route.end(), [](const auto* a, const auto* b) { return a->name() < b->name(); });
-    const auto at = std::find(route.begin(), route.end(), &target);
-    if (at == route.end() || route.size() < 2) {
-        return nullptr;
-    }
-    const size_t index = static_cast<size_t>(at - route.begin());
-    const engine::Node* before = route[(index + route.size() - 1) % route.size()];
-    const engine::Node* after = route[(index + 1) % route.size()];
-    if (patrol.patrolMode == Mindrel::PatrolMode::PingPong && (index == 0 || index + 1 == route.size())) {
-        return index == 0 ? after : before;
-    }
-    return engine::SquaredDistance(before->position(), from) <
-                   engine::SquaredDistance(after->position(), from)
-               ? after
-               : before;
-}
-
 // A patrolling enemy's way goes on past the point it walks to, to the point after it.
 void WalkOn(const engine::NavMeshAgent& agent, const Mindrel::PatrolState& patrol, engine::NavMeshPath& way) {
-    const engine::Node* target = patrol.GetCurrentPatrolTarget();
-    const engine::Node* next = target ? PointAfter(patrol, *target, way.corners.front()) : nullptr;
+    const engine::Node* next = patrol.GetFollowingPatrolTarget();
     engine::NavMeshPath onward;
     if (!next || !agent.scene().navigation().CalculatePath(way.corners.back(), next->position(),
                                                            engine::kAllAreas, onward)) {

@@ -149,40 +149,49 @@ bool PatrolState::CheckIfWithinThreshold(glm::vec3 currentPosition, glm::vec3 de
            squareDistance < engine::SquaredDistance(currentPosition + lookAhead, destination);
 }
 
+// The point after `index`, walking in `direction`, by the non-random modes; `direction` turns at an end of
+// a ping-pong patrol.
+int PatrolState::StepPast(int index, int& direction) const {
+    const int count = pointCount();
+    const int next = index + direction;
+    switch (patrolMode) {
+        case PatrolMode::Once:
+        case PatrolMode::Random:
+            return next;
+        case PatrolMode::Loop:
+            return next % count;
+        case PatrolMode::PingPong:
+            if (direction == 1 && next == count) {
+                direction = -1;
+                return count - 1;
+            }
+            if (next <= 0) {
+                // Below 0 only with a single point walked backwards: it turns round instead of leaving the
+                // list.
+                direction = 1;
+                return 0;
+            }
+            return next;
+    }
+    return next;
+}
+
 void PatrolState::GetNextPatrolPoint() {
     const int reached = currentPatrolPoint;
     const int count = pointCount();
-    const int next = currentPatrolPoint + patrolDirection;
-    currentPatrolPoint = next;
     if (count == 0) {
         currentPatrolPoint = 0;
         return;
     }
-    switch (patrolMode) {
-        case PatrolMode::Once:
-            break;
-        case PatrolMode::Loop:
-            currentPatrolPoint = next % count;
-            break;
-        case PatrolMode::PingPong:
-            if (patrolDirection == 1 && next == count) {
-                currentPatrolPoint = count - 1;
-                patrolDirection = -1;
-            } else if (next <= 0) {
-                // Below 0 only with a single point walked backwards: it turns round instead of leaving the
-                // list.
-                currentPatrolPoint = 0;
-                patrolDirection = 1;
-            }
-            break;
-        case PatrolMode::Random:
-            currentPatrolPoint = 0;
-            if (count >= 2) {
-                do {
-                    currentPatrolPoint = random().Range(0, count);
-                } while (currentPatrolPoint == reached);
-            }
-            break;
+    if (patrolMode != PatrolMode::Random) {
+        currentPatrolPoint = StepPast(currentPatrolPoint, patrolDirection);
+        return;
+    }
+    currentPatrolPoint = 0;
+    if (count >= 2) {
+        do {
+            currentPatrolPoint = random().Range(0, count);
+        } while (currentPatrolPoint == reached);
     }
 }
 
@@ -223,6 +232,18 @@ void PatrolState::ResetPatrol() {
     currentPatrolPoint = -1;
     patrolDirection = 1;
     GetNextPatrolPoint();
+}
+
+engine::Node* PatrolState::GetFollowingPatrolTarget() const {
+    if (patrolMode == PatrolMode::Random || !GetCurrentPatrolTarget()) {
+        return nullptr;
+    }
+    int direction = patrolDirection;
+    int following = StepPast(currentPatrolPoint, direction);
+    if (following == currentPatrolPoint) {
+        following = StepPast(following, direction);  // a ping-pong patrol turns at its end on the spot
+    }
+    return following >= 0 && following < pointCount() ? patrolPoints[following].get() : nullptr;
 }
 
 engine::Node* PatrolState::GetCurrentPatrolTarget() const {

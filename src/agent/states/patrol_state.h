@@ -53,6 +53,9 @@ public:
     void ResetPatrol();
     // The point walked to; null when the index is outside the list (or the point was destroyed).
     engine::Node* GetCurrentPatrolTarget() const;
+    // The point walked to after that one, as far as it is known: null in the Random mode (drawn when the
+    // current point is reached), past the end of a Once patrol, or without a current point.
+    engine::Node* GetFollowingPatrolTarget() const;
 
 protected:
     virtual float GetSquarePointDistanceThreshold(float threshold) const;
@@ -71,6 +74,7 @@ private:
     void EnsurePatrolPoints(Mindrels& fsm);
     void ChooseResumePoint(Mindrels& fsm);
     int NearestPoint(glm::vec3 position) const;
+    int StepPast(int index, int& direction) const;
     int pointCount() const { return static_cast<int>(patrolPoints.size()); }
 
     engine::Ref<engine::Node> rotationHelper;

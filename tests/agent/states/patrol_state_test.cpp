@@ -91,6 +91,30 @@ TEST_P(PatrolOrder, WalksThePointsOverTheMeshInItsMode) {
     EXPECT_EQ(brain->currentState() == &ended, once);
 }
 
+// Before it reaches a point, the patrol tells which one it walks to after it: the one it then walks to.
+TEST_P(PatrolOrder, TellsThePointItWalksToAfterTheCurrentOne) {
+    AddFloor({0, 0, 0}, {24, 1, 24});
+    Bake();
+    engine::Node& group = AddGroup({{"P2", {0, 0, 6}}, {"P10", {5, 0, 0}}, {"P1", {-5, 0, 0}}});
+    PatrolState& patrol = MakePatroller({-5, 0, -3}, true, &group);
+    patrol.continuePatrolMode = ContinuePatrolMode::Reset;
+    patrol.patrolMode = GetParam().mode;
+    patrol.movementSpeed = 6;
+    patrol.patrolEndedState = AddState("Ended");
+    Enter(patrol);
+
+    Names told;
+    for (const std::string& point : GetParam().expected) {
+        ASSERT_EQ(Target(patrol), point);
+        const engine::Node* following = patrol.GetFollowingPatrolTarget();
+        told.push_back(following ? following->name() : "");
+        Walk(patrol, 2);
+    }
+    Names walkedNext(GetParam().expected.begin() + 1, GetParam().expected.end());
+    walkedNext.push_back(GetParam().mode == PatrolMode::Once ? "" : told.back());  // the last is not walked
+    EXPECT_EQ(told, walkedNext);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, PatrolOrder,
     ::testing::Values(OrderCase{"Loop", PatrolMode::Loop, {"P1", "P10", "P2", "P1", "P10", "P2", "P1"}},
