@@ -114,8 +114,7 @@ TEST_F(HostileInputTest, PathsLeavingTheDataFolderAndNumbersBeyondTheirTypeAreSc
         {"clip from an absolute path", R"({"objects": [{"components": [{"type": "AudioSource",
              "clip": "/dev/zero"}]}]})",
          "/objects/0/components/0/clip: \"/dev/zero\" is an absolute path; file names are relative to the "
-         "data "
-         "folder"},
+         "data folder"},
         {"sprite from outside the folder", R"({"objects": [{"components": [{"type": "Image",
              "sprite": "../../secret.png"}]}]})",
          "/objects/0/components/0/sprite: \"../../secret.png\" is a path that leaves the data folder"},
