@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/world.h"
 
 namespace ads {
@@ -29,6 +31,14 @@ std::optional<bool> StoredAnswer(const engine::Preferences& preferences, const c
 
 const char* KindName(AdvertKind kind) {
     return kind == AdvertKind::Interstitial ? "interstitial" : "rewarded video";
+}
+
+// What a stored entry holds, written as the preferences file has it.
+std::string Described(const engine::Preferences::Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return "the text " + nlohmann::json(*text).dump();
+    }
+    return std::visit([](const auto& number) { return nlohmann::json(number).dump(); }, value);
 }
 
 Consent StoredConsent(const engine::Preferences& preferences) {
@@ -196,8 +206,20 @@ void Mediation::StoreConsent(engine::World& world, const char* key, bool granted
     }
 }
 
-bool Mediation::UserConsentWasSet(engine::World& world) const {
-    return world.preferences().HasKey(kUserConsent);
+bool Mediation::UserConsentWasSet(engine::World& world) {
+    // The preferences file is outside input: anything but a stored answer means the question was never
+    // answered, or the networks would be left with no consent for good.
+    if (StoredAnswer(world.preferences(), kUserConsent)) {
+        return true;
+    }
+    const engine::Preferences::Value* found = world.preferences().Find(kUserConsent);
+    if (found && !invalidConsentReported_) {
+        invalidConsentReported_ = true;
+        world.log().Warning(std::string("Advertising: the stored \"") + kUserConsent + "\" is " +
+                            Described(*found) +
+                            ", neither 1 (granted) nor 2 (refused); the player is asked again");
+    }
+    return false;
 }
 
 void Mediation::ErrorOnce(engine::World& world, std::string& last, const std::string& message) {

@@ -39,7 +39,9 @@ public:
     // never answered. Once initialised, the network gets a new answer at once.
     void SetUserConsent(engine::World& world, bool granted);
     void SetCcpaConsent(engine::World& world, bool granted);
-    bool UserConsentWasSet(engine::World& world) const;
+    // True only for a stored 1 or 2. Any other stored value counts as never answered, with one warning that
+    // says what was found; the next answer replaces it.
+    bool UserConsentWasSet(engine::World& world);
     // The consent the network was last given.
     const Consent& networkConsent() const { return network_.consent(); }
 
@@ -92,6 +94,7 @@ private:
     std::weak_ptr<const int> attachment_;
     std::string lastRefusal_;
     std::string lastSaveFault_;
+    bool invalidConsentReported_ = false;
 };
 
 }  // namespace ads

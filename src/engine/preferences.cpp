@@ -164,6 +164,11 @@ void Preferences::RefuseWrites(std::string reason, Log& log) {
     writeRefusal_ = std::move(reason);
 }
 
+const Preferences::Value* Preferences::Find(const std::string& key) const {
+    const auto found = entries_.find(key);
+    return found == entries_.end() ? nullptr : &found->second;
+}
+
 int Preferences::GetInt(const std::string& key, int fallback) const {
     const auto found = entries_.find(key);
     const int* value = found == entries_.end() ? nullptr : std::get_if<int>(&found->second);

@@ -29,6 +29,8 @@ public:
     float GetFloat(const std::string& key, float fallback = 0) const;
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
     bool HasKey(const std::string& key) const { return entries_.contains(key); }
+    // The entry as stored, whatever its type; null when there is none.
+    const Value* Find(const std::string& key) const;
 
     // Each change is written through at once.
     Status SetInt(const std::string& key, int value) { return Set(key, value); }

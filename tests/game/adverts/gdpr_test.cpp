@@ -121,6 +121,54 @@ TEST_F(GdprTest, ACorruptPreferencesFileCostsTheAnswerOnceOnly) {
     EXPECT_EQ(setAside, 1) << "the corrupt file is kept, not overwritten";
 }
 
+// The preferences file is outside input: only a stored 1 or 2 is an answer. Anything else asks again, says
+// once what it found, and the new answer replaces it.
+struct StoredConsentCase {
+    const char* name;
+    const char* stored;  // the "UserConsent" entry as written in the file
+    const char* found;   // how the warning names it; empty: a valid answer, nothing to say
+};
+
+class StoredConsentTest : public GdprTest, public testing::WithParamInterface<StoredConsentCase> {};
+
+TEST_P(StoredConsentTest, OnlyAGrantedOrRefusedAnswerSkipsTheQuestion) {
+    const StoredConsentCase& c = GetParam();
+    const bool valid = std::string(c.found).empty();
+    data.Write("preferences.json", std::string(R"({"CcpaConsent": 1, "UserConsent": )") + c.stored + "}");
+    Launch();
+    EXPECT_EQ(PopupShown(), !valid);
+    EXPECT_EQ(world->log().Count(engine::LogLevel::Warning), valid ? 0u : 1u);
+    if (!valid) {
+        const std::string warning = std::string(R"(Advertising: the stored "UserConsent" is )") + c.found +
+                                    ", neither 1 (granted) nor 2 (refused); the player is asked again";
+        EXPECT_TRUE(world->log().Contains(engine::LogLevel::Warning, warning)) << warning;
+        EXPECT_EQ(ads::Mediation::Get().networkConsent().user, std::nullopt) << "no answer to hand on";
+    }
+
+    ASSERT_TRUE(world->LoadScene(scene).ok());
+    world->Step(0.25f);
+    gdpr = world->scene().FindObjectOfType<MorvGdpr>();
+    popup = gdpr->GdprPopup;
+    EXPECT_EQ(PopupShown(), !valid) << "asked at every start until answered";
+    EXPECT_EQ(world->log().Count(engine::LogLevel::Warning), valid ? 0u : 1u) << "said once only";
+
+    gdpr->DenyConsent();
+    Launch();
+    EXPECT_FALSE(PopupShown());
+    EXPECT_EQ(Stored("UserConsent"), 2) << "the new answer overwrites what was found";
+    EXPECT_EQ(world->log().Count(engine::LogLevel::Warning), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredValues, StoredConsentTest,
+    testing::Values(StoredConsentCase{"Granted", "1", ""}, StoredConsentCase{"Refused", "2", ""},
+                    StoredConsentCase{"Zero", "0", "0"}, StoredConsentCase{"Three", "3", "3"},
+                    StoredConsentCase{"Negative", "-1", "-1"}, StoredConsentCase{"Real", "1.5", "1.5"},
+                    StoredConsentCase{"WholeReal", "1.0", "1.0"},
+                    StoredConsentCase{"Text", R"("yes")", R"(the text "yes")"},
+                    StoredConsentCase{"Quote", R"("a\"b")", R"(the text "a\"b")"}),
+    [](const testing::TestParamInfo<StoredConsentCase>& info) { return info.param.name; });
+
 TEST_F(GdprTest, WakingInitialisesThePackage) {
     world = std::make_unique<engine::World>();
     world->SetDataFolder(data.path());
