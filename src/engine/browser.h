@@ -1,4 +1,5 @@
-// Opens web addresses in the system browser: http and https only, started without a shell.
+// Opens web addresses in the system browser: http and https only, started without a shell and handed to
+// the system, so no finished browser process is left waiting on the game.
 #pragma once
 
 #include <string>

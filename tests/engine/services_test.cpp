@@ -1,7 +1,15 @@
 // Preferences that survive crashes and corrupt files, and the browser that opens only web addresses.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +171,84 @@ TEST(BrowserTest, OnlyWebAddressesAreOpened) {
     EXPECT_TRUE(browser.Open("https://example.com/privacy", log).ok());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Open address: https://example.com/privacy"));
     EXPECT_EQ(browser.lastOpened(), "https://example.com/privacy");
+}
+
+// The processes whose parent is this one, running or finished and not yet reaped.
+std::vector<int> OurChildren() {
+    std::vector<int> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        int parent = 0;
+        if (fields >> state >> parent && parent == getpid()) {
+            children.push_back(std::stoi(entry.path().filename().string()));
+        }
+    }
+    return children;
+}
+
+// A stand-in xdg-open first on PATH, for the length of a test: it writes its arguments to a file and ends.
+class SystemBrowserTest : public testing::Test {
+protected:
+    SystemBrowserTest() : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        const auto program = folder.Write("xdg-open",
+                                          "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.partial\"\n"
+                                          "/bin/mv \"$0.partial\" \"$0.arguments\"\n");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        setenv("PATH", folder.path().c_str(), 1);
+        browser.SetMode(engine::Browser::Mode::System);
+    }
+    ~SystemBrowserTest() override { setenv("PATH", oldPath_.c_str(), 1); }
+
+    // What the stand-in was given, once it has written it (it runs on its own; not a measure of speed).
+    std::string ArgumentsGiven() const {
+        const auto file = folder.path() / "xdg-open.arguments";
+        for (int tries = 0; tries < 1000 && !std::filesystem::exists(file); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    TempFolder folder;
+    engine::Browser browser;
+    engine::Log log;
+
+private:
+    std::string oldPath_;
+};
+
+TEST_F(SystemBrowserTest, TheAddressIsOneArgumentAndNoChildIsLeftBehind) {
+    const std::vector<int> before = OurChildren();
+    const std::string address = "https://example.com/?q=$(touch${IFS}x);echo";
+    ASSERT_TRUE(browser.Open(address, log).ok());
+    EXPECT_EQ(OurChildren(), before) << "the browser belongs to the system, not to the game";
+    EXPECT_EQ(ArgumentsGiven(), "1\n" + address + "\n") << "passed whole, never to a shell";
+}
+
+TEST_F(SystemBrowserTest, AProgramThatCannotStartIsReported) {
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> cases[] = {
+        {"missing", [](const std::filesystem::path& program) { std::filesystem::remove(program); }},
+        {"not a program",
+         [](const std::filesystem::path& program) {
+             std::ofstream(program) << "neither a script nor a binary";
+         }},
+    };
+    for (const auto& [name, spoil] : cases) {
+        spoil(folder.path() / "xdg-open");
+        const std::vector<int> before = OurChildren();
+        log.Clear();
+        EXPECT_FALSE(browser.Open("https://example.com/privacy", log).ok()) << name;
+        EXPECT_TRUE(
+            log.Contains(engine::LogLevel::Error, "Cannot start xdg-open for https://example.com/privacy"))
+            << name;
+        EXPECT_EQ(OurChildren(), before) << name;
+    }
 }
 
 }  // namespace
