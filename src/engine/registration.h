@@ -209,6 +209,20 @@ struct FieldCodec<std::vector<T>> {
         }
     }
 };
+// A packed bool array cannot hand out element references, so each flag is read into a bool of its own.
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static void Read(const FieldReader& r, std::vector<bool>& out) {
+        ExpectType(r, r.value().is_array(), "an array");
+        out.assign(r.value().size(), false);
+        for (size_t i = 0; i < out.size(); ++i) {
+            LoadContext::PathScope scope(r.context(), std::to_string(i));
+            bool flag = false;
+            FieldCodec<bool>::Read(FieldReader(r.value()[i], r.context()), flag);
+            out[i] = flag;
+        }
+    }
+};
 template <>
 struct FieldCodec<Prefab> {
     static void Read(const FieldReader& r, Prefab& out);

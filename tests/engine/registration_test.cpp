@@ -2,6 +2,7 @@
 // named when the loader meets a field it hides.
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,11 @@ public:
 class Orphan : public Hidden {
 public:
     int own = 0;
+};
+
+class Switchboard : public engine::Component {
+public:
+    std::vector<bool> switches{true};
 };
 
 void RegisterMachine() {
@@ -98,6 +104,29 @@ TEST_F(RegistrationTest, ABaseRegisteredNowhereIsNamedWithTheUnknownField) {
               (data.path() / "scenes/test.json").string() +
                   ": /objects/0/components/0/secret: unknown field \"secret\" of Tests.Orphan (the base "
                   "class of Tests.Orphan is not registered)");
+}
+
+// Flags are read one by one (a packed bool array has no element references); a bad one is named by its index.
+TEST_F(RegistrationTest, AFlagArrayIsReadWholeOrRefusedAtTheBadFlag) {
+    engine::Register<Switchboard>("Tests.Switchboard").Field("switches", &Switchboard::switches);
+    const auto scene = [](const std::string& switches) {
+        return R"({"objects": [{"name": "S", "components": [{"type": "Tests.Switchboard", "switches": )" +
+               switches + "}]}]}";
+    };
+    ASSERT_TRUE(Load(scene("[false, true, false]")).ok());
+    EXPECT_EQ(world.scene().Find("S")->GetComponent<Switchboard>()->switches,
+              (std::vector<bool>{false, true, false}));
+    ASSERT_TRUE(Load(scene("[]")).ok());
+    EXPECT_EQ(world.scene().Find("S")->GetComponent<Switchboard>()->switches, std::vector<bool>{});
+
+    const std::string file = (data.path() / "scenes/test.json").string();
+    const std::pair<const char*, std::string> refused[] = {
+        {"[true, 1]", file + ": /objects/0/components/0/switches/1: expected a boolean, found an integer"},
+        {"true", file + ": /objects/0/components/0/switches: expected an array, found a boolean"},
+    };
+    for (const auto& [switches, message] : refused) {
+        EXPECT_EQ(Load(scene(switches)).message(), message) << switches;
+    }
 }
 
 }  // namespace

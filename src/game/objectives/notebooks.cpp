@@ -5,26 +5,6 @@
 #include "engine/registration.h"
 #include "game/props/props.h"
 
-namespace engine {
-
-// Lock flags: a JSON array of booleans. The generic array reader hands out element references, which a
-// packed bool array cannot give, so it is read here.
-template <>
-struct FieldCodec<std::vector<bool>, void> {
-    static void Read(const FieldReader& r, std::vector<bool>& out) {
-        ExpectType(r, r.value().is_array(), "an array");
-        out.assign(r.value().size(), false);
-        for (size_t i = 0; i < out.size(); ++i) {
-            LoadContext::PathScope scope(r.context(), std::to_string(i));
-            bool flag = false;
-            FieldCodec<bool>::Read(FieldReader(r.value()[i], r.context()), flag);
-            out[i] = flag;
-        }
-    }
-};
-
-}  // namespace engine
-
 namespace game {
 
 namespace {
