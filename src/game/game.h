@@ -2,7 +2,8 @@
 // adverts and consent; and the game's additions to the first-person kit.
 #pragma once
 
-#include "game/adverts/adverts.h"
+#include "game/adverts/morv_ads_controller.h"
+#include "game/adverts/morv_gdpr.h"
 #include "game/flow/enemy_catch.h"
 #include "game/flow/morv_menu_manager.h"
 #include "game/flow/settings.h"

@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
-#include "game/adverts/adverts.h"
+#include "game/adverts/morv_ads_controller.h"
+#include "game/adverts/morv_gdpr.h"
 #include "game/flow/enemy_catch.h"
 #include "game/flow/morv_menu_manager.h"
 #include "game/flow/settings.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
     RegisterEnemyCatchTypes();
     RegisterSettingsTypes();
     RegisterAdvertTypes();
+    RegisterConsentTypes();
     RegisterNotebookTypes();
     RegisterQuestionBoardTypes();
     RegisterTeleportTypes();

@@ -2,7 +2,6 @@
 
 #include "ads/mediation.h"
 #include "engine/registration.h"
-#include "game/adverts/adverts.h"
 #include "game/flow/flow_faults.h"
 #include "game/flow/morv_menu_manager.h"
 
@@ -156,13 +155,6 @@ void RegisterAdvertTypes() {
         .Operation("InterstitialClosed", &MorvAdsController::InterstitialClosed)
         .Operation("ShowRewardedVideoAds", &MorvAdsController::ShowRewardedVideoAds)
         .Operation("CompleteMethod", &MorvAdsController::CompleteMethod);
-    engine::Register<MorvGdpr>("game.MorvGdpr")
-        .Field("PrivacyUrl", &MorvGdpr::PrivacyUrl)
-        .Field("GdprPopup", &MorvGdpr::GdprPopup)
-        .Operation("OpenGDPR", &MorvGdpr::OpenGDPR)
-        .Operation("OpenUrl", &MorvGdpr::OpenUrl)
-        .Operation("AcceptConsent", &MorvGdpr::AcceptConsent)
-        .Operation("DenyConsent", &MorvGdpr::DenyConsent);
 }
 
 }  // namespace game

@@ -53,4 +53,8 @@ private:
     static engine::Ref<MorvAdsController> instance_;
 };
 
+void RegisterAdvertTypes();
+// The pacing counters, the last-advert time and IsFirstChance back to their initial values (tests).
+void ResetAdvertStatics();
+
 }  // namespace game

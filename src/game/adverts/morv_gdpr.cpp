@@ -1,6 +1,7 @@
 #include "game/adverts/morv_gdpr.h"
 
 #include "ads/mediation.h"
+#include "engine/registration.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "game/flow/flow_faults.h"
@@ -45,6 +46,16 @@ void MorvGdpr::ShowPopup(bool shown) {
     if (Has(*this, GdprPopup, "GdprPopup")) {
         GdprPopup->SetActive(shown);
     }
+}
+
+void RegisterConsentTypes() {
+    engine::Register<MorvGdpr>("game.MorvGdpr")
+        .Field("PrivacyUrl", &MorvGdpr::PrivacyUrl)
+        .Field("GdprPopup", &MorvGdpr::GdprPopup)
+        .Operation("OpenGDPR", &MorvGdpr::OpenGDPR)
+        .Operation("OpenUrl", &MorvGdpr::OpenUrl)
+        .Operation("AcceptConsent", &MorvGdpr::AcceptConsent)
+        .Operation("DenyConsent", &MorvGdpr::DenyConsent);
 }
 
 }  // namespace game

@@ -32,4 +32,6 @@ private:
     void ShowPopup(bool shown);
 };
 
+void RegisterConsentTypes();
+
 }  // namespace game

@@ -5,7 +5,7 @@
 
 #include "ads/mediation.h"
 #include "engine/engine.h"
-#include "game/adverts/adverts.h"
+#include "game/adverts/morv_ads_controller.h"
 #include "game/flow/morv_menu_manager.h"
 #include "support/test_world.h"
 
