@@ -83,11 +83,7 @@ bool InteractionManager::PickUp(Pickable& pickable) {
         return false;
     }
     engine::Node& node = pickable.node();
-    pickable.originParent_ = node.parent();
-    pickable.originPosition_ = node.position();
-    pickable.originRotation_ = node.rotation();
-    pickable.originLayer_ = pickable.object().layer();
-    pickable.inFlight_ = false;
+    pickable.RememberOrigin();
     pickable.object().SetLayer(kIgnoreRaycastLayer);
     node.SetParent(camera, true);
     node.SetLocalPosition({0, 0, holdDistance});
@@ -97,8 +93,7 @@ bool InteractionManager::PickUp(Pickable& pickable) {
 
 void InteractionManager::Release(Pickable& pickable) {
     SetExamining(false);
-    pickable.node().SetParent(pickable.originParent_.get(), true);
-    pickable.object().SetLayer(pickable.originLayer_);
+    pickable.RestoreOrigin();
     held_ = nullptr;
 }
 
@@ -109,7 +104,7 @@ void InteractionManager::PutDown(bool returnToOrigin) {
     }
     Release(*held);
     if (returnToOrigin) {
-        held->node().SetPositionAndRotation(held->originPosition_, held->originRotation_);
+        held->PlaceAtOrigin();
     } else {
         held->Launch(glm::vec3(0));
     }

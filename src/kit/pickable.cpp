@@ -28,6 +28,23 @@ void Pickable::Launch(glm::vec3 velocity) {
     inFlight_ = true;
 }
 
+void Pickable::RememberOrigin() {
+    originParent_ = node().parent();
+    originPosition_ = node().position();
+    originRotation_ = node().rotation();
+    originLayer_ = object().layer();
+    inFlight_ = false;
+}
+
+void Pickable::RestoreOrigin() {
+    node().SetParent(originParent_.get(), true);
+    object().SetLayer(originLayer_);
+}
+
+void Pickable::PlaceAtOrigin() {
+    node().SetPositionAndRotation(originPosition_, originRotation_);
+}
+
 void Pickable::Update() {
     if (!inFlight_) {
         return;

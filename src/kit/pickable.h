@@ -29,12 +29,16 @@ public:
     // Starts a flight from where it is now with `velocity`; it falls under gravity until it lands.
     void Launch(glm::vec3 velocity);
 
+    // As it is picked up: remembers its parent, placement and layer, and ends a flight in progress.
+    void RememberOrigin();
+    // Back under the remembered parent on the remembered layer, wherever it is now.
+    void RestoreOrigin();
+    // At the remembered position and rotation, for a put-down that returns it.
+    void PlaceAtOrigin();
+
     void Update() override;
 
 private:
-    friend class InteractionManager;
-
-    // Where it was before it was picked up, for a put-down that returns it.
     engine::Ref<engine::Node> originParent_;
     glm::vec3 originPosition_{0};
     glm::quat originRotation_{1, 0, 0, 0};

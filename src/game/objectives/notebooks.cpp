@@ -86,23 +86,16 @@ void MorvDoorUnlocker::Start() {
     MorvNoteBookManager::LocksUnlocked = IsAllLocksUnLocked();
 }
 
-// Reads the lock set's private flags from scene files.
-struct ObjectiveRegistration {
-    static void Register() {
-        engine::Register<MorvNoteBookManager>("game.MorvNoteBookManager")
-            .Field("NoteBookCounter", &MorvNoteBookManager::NoteBookCounter)
-            .Field("ExitDoor", &MorvNoteBookManager::ExitDoor)
-            .Operation("NoteBookFound", &MorvNoteBookManager::NoteBookFound);
-        // ParticleFX takes three arguments, more than a bound call can pass: it is called from code only.
-        engine::Register<MorvDoorUnlocker>("game.MorvDoorUnlocker")
-            .Field("DestroyFX", &MorvDoorUnlocker::DestroyFX)
-            .Field("IsUnLocked", &MorvDoorUnlocker::IsUnLocked)
-            .Operation("UnlockLock", &MorvDoorUnlocker::UnlockLock);
-    }
-};
-
 void RegisterNotebookTypes() {
-    ObjectiveRegistration::Register();
+    engine::Register<MorvNoteBookManager>("game.MorvNoteBookManager")
+        .Field("NoteBookCounter", &MorvNoteBookManager::NoteBookCounter)
+        .Field("ExitDoor", &MorvNoteBookManager::ExitDoor)
+        .Operation("NoteBookFound", &MorvNoteBookManager::NoteBookFound);
+    // ParticleFX takes three arguments, more than a bound call can pass: it is called from code only.
+    engine::Register<MorvDoorUnlocker>("game.MorvDoorUnlocker")
+        .Field("DestroyFX", &MorvDoorUnlocker::DestroyFX)
+        .Field("IsUnLocked", &MorvDoorUnlocker::IsUnLocked)
+        .Operation("UnlockLock", &MorvDoorUnlocker::UnlockLock);
 }
 
 void ResetNotebookStatics() {

@@ -66,7 +66,7 @@ public:
     void Start() override;
 
 private:
-    friend struct ObjectiveRegistration;  // the flags are scene data
+    friend void RegisterNotebookTypes();  // the flags are scene data
 
     std::vector<bool> IsUnLocked;  // true = open, one per lock, indexed from 0
     bool AllIsUnLocked = false;
