@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "app/bot.h"
 #include "app/run_length.h"
@@ -37,91 +38,131 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+bool ParsePositive(const std::string& text, float& out) {
+    return ParseNumber(text, out) && std::isfinite(out) && out > 0;
+}
+
+enum class Takes { Nothing, Value, Files };
+
+// One flag of the command line: what follows it and what it sets. `apply` says whether the value was good;
+// `expected` describes a good one for the error message.
+struct Flag {
+    std::string_view name;
+    Takes takes;
+    const char* expected;
+    bool (*apply)(Options& options, const std::string& value);
+};
+
+template <bool Options::*field>
+bool Switch(Options& options, const std::string&) {
+    options.*field = true;
+    return true;
+}
+
+template <std::string Options::*field>
+bool Text(Options& options, const std::string& value) {
+    options.*field = value;
+    return true;
+}
+
+template <float Options::*field>
+bool Positive(Options& options, const std::string& value) {
+    return ParsePositive(value, options.*field);
+}
+
+bool AddFileToCheck(Options& options, const std::string& file) {
+    options.check.push_back(file);
+    return true;
+}
+
+bool SetBot(Options& options, const std::string& value) {
+    const std::optional<BotMode> mode = ParseBotMode(value);
+    if (mode) {
+        options.bot = *mode;
+        options.botGiven = true;
+    }
+    return mode.has_value();
+}
+
+bool SetSeed(Options& options, const std::string& value) {
+    return ParseNumber(value, options.seed);
+}
+
+bool SetHashEvery(Options& options, const std::string& value) {
+    return ParseNumber(value, options.hashEvery) && options.hashEvery != 0;
+}
+
+constexpr Flag kFlags[] = {
+    {"--headless", Takes::Nothing, "", Switch<&Options::headless>},
+    {"--debug-view", Takes::Nothing, "", Switch<&Options::debugView>},
+    {"--help", Takes::Nothing, "", Switch<&Options::help>},
+    {"-h", Takes::Nothing, "", Switch<&Options::help>},
+    {"--list-types", Takes::Nothing, "", Switch<&Options::listTypes>},
+    {"--schema", Takes::Nothing, "", Switch<&Options::schema>},
+    {"--check", Takes::Files, "at least one file", AddFileToCheck},
+    {"--scene", Takes::Value, "", Text<&Options::scene>},
+    {"--data", Takes::Value, "", Text<&Options::dataFolder>},
+    {"--preferences", Takes::Value, "", Text<&Options::preferences>},
+    {"--screenshot", Takes::Value, "", Text<&Options::screenshot>},
+    {"--seconds", Takes::Value, "a number above 0", Positive<&Options::seconds>},
+    {"--dt", Takes::Value, "a number above 0", Positive<&Options::dt>},
+    {"--bot", Takes::Value, "win, caught or idle", SetBot},
+    {"--seed", Takes::Value, "a whole number from 0 to 4294967295", SetSeed},
+    {"--hash-every", Takes::Value, "a whole number of frames from 1 to 4294967295", SetHashEvery},
+};
+
+const Flag* FindFlag(const std::string& name) {
+    for (const Flag& flag : kFlags) {
+        if (flag.name == name) {
+            return &flag;
+        }
+    }
+    return nullptr;
+}
+
+// Applies the flag at arguments[at] with what follows it, leaving `at` on the last argument it used.
+bool ApplyFlag(const Flag& flag, const std::vector<std::string>& arguments, size_t& at, Options& options,
+               std::string& error) {
+    const std::string name(flag.name);
+    switch (flag.takes) {
+        case Takes::Nothing:
+            return flag.apply(options, {});
+        case Takes::Value:
+            if (at + 1 >= arguments.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            if (!flag.apply(options, arguments[++at])) {
+                error = name + " needs " + flag.expected + ", not \"" + arguments[at] + "\"";
+                return false;
+            }
+            return true;
+        case Takes::Files: {
+            const size_t first = at + 1;
+            for (; at + 1 < arguments.size() && !arguments[at + 1].starts_with("--"); ++at) {
+                flag.apply(options, arguments[at + 1]);
+            }
+            if (at < first) {
+                error = name + " needs " + flag.expected;
+                return false;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
     Options options;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& flag = arguments[i];
-        auto value = [&]() -> const std::string* {
-            if (i + 1 >= arguments.size()) {
-                error = flag + " needs a value";
-                return nullptr;
-            }
-            return &arguments[++i];
-        };
-        if (flag == "--headless") {
-            options.headless = true;
-        } else if (flag == "--debug-view") {
-            options.debugView = true;
-        } else if (flag == "--help" || flag == "-h") {
-            options.help = true;
-        } else if (flag == "--list-types") {
-            options.listTypes = true;
-        } else if (flag == "--schema") {
-            options.schema = true;
-        } else if (flag == "--check") {
-            for (; i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"); ++i) {
-                options.check.push_back(arguments[i + 1]);
-            }
-            if (options.check.empty()) {
-                error = "--check needs at least one file";
-                return std::nullopt;
-            }
-        } else if (flag == "--scene" || flag == "--data" || flag == "--preferences" ||
-                   flag == "--screenshot") {
-            const std::string* text = value();
-            if (!text) {
-                return std::nullopt;
-            }
-            (flag == "--scene"         ? options.scene
-             : flag == "--data"        ? options.dataFolder
-             : flag == "--preferences" ? options.preferences
-                                       : options.screenshot) = *text;
-        } else if (flag == "--seconds" || flag == "--dt") {
-            const std::string* text = value();
-            float number = 0;
-            if (!text) {
-                return std::nullopt;
-            }
-            if (!ParseNumber(*text, number) || !std::isfinite(number) || number <= 0) {
-                error = flag + " needs a number above 0, not \"" + *text + "\"";
-                return std::nullopt;
-            }
-            (flag == "--seconds" ? options.seconds : options.dt) = number;
-        } else if (flag == "--bot") {
-            const std::string* text = value();
-            if (!text) {
-                return std::nullopt;
-            }
-            const std::optional<BotMode> mode = ParseBotMode(*text);
-            if (!mode) {
-                error = "--bot needs win, caught or idle, not \"" + *text + "\"";
-                return std::nullopt;
-            }
-            options.bot = *mode;
-            options.botGiven = true;
-        } else if (flag == "--seed") {
-            const std::string* text = value();
-            if (!text) {
-                return std::nullopt;
-            }
-            if (!ParseNumber(*text, options.seed)) {
-                error = "--seed needs a whole number from 0 to 4294967295, not \"" + *text + "\"";
-                return std::nullopt;
-            }
-        } else if (flag == "--hash-every") {
-            const std::string* text = value();
-            if (!text) {
-                return std::nullopt;
-            }
-            if (!ParseNumber(*text, options.hashEvery) || options.hashEvery == 0) {
-                error =
-                    "--hash-every needs a whole number of frames from 1 to 4294967295, not \"" + *text + "\"";
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown argument \"" + flag + "\"";
+    for (size_t at = 0; at < arguments.size(); ++at) {
+        const Flag* flag = FindFlag(arguments[at]);
+        if (!flag) {
+            error = "unknown argument \"" + arguments[at] + "\"";
+            return std::nullopt;
+        }
+        if (!ApplyFlag(*flag, arguments, at, options, error)) {
             return std::nullopt;
         }
     }

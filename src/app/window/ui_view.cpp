@@ -141,77 +141,88 @@ void UiView::DrawGraphics(engine::SceneObject& object, const engine::Rect& rect)
 }
 
 void UiView::DrawControl(engine::World& world, const WidgetItem& item, int index) {
-    engine::Component* component = item.control;
-    const engine::Rect& rect = item.rect;
-    if (!component) {
+    if (!item.control) {
         return;
     }
-    const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
-    const auto* selectable = dynamic_cast<const engine::Selectable*>(component);
-    auto* touchButton = dynamic_cast<touch::TouchButton*>(component);
-    auto* touchStick = dynamic_cast<touch::TouchStick*>(component);
+    const auto* selectable = dynamic_cast<const engine::Selectable*>(item.control);
+    const glm::vec2 size = Pixels(item.rect.size);
     ImGui::PushID(index);
-    ImGui::SetCursorScreenPos(Im(topLeft));
+    ImGui::SetCursorScreenPos(Im(TopLeft(item.rect)));
     ImGui::BeginDisabled(selectable && !selectable->interactable);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                         {8 * scale_, std::max(0.0f, (size.y - ImGui::GetFontSize()) * 0.5f)});
     ImGui::SetNextItemWidth(size.x);
-    if (touchButton) {
-        DrawTouchButton(world, touchButton->buttonName, rect);
-    } else if (touchStick) {
-        DrawTouchStick(*touchStick, rect);
-    } else if (auto* button = dynamic_cast<engine::Button*>(component)) {
-        if (ImGui::InvisibleButton(kControlLabel, Im(glm::max(size, glm::vec2(1))))) {
-            pending_.push_back([ref = engine::Ref<engine::Button>(button)] {
-                if (ref) {
-                    ref->Click();
-                }
-            });
-        }
-        if (ImGui::IsItemHovered()) {
-            ImGui::GetWindowDrawList()->AddRectFilled(Im(topLeft), Im(topLeft + size),
-                                                      IM_COL32(255, 255, 255, 40), 6 * scale_);
-        }
-    } else if (auto* toggle = dynamic_cast<engine::Toggle*>(component)) {
-        bool on = toggle->isOn();
-        if (ImGui::Checkbox(kControlLabel, &on)) {
-            pending_.push_back([ref = engine::Ref<engine::Toggle>(toggle), on] {
-                if (ref) {
-                    ref->SetIsOn(on);
-                }
-            });
-        }
-    } else if (auto* slider = dynamic_cast<engine::Slider*>(component)) {
-        float value = slider->value();
-        if (ImGui::SliderFloat(kControlLabel, &value, slider->minValue, slider->maxValue,
-                               slider->wholeNumbers ? "%.0f" : "%.2f")) {
-            pending_.push_back([ref = engine::Ref<engine::Slider>(slider), value] {
-                if (ref) {
-                    ref->SetValue(value);
-                }
-            });
-        }
-    } else if (auto* dropdown = dynamic_cast<engine::Dropdown*>(component)) {
-        const int current = dropdown->value();
-        const char* shown = current < static_cast<int>(dropdown->options.size())
-                                ? dropdown->options[static_cast<size_t>(current)].c_str()
-                                : "";
-        if (ImGui::BeginCombo(kControlLabel, shown)) {
-            for (int i = 0; i < static_cast<int>(dropdown->options.size()); ++i) {
-                if (ImGui::Selectable(dropdown->options[static_cast<size_t>(i)].c_str(), i == current)) {
-                    pending_.push_back([ref = engine::Ref<engine::Dropdown>(dropdown), i] {
-                        if (ref) {
-                            ref->SetValue(i);
-                        }
-                    });
-                }
-            }
-            ImGui::EndCombo();
-        }
-    }
+    DrawControlOfItsKind(world, *item.control, item.rect);
     ImGui::PopStyleVar();
     ImGui::EndDisabled();
     ImGui::PopID();
+}
+
+void UiView::DrawControlOfItsKind(engine::World& world, engine::Component& control,
+                                  const engine::Rect& rect) {
+    if (auto* touchButton = dynamic_cast<touch::TouchButton*>(&control)) {
+        DrawTouchButton(world, touchButton->buttonName, rect);
+    } else if (auto* touchStick = dynamic_cast<touch::TouchStick*>(&control)) {
+        DrawTouchStick(*touchStick, rect);
+    } else if (auto* button = dynamic_cast<engine::Button*>(&control)) {
+        DrawButton(*button, rect);
+    } else if (auto* toggle = dynamic_cast<engine::Toggle*>(&control)) {
+        DrawToggle(*toggle);
+    } else if (auto* slider = dynamic_cast<engine::Slider*>(&control)) {
+        DrawSlider(*slider);
+    } else if (auto* dropdown = dynamic_cast<engine::Dropdown*>(&control)) {
+        DrawDropdown(*dropdown);
+    }
+}
+
+template <class Control, class Change>
+void UiView::ApplyLater(Control& control, Change change) {
+    pending_.push_back([ref = engine::Ref<Control>(&control), change] {
+        if (ref) {
+            change(*ref);
+        }
+    });
+}
+
+void UiView::DrawButton(engine::Button& button, const engine::Rect& rect) {
+    const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
+    if (ImGui::InvisibleButton(kControlLabel, Im(glm::max(size, glm::vec2(1))))) {
+        ApplyLater(button, [](engine::Button& clicked) { clicked.Click(); });
+    }
+    if (ImGui::IsItemHovered()) {
+        ImGui::GetWindowDrawList()->AddRectFilled(Im(topLeft), Im(topLeft + size),
+                                                  IM_COL32(255, 255, 255, 40), 6 * scale_);
+    }
+}
+
+void UiView::DrawToggle(engine::Toggle& toggle) {
+    bool on = toggle.isOn();
+    if (ImGui::Checkbox(kControlLabel, &on)) {
+        ApplyLater(toggle, [on](engine::Toggle& changed) { changed.SetIsOn(on); });
+    }
+}
+
+void UiView::DrawSlider(engine::Slider& slider) {
+    float value = slider.value();
+    if (ImGui::SliderFloat(kControlLabel, &value, slider.minValue, slider.maxValue,
+                           slider.wholeNumbers ? "%.0f" : "%.2f")) {
+        ApplyLater(slider, [value](engine::Slider& changed) { changed.SetValue(value); });
+    }
+}
+
+void UiView::DrawDropdown(engine::Dropdown& dropdown) {
+    const int current = dropdown.value();
+    const int count = static_cast<int>(dropdown.options.size());
+    const char* shown = current < count ? dropdown.options[static_cast<size_t>(current)].c_str() : "";
+    if (!ImGui::BeginCombo(kControlLabel, shown)) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (ImGui::Selectable(dropdown.options[static_cast<size_t>(i)].c_str(), i == current)) {
+            ApplyLater(dropdown, [i](engine::Dropdown& changed) { changed.SetValue(i); });
+        }
+    }
+    ImGui::EndCombo();
 }
 
 void UiView::DrawTouchButton(engine::World& world, const std::string& name, const engine::Rect& rect) {

@@ -47,6 +47,14 @@ private:
     void ClaimPointer();
     void DrawGraphics(engine::SceneObject& object, const engine::Rect& rect);
     void DrawControl(engine::World& world, const WidgetItem& item, int index);
+    void DrawControlOfItsKind(engine::World& world, engine::Component& control, const engine::Rect& rect);
+    void DrawButton(engine::Button& button, const engine::Rect& rect);
+    void DrawToggle(engine::Toggle& toggle);
+    void DrawSlider(engine::Slider& slider);
+    void DrawDropdown(engine::Dropdown& dropdown);
+    // Changes `control` once drawing is done, if it still exists then.
+    template <class Control, class Change>
+    void ApplyLater(Control& control, Change change);
     void DrawTouchButton(engine::World& world, const std::string& name, const engine::Rect& rect);
     void DrawTouchStick(touch::TouchStick& stick, const engine::Rect& rect);
     void DrawHud(const engine::Rect& screen);
