@@ -54,7 +54,8 @@ void Mediation::Initialize(engine::World& world) {
     if (!std::filesystem::exists(file, error)) {
         world.log().Warning("Advertising: " + file.string() + " not found; no advert will fill");
     } else if (const engine::Status read = ReadTestNetworkSettings(world, file, settings); !read.ok()) {
-        ErrorOnce(world, lastRefusal_, read.message() + "; advertising stays uninitialised");
+        refusal_.Report(world.log(), engine::LogLevel::Error,
+                        [&] { return read.message() + "; advertising stays uninitialised"; });
         return;
     }
     network_ = TestNetwork(settings);
@@ -188,8 +189,11 @@ void Mediation::SetCcpaConsent(engine::World& world, bool granted) {
 
 void Mediation::StoreConsent(engine::World& world, const char* key, bool granted) {
     if (const engine::Status saved = world.preferences().SetInt(key, granted ? kGranted : kRefused);
-        !saved.ok()) {
-        ErrorOnce(world, lastSaveFault_, std::string("Advertising: consent not saved: ") + saved.message());
+        saved.ok()) {
+        saveFault_.Clear();
+    } else {
+        saveFault_.Report(world.log(), engine::LogLevel::Error,
+                          [&] { return "Advertising: consent not saved: " + saved.message(); });
     }
     if (initialized_) {
         network_.ApplyConsent(StoredConsent(world.preferences()));
@@ -198,13 +202,6 @@ void Mediation::StoreConsent(engine::World& world, const char* key, bool granted
 
 bool Mediation::UserConsentWasSet(engine::World& world) const {
     return world.preferences().HasKey(kUserConsent);
-}
-
-void Mediation::ErrorOnce(engine::World& world, std::string& last, const std::string& message) {
-    if (message != last) {
-        world.log().Error(message);
-        last = message;
-    }
 }
 
 void Mediation::Reset() {
