@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/component.h"
+#include "engine/fault_latch.h"
 #include "engine/ref.h"
 #include "engine/type_registry.h"
 
@@ -41,16 +42,7 @@ T* Need(const engine::Component& owner) {
     return instance;
 }
 
-// For steps run every frame: a missing reference is reported the first time only, not sixty times a second.
-class FaultLatch {
-public:
-    // Returns `present`; the first absence is reported.
-    bool Check(bool present, const engine::Component& owner, std::string_view what);
-    // Reports `what` unless this latch has reported before.
-    void Report(const engine::Component& owner, std::string_view what);
-
-private:
-    bool reported_ = false;
-};
+// For steps run every frame: the same line, written through `latch`, so only the first time.
+void ReportMissing(engine::FaultLatch& latch, const engine::Component& owner, std::string_view what);
 
 }  // namespace game
