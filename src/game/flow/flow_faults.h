@@ -14,6 +14,9 @@ namespace game {
 
 // One error line on `owner`'s log: "<Component>: <what>".
 void ReportMissing(const engine::Component& owner, std::string_view what);
+// For a step that meets its fault again and again (every frame, every entry of a list): the same line
+// through `latch`, written the first time only.
+void ReportMissing(engine::FaultLatch& latch, const engine::Component& owner, std::string_view what);
 
 // The registered short name of T ("MorvAiManager"), for the lines above.
 template <class T>
@@ -41,8 +44,5 @@ T* Need(const engine::Component& owner) {
     }
     return instance;
 }
-
-// For steps run every frame: the same line, written through `latch`, so only the first time.
-void ReportMissing(engine::FaultLatch& latch, const engine::Component& owner, std::string_view what);
 
 }  // namespace game
