@@ -64,7 +64,8 @@ void Mediation::Initialize(engine::World& world) {
     if (!std::filesystem::exists(file, error)) {
         world.log().Warning("Advertising: " + file.string() + " not found; no advert will fill");
     } else if (const engine::Status read = ReadTestNetworkSettings(world, file, settings); !read.ok()) {
-        ErrorOnce(world, lastRefusal_, read.message() + "; advertising stays uninitialised");
+        refusal_.Report(world.log(), engine::LogLevel::Error,
+                        [&] { return read.message() + "; advertising stays uninitialised"; });
         return;
     }
     network_ = TestNetwork(settings);
@@ -198,8 +199,11 @@ void Mediation::SetCcpaConsent(engine::World& world, bool granted) {
 
 void Mediation::StoreConsent(engine::World& world, const char* key, bool granted) {
     if (const engine::Status saved = world.preferences().SetInt(key, granted ? kGranted : kRefused);
-        !saved.ok()) {
-        ErrorOnce(world, lastSaveFault_, std::string("Advertising: consent not saved: ") + saved.message());
+        saved.ok()) {
+        saveFault_.Clear();
+    } else {
+        saveFault_.Report(world.log(), engine::LogLevel::Error,
+                          [&] { return "Advertising: consent not saved: " + saved.message(); });
     }
     if (initialized_) {
         network_.ApplyConsent(StoredConsent(world.preferences()));
@@ -207,26 +211,18 @@ void Mediation::StoreConsent(engine::World& world, const char* key, bool granted
 }
 
 bool Mediation::UserConsentWasSet(engine::World& world) {
-    // The preferences file is outside input: anything but a stored answer means the question was never
-    // answered, or the networks would be left with no consent for good.
+    // The preferences file is outside input: anything but a stored 1 or 2 counts as never answered, so the
+    // player is asked again rather than the networks left without consent for good.
     if (StoredAnswer(world.preferences(), kUserConsent)) {
         return true;
     }
-    const engine::Preferences::Value* found = world.preferences().Find(kUserConsent);
-    if (found && !invalidConsentReported_) {
-        invalidConsentReported_ = true;
-        world.log().Warning(std::string("Advertising: the stored \"") + kUserConsent + "\" is " +
-                            Described(*found) +
-                            ", neither 1 (granted) nor 2 (refused); the player is asked again");
+    if (const engine::Preferences::Value* found = world.preferences().Find(kUserConsent)) {
+        invalidConsent_.Report(world.log(), engine::LogLevel::Warning, [&] {
+            return std::string("Advertising: the stored \"") + kUserConsent + "\" is " + Described(*found) +
+                   ", neither 1 (granted) nor 2 (refused); the player is asked again";
+        });
     }
     return false;
-}
-
-void Mediation::ErrorOnce(engine::World& world, std::string& last, const std::string& message) {
-    if (message != last) {
-        world.log().Error(message);
-        last = message;
-    }
 }
 
 void Mediation::Reset() {

@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "ads/test_network.h"
+#include "engine/fault_latch.h"
 
 namespace engine {
 class World;
@@ -22,8 +22,8 @@ public:
     static Mediation& Get();
 
     // Reads <data>/ads.json and the stored consent. Calls after the first success change nothing. A missing
-    // file leaves nothing to fill (one warning); a malformed one is refused (one error line per distinct
-    // fault) and the package stays uninitialised, so a later call tries again.
+    // file leaves nothing to fill (one warning); a malformed one is refused (one error line, however often
+    // it is retried) and the package stays uninitialised, so a later call tries again.
     void Initialize(engine::World& world);
     bool initialized() const { return initialized_; }
 
@@ -36,7 +36,8 @@ public:
     void ShowRewardedVideo(std::function<void(bool watched)> ended);
 
     // Stored as the integer preferences "UserConsent" and "CcpaConsent": 1 granted, 2 refused, missing when
-    // never answered. Once initialised, the network gets a new answer at once.
+    // never answered. Once initialised, the network gets a new answer at once. A write that fails is one
+    // error line, and one again should a write fail after another has been saved.
     void SetUserConsent(engine::World& world, bool granted);
     void SetCcpaConsent(engine::World& world, bool granted);
     // True only for a stored 1 or 2. Any other stored value counts as never answered, with one warning that
@@ -80,8 +81,6 @@ private:
     void HoldGameWhileCovered(engine::World& world);
     void DeliverCallbacks(engine::World& world);
     void StoreConsent(engine::World& world, const char* key, bool granted);
-    // A fault that repeats (each retry of a broken file, each refused write) is written once.
-    static void ErrorOnce(engine::World& world, std::string& last, const std::string& message);
 
     bool initialized_ = false;
     TestNetwork network_;
@@ -92,9 +91,11 @@ private:
     std::vector<Delivery> delivering_;
     // Lives in the handler the world calls each frame: expires with that world, or is dropped by Reset.
     std::weak_ptr<const int> attachment_;
-    std::string lastRefusal_;
-    std::string lastSaveFault_;
-    bool invalidConsentReported_ = false;
+    // A fault that repeats is written once: each retry of a broken file, each refused write until one is
+    // saved, a stored consent that is no answer.
+    engine::FaultLatch refusal_;
+    engine::FaultLatch saveFault_;
+    engine::FaultLatch invalidConsent_;
 };
 
 }  // namespace ads

@@ -81,11 +81,10 @@ void BaseTrigger::AddSubTrigger(BaseTrigger& subTrigger) {
 }
 
 void BaseTrigger::WarnEmptySubTrigger() {
-    if (!warnedEmptySubTrigger_) {
-        warnedEmptySubTrigger_ = true;
-        log().Warning("An empty sub-trigger entry of '" + GetDisplayName() + "' on '" + object().name() +
-                      "' is skipped");
-    }
+    warnedEmptySubTrigger_.Report(log(), engine::LogLevel::Warning, [&] {
+        return "An empty sub-trigger entry of '" + GetDisplayName() + "' on '" + object().name() +
+               "' is skipped";
+    });
 }
 
 void RegisterBaseTriggerTypes() {

@@ -6,6 +6,7 @@
 
 #include "agent/ai_component.h"
 #include "agent/object_finder_slot.h"
+#include "engine/fault_latch.h"
 #include "engine/ref.h"
 
 namespace Mindrel {
@@ -52,7 +53,7 @@ private:
     bool CheckSubTriggers(Mindrels& fsm);
     void WarnEmptySubTrigger();
 
-    bool warnedEmptySubTrigger_ = false;
+    engine::FaultLatch warnedEmptySubTrigger_;
 };
 
 void RegisterBaseTriggerTypes();

@@ -115,12 +115,10 @@ engine::Node& Mindrels::Body() const {
     return aiTransform ? *aiTransform : node();
 }
 
-void Mindrels::WarnOnce(bool& warned, const char* list) {
-    if (!warned) {
-        warned = true;
-        log().Warning(std::string("An empty entry in the ") + list + " of '" + object().name() +
-                      "' is skipped");
-    }
+void Mindrels::WarnOnce(engine::FaultLatch& latch, const char* list) {
+    latch.Report(log(), engine::LogLevel::Warning, [&] {
+        return std::string("An empty entry in the ") + list + " of '" + object().name() + "' is skipped";
+    });
 }
 
 BaseState* Mindrels::PresentState(const engine::Ref<BaseState>& entry) {

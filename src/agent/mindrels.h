@@ -19,6 +19,7 @@
 #include "agent/mindrel_variable.h"
 #include "agent/object_finder_slot.h"
 #include "engine/delegate.h"
+#include "engine/fault_latch.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -182,7 +183,7 @@ private:
     // The entry's state; null (with one warning the first time) for an empty entry.
     BaseState* PresentState(const engine::Ref<BaseState>& entry);
     engine::Node* PresentPlayer(const engine::Ref<engine::Node>& entry);
-    void WarnOnce(bool& warned, const char* list);
+    void WarnOnce(engine::FaultLatch& latch, const char* list);
     void InitGlobalTriggers();
     void EvaluateGlobalTriggers();
     void MakeSightTransform();
@@ -198,9 +199,9 @@ private:
     engine::Ref<BaseState> currentState_;
     engine::Ref<BaseState> previousState_;
     glm::vec3 currentDestination_{0};
-    bool warnedEmptyState_ = false;
-    bool warnedEmptyTrigger_ = false;
-    bool warnedEmptyPlayer_ = false;
+    engine::FaultLatch warnedEmptyState_;
+    engine::FaultLatch warnedEmptyTrigger_;
+    engine::FaultLatch warnedEmptyPlayer_;
 };
 
 void RegisterMindrelsTypes();

@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/delegate.h"
 #include "engine/engine_types.h"
+#include "engine/fault_latch.h"
 #include "engine/gizmos.h"
 #include "engine/input.h"
 #include "engine/log.h"

@@ -362,11 +362,9 @@ void InteractionManager::ApplyFreeze() {
     }
 }
 
-void InteractionManager::ReportOnce(bool& reported, std::string_view fault) {
-    if (!reported) {
-        reported = true;
-        log().Error("'" + object().name() + "' " + std::string(fault));
-    }
+void InteractionManager::ReportOnce(engine::FaultLatch& latch, std::string_view fault) {
+    latch.Report(log(), engine::LogLevel::Error,
+                 [&] { return "'" + object().name() + "' " + std::string(fault); });
 }
 
 void RegisterInteractionTypes() {

@@ -12,6 +12,7 @@
 
 #include "engine/component.h"
 #include "engine/delegate.h"
+#include "engine/fault_latch.h"
 #include "engine/ref.h"
 #include "kit/pickable.h"
 
@@ -102,7 +103,7 @@ private:
     // Freezes the player while a cut-scene, an examination or a docking holds the view.
     void ApplyFreeze();
     void StepDock(engine::Node& camera);
-    void ReportOnce(bool& reported, std::string_view fault);
+    void ReportOnce(engine::FaultLatch& latch, std::string_view fault);
 
     engine::Ref<Interactable> inReach_;
     engine::Ref<Pickable> held_;
@@ -117,9 +118,9 @@ private:
     glm::vec3 cameraHomePosition_{0};  // the camera's local placement before docking
     glm::quat cameraHomeRotation_{1, 0, 0, 0};
 
-    bool reportedNoCamera_ = false;
-    bool reportedNoInput_ = false;
-    bool reportedNoPlayer_ = false;
+    engine::FaultLatch reportedNoCamera_;
+    engine::FaultLatch reportedNoInput_;
+    engine::FaultLatch reportedNoPlayer_;
 };
 
 void RegisterInteractionTypes();

@@ -54,10 +54,8 @@ void PlayerController::Start() {
 void PlayerController::Update() {
     const InputManager* input = InputManager::Instance();
     if (!input) {
-        if (!warnedNoInput_) {
-            log().Error("PlayerController: no kit.InputManager in the scene; the player does not move");
-            warnedNoInput_ = true;
-        }
+        warnedNoInput_.Report(log(), engine::LogLevel::Error,
+                              "PlayerController: no kit.InputManager in the scene; the player does not move");
         return;
     }
     if (!frozen_) {

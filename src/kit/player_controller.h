@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/delegate.h"
+#include "engine/fault_latch.h"
 #include "engine/physics/collider.h"
 #include "engine/ref.h"
 
@@ -76,7 +77,7 @@ private:
     bool grounded_ = false;
     float verticalSpeed_ = 0;
     float standingCameraY_ = 0;
-    bool warnedNoInput_ = false;
+    engine::FaultLatch warnedNoInput_;
 };
 
 void RegisterPlayerControllerTypes();

@@ -289,6 +289,25 @@ TEST_F(MediationTest, ConsentIsStoredAsIntegersAndHandedToTheNetwork) {
     EXPECT_EQ(mediation.networkConsent(), (ads::Consent{true, true})) << "a new answer, at once";
 }
 
+TEST_F(MediationTest, AConsentWriteThatKeepsFailingIsOneErrorLineUntilAWriteIsSaved) {
+    const auto unwritable = data.Write("blocker", "a file, not a folder") / "preferences.json";
+    const auto errors = [&] { return world.log().Count(engine::LogLevel::Error); };
+    ASSERT_TRUE(world.preferences().Open(unwritable, world.log()).ok());
+    mediation.SetUserConsent(world, true);
+    mediation.SetCcpaConsent(world, true);
+    mediation.SetUserConsent(world, false);
+    ASSERT_EQ(errors(), 1u);
+    EXPECT_EQ(world.log().Lines().back().text.rfind("Advertising: consent not saved: ", 0), 0u)
+        << world.log().Lines().back().text;
+
+    ASSERT_TRUE(world.preferences().Open(data.path() / "preferences.json", world.log()).ok());
+    mediation.SetUserConsent(world, true);
+    EXPECT_EQ(errors(), 1u) << "saved";
+    ASSERT_TRUE(world.preferences().Open(unwritable, world.log()).ok());
+    mediation.SetUserConsent(world, false);
+    EXPECT_EQ(errors(), 2u) << "failing again after a save is news";
+}
+
 TEST_F(MediationTest, OnlyTheUserConsentEntryCountsAsAnswered) {
     world.preferences().SetInt("CcpaConsent", 1);
     EXPECT_FALSE(mediation.UserConsentWasSet(world));

@@ -40,12 +40,9 @@ float GoToRandomStateTrigger::WeightOf(size_t index) {
     if (index < weights.size()) {
         return weights[index];
     }
-    if (!warnedMissingWeight_) {
-        warnedMissingWeight_ = true;
-        log().Warning(
-            "The 'Go To Random State Trigger' has fewer weights than states; the states without a "
-            "weight are never chosen.");
-    }
+    warnedMissingWeight_.Report(log(), engine::LogLevel::Warning,
+                                "The 'Go To Random State Trigger' has fewer weights than states; the states "
+                                "without a weight are never chosen.");
     return 0;
 }
 

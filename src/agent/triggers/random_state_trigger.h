@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "agent/base_trigger.h"
+#include "engine/fault_latch.h"
 #include "engine/ref.h"
 
 namespace Mindrel {
@@ -30,7 +31,7 @@ private:
     float WeightOf(size_t index);
 
     engine::Ref<BaseState> result;
-    bool warnedMissingWeight_ = false;
+    engine::FaultLatch warnedMissingWeight_;
 };
 
 void RegisterRandomStateTriggerTypes();

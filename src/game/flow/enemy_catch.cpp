@@ -119,13 +119,12 @@ void MorvAiManager::Wake() {
 
 template <class Step>
 void MorvAiManager::ForEachEnemy(Step step) {
-    bool reported = false;
+    engine::FaultLatch emptyEntry;  // one line per call, however many entries are empty
     for (const engine::Ref<MorvAI>& enemy : MorvAIsInstances) {
         if (MorvAI* ai = enemy.get()) {
             step(*ai);
-        } else if (!reported) {
-            reported = true;
-            ReportMissing(*this, "an entry of MorvAIsInstances names no enemy");
+        } else {
+            ReportMissing(emptyEntry, *this, "an entry of MorvAIsInstances names no enemy");
         }
     }
 }
@@ -175,7 +174,8 @@ void Morv_Cam_Follow::MoveCam(int i) {
     const bool inList = i >= 0 && static_cast<size_t>(i) < MorvAIs.size() && MorvAIs[static_cast<size_t>(i)];
     MorvAI* enemy = inList ? MorvAIs[static_cast<size_t>(i)].get() : nullptr;
     if (!enemy || !enemy->GameOverTarget) {
-        badTarget_.Report(*this, "MorvAIs has no enemy " + std::to_string(i) + " with a GameOverTarget");
+        ReportMissing(badTarget_, *this,
+                      "MorvAIs has no enemy " + std::to_string(i) + " with a GameOverTarget");
         return;
     }
     const engine::Node& target = *enemy->GameOverTarget;

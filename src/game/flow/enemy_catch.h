@@ -90,7 +90,7 @@ public:
     void MoveCam(int i);
 
 private:
-    FaultLatch badTarget_;
+    engine::FaultLatch badTarget_;
 };
 
 void RegisterEnemyCatchTypes();

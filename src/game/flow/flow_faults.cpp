@@ -4,24 +4,22 @@
 
 namespace game {
 
-void ReportMissing(const engine::Component& owner, std::string_view what) {
+namespace {
+
+std::string MissingLine(const engine::Component& owner, std::string_view what) {
     const engine::TypeInfo* type = owner.type();
     const std::string name = type ? type->shortName() : std::string("component");
-    owner.log().Error(name + ": " + std::string(what));
+    return name + ": " + std::string(what);
 }
 
-bool FaultLatch::Check(bool present, const engine::Component& owner, std::string_view what) {
-    if (!present) {
-        Report(owner, what);
-    }
-    return present;
+}  // namespace
+
+void ReportMissing(const engine::Component& owner, std::string_view what) {
+    owner.log().Error(MissingLine(owner, what));
 }
 
-void FaultLatch::Report(const engine::Component& owner, std::string_view what) {
-    if (!reported_) {
-        reported_ = true;
-        ReportMissing(owner, what);
-    }
+void ReportMissing(engine::FaultLatch& latch, const engine::Component& owner, std::string_view what) {
+    latch.Report(owner.log(), engine::LogLevel::Error, [&] { return MissingLine(owner, what); });
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/component.h"
+#include "engine/fault_latch.h"
 #include "engine/ref.h"
 #include "engine/type_registry.h"
 
@@ -13,6 +14,9 @@ namespace game {
 
 // One error line on `owner`'s log: "<Component>: <what>".
 void ReportMissing(const engine::Component& owner, std::string_view what);
+// For a step that meets its fault again and again (every frame, every entry of a list): the same line
+// through `latch`, written the first time only.
+void ReportMissing(engine::FaultLatch& latch, const engine::Component& owner, std::string_view what);
 
 // The registered short name of T ("MorvAiManager"), for the lines above.
 template <class T>
@@ -40,17 +44,5 @@ T* Need(const engine::Component& owner) {
     }
     return instance;
 }
-
-// For steps run every frame: a missing reference is reported the first time only, not sixty times a second.
-class FaultLatch {
-public:
-    // Returns `present`; the first absence is reported.
-    bool Check(bool present, const engine::Component& owner, std::string_view what);
-    // Reports `what` unless this latch has reported before.
-    void Report(const engine::Component& owner, std::string_view what);
-
-private:
-    bool reported_ = false;
-};
 
 }  // namespace game

@@ -80,7 +80,8 @@ void MorvMenuManager::ReconcileSensitivity() {
 
 void MorvMenuManager::LateUpdate() {
     kit::InteractionManager* hands = kit::InteractionManager::Instance();
-    if (!missingDropButton_.Check(DropBtn && hands, *this, "DropBtn is not set or no InteractionManager")) {
+    if (!DropBtn || !hands) {
+        ReportMissing(missingDropButton_, *this, "DropBtn is not set or no InteractionManager");
         return;
     }
     const bool holding = hands->heldObject() != nullptr;

@@ -96,7 +96,7 @@ private:
     RunPhase resumePhase_ = RunPhase::Playing;
     // Pending Activation routines: a second chance cancels them, so no game-over menu appears in play.
     std::vector<engine::RoutineId> activations_;
-    FaultLatch missingDropButton_;
+    engine::FaultLatch missingDropButton_;
 };
 
 // On the finish area's trigger volume: the player's arrival finishes the level.

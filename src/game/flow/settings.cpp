@@ -34,8 +34,8 @@ void MorvDifficultyManager::Wake() {
 }
 
 void MorvDifficultyManager::Update() {
-    if (!missingControls_.Check(DifficultyOptions && DarkMode, *this,
-                                "DifficultyOptions or DarkMode is not set")) {
+    if (!DifficultyOptions || !DarkMode) {
+        ReportMissing(missingControls_, *this, "DifficultyOptions or DarkMode is not set");
         return;
     }
     Mindrel::BaseState::difficulty = static_cast<float>(DifficultyOptions->value()) * 0.5f + 0.5f;

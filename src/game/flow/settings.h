@@ -35,7 +35,7 @@ private:
     engine::RenderSettings& Fog();
 
     engine::Ref<engine::RenderSettings> fog_;
-    FaultLatch missingControls_;
+    engine::FaultLatch missingControls_;
 };
 
 // Applies the dark-mode flag to its scene's fog when it wakes, and shows the crouch button's picture for

@@ -109,8 +109,8 @@ void MorvTeleportTrigger::UIbuttonState(bool Isactive) {
 void MorvTeleportTrigger::Update() {
     const kit::InputManager* input = kit::InputManager::Instance();
     MorvTeleportManager* manager = MorvTeleportManager::Instance();
-    if (!missingService_.Check(input && manager, *this,
-                               "no InputManager or MorvTeleportManager; presses are not seen")) {
+    if (!input || !manager) {
+        ReportMissing(missingService_, *this, "no InputManager or MorvTeleportManager; presses are not seen");
         return;
     }
     if (Pressed(*input, kit::Action::MORV_TELEPORT, manager->TeleportBtn)) {

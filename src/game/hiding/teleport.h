@@ -65,7 +65,7 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 
 private:
-    FaultLatch missingService_;
+    engine::FaultLatch missingService_;
 };
 
 void RegisterTeleportTypes();

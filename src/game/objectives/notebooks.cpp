@@ -37,7 +37,8 @@ void MorvNoteBookManager::Update() {
         return;
     }
     kit::Door* door = ExitDoor.get();
-    if (!missingDoor_.Check(door != nullptr, *this, "ExitDoor is not set; the exit cannot open")) {
+    if (!door) {
+        ReportMissing(missingDoor_, *this, "ExitDoor is not set; the exit cannot open");
         return;
     }
     if (FoundNotebook == kNotebooksToFind) {

@@ -42,7 +42,7 @@ private:
     bool ExitDoorUnlocked = false;  // the door's external unlock reported success; nothing more to do
     bool StringUpdated = false;     // the door's locked message was replaced (once per level)
     std::vector<std::string> countedNotebooks_;
-    FaultLatch missingDoor_;
+    engine::FaultLatch missingDoor_;
 };
 
 // The lock set: one open/closed flag per lock. Half a second of game time after a lock opens it reports

@@ -67,11 +67,12 @@ void MorvResetInteractinText::ResetInteractionString() {
 }
 
 void MorvResetInteractinText::Reset() {
+    engine::FaultLatch emptyEntry;  // one line per reset, however many entries are empty
     for (const engine::Ref<kit::ActivatableInteractable>& lock : Locks) {
         if (lock) {
             lock->interactionText.clear();
         } else {
-            ReportMissing(*this, "an entry of Locks is not set");
+            ReportMissing(emptyEntry, *this, "an entry of Locks is not set");
         }
     }
 }

@@ -92,6 +92,15 @@ TEST_F(FlowTest, TheDropButtonFollowsTheHandInTheSameFrame) {
     EXPECT_FALSE(Shown("DropBtn"));
 }
 
+TEST_F(FlowTest, WithoutItsDropButtonTheMenuSaysSoOnceHoweverManyFramesRun) {
+    LoadLevel();
+    Menu().DropBtn = nullptr;
+    Frames(30);
+    EXPECT_EQ(Errors(), 1u);
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
+                                     "MorvMenuManager: DropBtn is not set or no InteractionManager"));
+}
+
 TEST_F(FlowTest, GameOverPutsAnInventoryItemAwayButNothingElse) {
     LoadLevel();
     auto* hands = kit::InteractionManager::Instance();

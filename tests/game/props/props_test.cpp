@@ -138,6 +138,17 @@ TEST_F(ResetInteractinTextTest, AMissingLockIsReportedAndTheOthersCleared) {
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
 }
 
+TEST_F(ResetInteractinTextTest, MissingLocksAreOneLinePerReset) {
+    reset->Locks.insert(reset->Locks.begin(), nullptr);
+    reset->Locks.push_back(nullptr);
+    reset->Reset();
+    reset->Reset();
+    EXPECT_EQ(locks[1]->interactionText, "");
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 2u);
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
+                                     "MorvResetInteractinText: an entry of Locks is not set"));
+}
+
 // A button tipped on its side (its up axis along -X), with a click sound and a destination point.
 class GenericButtonTest : public testing_support::WorldTest {
 protected:
