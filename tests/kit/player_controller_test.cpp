@@ -38,6 +38,15 @@ TEST_F(PlayerTest, WalksTheCorridorIntoTheEndWallWithoutPassingIt) {
     EXPECT_NEAR(feet().y, 0, kClose);
 }
 
+// A corner the player only grazes, as a door frame's is when it walks through off-centre, turns it aside: no
+// ray along the move meets the pillar, but the capsule does.
+TEST_F(PlayerTest, SlidesPastACornerItGrazesInsteadOfStoppingThere) {
+    AddBox({0.55f, 1, 3}, {0.5f, 2, 0.5f});  // a pillar from x = 0.3, its near corner ahead on the right
+    Walk({0, 1}, 2.5f);
+    EXPECT_GT(feet().z, 3.5f);                  // past the pillar
+    EXPECT_LT(feet().x, 0.3f - 0.35f + kSkin);  // and beside it, not through it
+}
+
 TEST_F(PlayerTest, RunsFasterThanItWalksAndCrouchesSlower) {
     Walk({0, 1}, 1);
     const float walked = feet().z;
