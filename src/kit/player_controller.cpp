@@ -146,6 +146,7 @@ void PlayerController::Fall(const InputManager& input, float dt) {
 }
 
 glm::vec3 PlayerController::MoveAlong(glm::vec3 feet, glm::vec3 motion) const {
+    const glm::vec3 wanted = motion;
     for (int slide = 0; slide < kSlides; ++slide) {
         const float length = glm::length(motion);
         if (length < 1e-5f) {
@@ -171,6 +172,11 @@ glm::vec3 PlayerController::MoveAlong(glm::vec3 feet, glm::vec3 motion) const {
         const glm::vec3 rest = direction * (length - free);
         motion = rest - glm::dot(rest, normal) * normal;
         feet = reached;
+        // Off the second wall of an inside corner the slide may turn back against the move; taken, it would
+        // bounce the player from one wall to the other frame after frame. The corner stops it instead.
+        if (glm::dot(motion, wanted) <= 0) {
+            break;
+        }
     }
     return feet;
 }
