@@ -47,7 +47,7 @@ constexpr float kLookEvery = 0.25f;      // and between looks at what the enemie
 constexpr float kStuckSeconds = 8.0f;    // no progress for this long on the way: give up
 constexpr float kCalmSeconds = 1.0f;     // the way out of a hiding place safe this long: leave it
 constexpr float kPatience = 45.0f;       // seconds without using anything before it takes bolder ways
-constexpr float kBoldForesight = 1.0f;   // seconds ahead a bold way is kept out of reach
+constexpr float kBoldForesight = 1.2f;   // seconds ahead a bold way is kept out of reach
 constexpr float kFacedDegrees = 4.0f;    // close enough to facing a point to walk or use it
 constexpr float kKeepAway = 4.5f;        // a way to a hiding place this near a hunting enemy is cut off
 constexpr float kDetour = 40.0f;         // metres a way an enemy may see counts extra when choosing a goal
@@ -785,7 +785,7 @@ void Bot::LookOut(engine::World& world) {
     const bool wasWaiting = waiting_;
     waiting_ = false;
     // Long without using anything, the bot stops waiting for a way no enemy comes near for the whole
-    // foresight and goes where none will within the next second, looking again as it goes.
+    // foresight and goes where none will for a shorter while, looking again as it goes.
     const bool bold = world.time().gameTime - lastUse_ > kPatience;
     if (SafeWayTo(world, *goal_, bold ? kBoldForesight : Lookout::kForesight) || SwitchGoal(world) ||
         outcome_ != BotOutcome::Running) {
