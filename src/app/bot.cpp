@@ -608,6 +608,7 @@ void Bot::Hide(engine::World& world) {
             return;
         }
         hidden_ = true;
+        waiting_ = false;
         calmSince_ = -1;
         say_("hid: " + spot->object().name());
         return;
@@ -655,7 +656,7 @@ engine::Ref<engine::Node> Bot::SafestHidingPlace(engine::World& world, glm::vec3
             cutOff ? 0 : std::min(clearance(at), lookout_.NearestApproach(way_.corners, Speed()));
         if (spot->type == game::MorvTeleportTrigger::Type::Teleport && spot->Destination) {
             const std::array<glm::vec3, 1> there{spot->Destination->position()};
-            wayClearance = std::min(wayClearance, lookout_.NearestApproach(there, 0));
+            wayClearance = std::min({wayClearance, clearance(there[0]), lookout_.NearestApproach(there, 0)});
         }
         for (glm::vec3 point : PointsAlong(way_, length)) {
             wayClearance = std::min(wayClearance, clearance(point));
@@ -779,7 +780,9 @@ void Bot::PlayObjectives(engine::World& world) {
 }
 
 // The way to the goal is checked against where the enemies will walk: when one will come near the bot on it,
-// the bot takes another goal whose way is safe, else waits where it stands if that is safe, else hides.
+// the bot takes another goal whose way is safe, else waits where it stands if no enemy will see it there
+// either, else hides. Seen while it waited, it would hide as each round of a patrol came by and come out into
+// the next.
 void Bot::LookOut(engine::World& world) {
     lookout_.Watch(index_.AllEnemies());
     const bool wasWaiting = waiting_;
@@ -792,7 +795,8 @@ void Bot::LookOut(engine::World& world) {
         return;
     }
     const glm::vec3 here = kit::Player::Instance()->node().position();
-    if (lookout_.SafeToStay(world.scene(), here)) {
+    const std::array<glm::vec3, 1> standing{here};
+    if (lookout_.FirstSighting(world.scene(), standing, 0) >= Lookout::kForesight) {
         waiting_ = true;
         if (!wasWaiting) {
             say_("bot: waiting for an enemy to pass");
