@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -45,7 +46,8 @@ constexpr float kPlanEvery = 0.25f;      // seconds of game time between path pl
 constexpr float kLookEvery = 0.25f;      // and between looks at what the enemies will see
 constexpr float kStuckSeconds = 8.0f;    // no progress for this long on the way: give up
 constexpr float kCalmSeconds = 1.0f;     // the way out of a hiding place safe this long: leave it
-constexpr float kPatience = 45.0f;       // seconds without using anything before it goes whatever the risk
+constexpr float kPatience = 45.0f;       // seconds without using anything before it takes bolder ways
+constexpr float kBoldForesight = 1.2f;   // seconds ahead a bold way is kept out of reach
 constexpr float kFacedDegrees = 4.0f;    // close enough to facing a point to walk or use it
 constexpr float kKeepAway = 4.5f;        // a way to a hiding place this near a hunting enemy is cut off
 constexpr float kDetour = 40.0f;         // metres a way an enemy may see counts extra when choosing a goal
@@ -606,6 +608,7 @@ void Bot::Hide(engine::World& world) {
             return;
         }
         hidden_ = true;
+        waiting_ = false;
         calmSince_ = -1;
         say_("hid: " + spot->object().name());
         return;
@@ -648,7 +651,13 @@ engine::Ref<engine::Node> Bot::SafestHidingPlace(engine::World& world, glm::vec3
         const bool cutOff = std::any_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
             return Hunting(*enemy) && FlatDistance(enemy->node().position(), at) < length;
         });
-        float wayClearance = cutOff ? 0 : clearance(at);
+        // Nor may the way lead into an enemy that has not seen the bot, or a teleport put it beside one.
+        float wayClearance =
+            cutOff ? 0 : std::min(clearance(at), lookout_.NearestApproach(way_.corners, Speed()));
+        if (spot->type == game::MorvTeleportTrigger::Type::Teleport && spot->Destination) {
+            const std::array<glm::vec3, 1> there{spot->Destination->position()};
+            wayClearance = std::min({wayClearance, clearance(there[0]), lookout_.NearestApproach(there, 0)});
+        }
         for (glm::vec3 point : PointsAlong(way_, length)) {
             wayClearance = std::min(wayClearance, clearance(point));
         }
@@ -771,18 +780,23 @@ void Bot::PlayObjectives(engine::World& world) {
 }
 
 // The way to the goal is checked against where the enemies will walk: when one will come near the bot on it,
-// the bot takes another goal whose way is safe, else waits where it stands if that is safe, else hides.
+// the bot takes another goal whose way is safe, else waits where it stands if no enemy will see it there
+// either, else hides. Seen while it waited, it would hide as each round of a patrol came by and come out into
+// the next.
 void Bot::LookOut(engine::World& world) {
     lookout_.Watch(index_.AllEnemies());
     const bool wasWaiting = waiting_;
     waiting_ = false;
-    // Long without using anything, the bot stops waiting for a way no enemy comes near, and just goes.
+    // Long without using anything, the bot stops waiting for a way no enemy comes near for the whole
+    // foresight and goes where none will for a shorter while, looking again as it goes.
     const bool bold = world.time().gameTime - lastUse_ > kPatience;
-    if (bold || SafeWayTo(world, *goal_) || SwitchGoal(world) || outcome_ != BotOutcome::Running) {
+    if (SafeWayTo(world, *goal_, bold ? kBoldForesight : Lookout::kForesight) || SwitchGoal(world) ||
+        outcome_ != BotOutcome::Running) {
         return;
     }
     const glm::vec3 here = kit::Player::Instance()->node().position();
-    if (lookout_.SafeToStay(world.scene(), here)) {
+    const std::array<glm::vec3, 1> standing{here};
+    if (lookout_.FirstSighting(world.scene(), standing, 0) >= Lookout::kForesight) {
         waiting_ = true;
         if (!wasWaiting) {
             say_("bot: waiting for an enemy to pass");
@@ -792,10 +806,10 @@ void Bot::LookOut(engine::World& world) {
     hideSpot_ = SafestHidingPlace(world, here);
 }
 
-bool Bot::SafeWayTo(engine::World& world, const Goal& goal) {
+bool Bot::SafeWayTo(engine::World& world, const Goal& goal, float foresight) {
     const glm::vec3 here = kit::Player::Instance()->node().position();
     return world.scene().navigation().CalculatePath(here, goal.StandPoint(), engine::kAllAreas, way_) &&
-           lookout_.Safe(world.scene(), way_, Speed());
+           lookout_.Safe(world.scene(), way_, Speed(), foresight);
 }
 
 // Another goal may have a safe way while this one's has not: true when the bot heads for another.

@@ -157,7 +157,7 @@ private:
     void GetCaught(engine::World& world);
     void PlayObjectives(engine::World& world);
     void LookOut(engine::World& world);
-    bool SafeWayTo(engine::World& world, const Goal& goal);
+    bool SafeWayTo(engine::World& world, const Goal& goal, float foresight);
     bool SwitchGoal(engine::World& world);
     std::optional<size_t> NearestGoal(engine::World& world, bool safeOnly);
     void AnswerBoard();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "agent/mindrels.h"
 #include "agent/states/patrol_state.h"
@@ -96,7 +97,8 @@ bool Lookout::Expect(const Mindrel::Mindrels& enemy, Walk& walk) const {
         return true;
     }
     const auto* agent = enemy.object().GetComponent<engine::NavMeshAgent>();
-    if (!agent || !agent->hasPath() || agent->isStopped() ||
+    // An agent that does not move its node (an enemy just back at its start point) leaves the enemy standing.
+    if (!agent || !agent->updatePosition || !agent->hasPath() || agent->isStopped() ||
         !agent->CalculatePath(agent->destination(), walk.way) || walk.way.corners.empty()) {
         walk.way.corners.assign(1, enemy.node().position());
         return true;
@@ -108,13 +110,17 @@ bool Lookout::Expect(const Mindrel::Mindrels& enemy, Walk& walk) const {
     return true;
 }
 
-// Near enough after `seconds` to catch the player whichever way it looks, through a wall even.
-bool Lookout::MayReach(const Walk& walk, float seconds, glm::vec3 feet) const {
+// How far the enemy is from `feet` after `seconds`, on the floor plan.
+float Lookout::Apart(const Walk& walk, float seconds, glm::vec3 feet) const {
     glm::vec3 facing = walk.heading;
     bool walking = false;
-    const glm::vec3 at = Along(walk.way.corners, walk.speed, seconds, facing, walking);
-    const glm::vec3 apart = feet - at;
-    return engine::SquaredLength(glm::vec3(apart.x, 0, apart.z)) < kTouchRange * kTouchRange;
+    const glm::vec3 apart = feet - Along(walk.way.corners, walk.speed, seconds, facing, walking);
+    return glm::length(glm::vec2(apart.x, apart.z));
+}
+
+// Near enough after `seconds` to catch the player whichever way it looks, through a wall even.
+bool Lookout::MayReach(const Walk& walk, float seconds, glm::vec3 feet) const {
+    return Apart(walk, seconds, feet) < kTouchRange;
 }
 
 // The brain's sight test, for the enemy as it will be after `seconds`: in its range, in its cone (any way at
@@ -159,12 +165,25 @@ float Lookout::FirstThreat(engine::Scene& scene, std::span<const glm::vec3> way,
     return kForesight;
 }
 
+float Lookout::NearestApproach(std::span<const glm::vec3> way, float speed) const {
+    float nearest = std::numeric_limits<float>::max();
+    for (float seconds = 0; seconds < kForesight; seconds += kStep) {
+        glm::vec3 facing{0};
+        bool walking = false;
+        const glm::vec3 feet = Along(way, speed, seconds, facing, walking);
+        for (size_t i = 0; i < watched_; ++i) {
+            nearest = std::min(nearest, Apart(walks_[i], seconds, feet));
+        }
+    }
+    return nearest;
+}
+
 float Lookout::FirstSighting(engine::Scene& scene, std::span<const glm::vec3> way, float speed) const {
     return FirstThreat(scene, way, speed, true);
 }
 
-bool Lookout::Safe(engine::Scene& scene, const engine::NavMeshPath& way, float speed) const {
-    return !way.corners.empty() && FirstThreat(scene, way.corners, speed, false) >= kForesight;
+bool Lookout::Safe(engine::Scene& scene, const engine::NavMeshPath& way, float speed, float foresight) const {
+    return !way.corners.empty() && FirstThreat(scene, way.corners, speed, false) >= foresight;
 }
 
 bool Lookout::SafeToStay(engine::Scene& scene, glm::vec3 feet) const {

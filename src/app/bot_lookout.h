@@ -35,8 +35,13 @@ public:
     // Seconds from now until an enemy may see or catch a player who walks `way` at `speed` and then waits at
     // its end; kForesight when none may within that time.
     float FirstSighting(engine::Scene& scene, std::span<const glm::vec3> way, float speed) const;
-    // Whether a player walking `way` at `speed` stays out of every enemy's reach for the whole foresight.
-    bool Safe(engine::Scene& scene, const engine::NavMeshPath& way, float speed) const;
+    // The nearest any enemy comes, on the floor plan, to a player who walks `way` at `speed` and then waits
+    // at its end, over the foresight.
+    float NearestApproach(std::span<const glm::vec3> way, float speed) const;
+    // Whether a player walking `way` at `speed` stays out of every enemy's reach for the next `foresight`
+    // seconds (at most kForesight).
+    bool Safe(engine::Scene& scene, const engine::NavMeshPath& way, float speed,
+              float foresight = kForesight) const;
     // Whether a player standing at `feet` stays out of every enemy's reach for the whole foresight.
     bool SafeToStay(engine::Scene& scene, glm::vec3 feet) const;
 
@@ -55,6 +60,7 @@ private:
     bool Expect(const Mindrel::Mindrels& enemy, Walk& walk) const;
     // The first moment an enemy may catch the player on the way, or see it too with `sightToo`.
     float FirstThreat(engine::Scene& scene, std::span<const glm::vec3> way, float speed, bool sightToo) const;
+    float Apart(const Walk& walk, float seconds, glm::vec3 feet) const;
     bool MayReach(const Walk& walk, float seconds, glm::vec3 feet) const;
     bool MaySee(engine::Scene& scene, const Walk& walk, float seconds, glm::vec3 feet) const;
 

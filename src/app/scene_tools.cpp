@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
+#include <utility>
 
 #include "app/headless.h"
 #include "engine/engine.h"
@@ -274,13 +276,30 @@ Json ObjectSchema() {
         {"additionalProperties", false}};
 }
 
-Json NavigationSchema() {
+Json SettingsSchema(std::initializer_list<std::pair<const char*, const char*>> settings) {
     Json properties = Json::object();
-    for (const char* setting :
-         {"cellSize", "cellHeight", "agentRadius", "agentHeight", "agentMaxClimb", "agentMaxSlope"}) {
-        properties[setting] = {{"type", "number"}};
+    for (const auto& [setting, type] : settings) {
+        properties[setting] = {{"type", type}};
     }
     return {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}};
+}
+
+Json NavigationSchema() {
+    Json schema = SettingsSchema({{"cellSize", "number"},
+                                  {"cellHeight", "number"},
+                                  {"agentRadius", "number"},
+                                  {"agentHeight", "number"},
+                                  {"agentMaxClimb", "number"},
+                                  {"agentMaxSlope", "number"}});
+    schema["properties"]["crowd"] = SettingsSchema({{"collisionQueryRange", "number"},
+                                                    {"pathOptimizationRange", "number"},
+                                                    {"optimizeVisibility", "boolean"},
+                                                    {"optimizeTopology", "boolean"},
+                                                    {"obstacleAvoidance", "boolean"},
+                                                    {"avoidanceDivisions", "integer"},
+                                                    {"avoidanceRings", "integer"},
+                                                    {"avoidanceDepth", "integer"}});
+    return schema;
 }
 
 Json SceneFileSchema() {

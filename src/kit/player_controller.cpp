@@ -144,13 +144,15 @@ void PlayerController::Fall(const InputManager& input, float dt) {
 }
 
 glm::vec3 PlayerController::MoveAlong(glm::vec3 feet, glm::vec3 motion) const {
+    const glm::vec3 wanted = motion;
     for (int slide = 0; slide < kSlides; ++slide) {
         const float length = glm::length(motion);
         if (length < 1e-5f) {
             break;
         }
         const glm::vec3 direction = motion / length;
-        const float free = FreeDistance(feet, direction, length);
+        const SweepResult sweep = Sweep(feet, direction, length);
+        const float free = sweep.free;
         const glm::vec3 reached = feet + direction * free;
         if (free >= length) {
             return reached;
@@ -159,13 +161,20 @@ glm::vec3 PlayerController::MoveAlong(glm::vec3 feet, glm::vec3 motion) const {
         if (grounded_ && StepUp(feet, motion, free, stepped)) {
             return stepped;
         }
-        glm::vec3 normal;
-        if (!WallNormal(reached, direction, normal)) {
+        // The facing of the contact, also where the capsule meets an edge or a corner that no ray along the
+        // move would touch; a floor or ceiling contact has none across the move.
+        const glm::vec3 normal = Flat(sweep.normal);
+        if (normal == glm::vec3(0)) {
             return reached;
         }
         const glm::vec3 rest = direction * (length - free);
         motion = rest - glm::dot(rest, normal) * normal;
         feet = reached;
+        // Off the second wall of an inside corner the slide may turn back against the move; taken, it would
+        // bounce the player from one wall to the other frame after frame. The corner stops it instead.
+        if (glm::dot(motion, wanted) <= 0) {
+            break;
+        }
     }
     return feet;
 }
@@ -204,38 +213,22 @@ bool PlayerController::LedgeWithinStep(glm::vec3 feet, glm::vec3 over, glm::vec3
 // How far the player's capsule standing at `feet` can move along the unit `direction`, up to `distance`:
 // one sweep of the thinner capsule, stopped a skin short of what it touches.
 float PlayerController::FreeDistance(glm::vec3 feet, glm::vec3 direction, float distance) const {
+    return Sweep(feet, direction, distance).free;
+}
+
+PlayerController::SweepResult PlayerController::Sweep(glm::vec3 feet, glm::vec3 direction,
+                                                      float distance) const {
     if (!(distance > 0)) {
-        return 0;
+        return {0, glm::vec3(0)};
     }
     const glm::vec3 bottom = feet + kUp * radius;
     const glm::vec3 top = feet + kUp * std::max(height() - radius, radius);
     engine::RaycastHit hit;
     if (!scene().physics().CapsuleCast(bottom, top, radius - kSkin, direction, hit, distance + kSkin,
                                        collisionMask)) {
-        return distance;
+        return {distance, glm::vec3(0)};
     }
-    return std::clamp(hit.distance - kSkin - kContactTolerance, 0.0f, distance);
-}
-
-// The horizontal normal of what stopped a move: the nearest hit of rays from the capsule's axis at its lower,
-// middle and upper height, along the move and along its two horizontal axes (a ray along the move alone
-// misses a wall met at a glancing angle).
-bool PlayerController::WallNormal(glm::vec3 feet, glm::vec3 direction, glm::vec3& normal) const {
-    engine::PhysicsScene& physics = scene().physics();
-    const std::array<float, 3> heights{radius, 0.5f * height(), std::max(height() - radius, radius)};
-    const std::array<glm::vec3, 3> rays{direction, glm::vec3(direction.x, 0, 0),
-                                        glm::vec3(0, 0, direction.z)};
-    float nearest = 2 * radius;
-    for (const float h : heights) {
-        for (const glm::vec3& ray : rays) {
-            engine::RaycastHit hit;
-            if (physics.Raycast(feet + kUp * h, ray, hit, nearest, collisionMask) && hit.distance < nearest) {
-                nearest = hit.distance;
-                normal = Flat(hit.normal);
-            }
-        }
-    }
-    return nearest < 2 * radius && normal != glm::vec3(0);
+    return {std::clamp(hit.distance - kSkin - kContactTolerance, 0.0f, distance), hit.normal};
 }
 
 void PlayerController::FollowMirror(const InputManager& input) {

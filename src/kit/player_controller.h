@@ -67,8 +67,14 @@ private:
     glm::vec3 MoveAlong(glm::vec3 feet, glm::vec3 motion) const;
     bool StepUp(glm::vec3 feet, glm::vec3 motion, float flatFree, glm::vec3& stepped) const;
     bool LedgeWithinStep(glm::vec3 feet, glm::vec3 over, glm::vec3 direction) const;
+    // How far the capsule moves along `direction` before it touches something, up to `distance`, and that
+    // thing's facing at the contact (zero when nothing is in the way).
+    struct SweepResult {
+        float free;
+        glm::vec3 normal;
+    };
+    SweepResult Sweep(glm::vec3 feet, glm::vec3 direction, float distance) const;
     float FreeDistance(glm::vec3 feet, glm::vec3 direction, float distance) const;
-    bool WallNormal(glm::vec3 feet, glm::vec3 direction, glm::vec3& normal) const;
     void FollowMirror(const InputManager& input);
     void FitColliderAndCamera();
 

@@ -80,4 +80,54 @@ TEST_F(LookoutTest, AWayRightPastAnEnemyIsNotSafeWhileOneFarFromBothIs) {
         app::Lookout::kForesight);
 }
 
+struct HeldCase {
+    const char* what;
+    bool movesItsNode;
+    bool aheadSafe;
+};
+
+// An enemy back at its start point stands there while its agent is held off its node, whatever way the agent
+// has: the place ahead of it on that way is safe until it moves again.
+TEST_F(LookoutTest, AnEnemyWhoseAgentDoesNotMoveItIsExpectedToStand) {
+    const HeldCase cases[] = {
+        {"walking on", true, false},
+        {"held at its start point", false, true},
+    };
+    for (const HeldCase& c : cases) {
+        Mindrel::Mindrels& warden = Enemy("Warden");
+        auto* agent = warden.object().GetComponent<engine::NavMeshAgent>();
+        const glm::vec3 from = warden.node().position();
+        const glm::vec3 to{17.5f, 0, 7.5f};  // the library, straight through the attic's doorway
+        agent->speed = 1.8f;  // as it patrols: 3.6 m in the foresight
+        agent->SetIsStopped(false);
+        ASSERT_TRUE(agent->SetDestination(to)) << c.what;
+        agent->updatePosition = c.movesItsNode;
+        ASSERT_TRUE(agent->hasPath()) << c.what;
+        lookout.Watch(Enemies());
+        const glm::vec3 ahead = from + glm::normalize(to - from) * 3.5f;
+        EXPECT_EQ(lookout.SafeToStay(world.scene(), ahead), c.aheadSafe) << c.what;
+    }
+}
+
+struct ApproachCase {
+    const char* what;
+    glm::vec3 from, to;
+    float atLeast, below;  // the nearest approach lies between these, in metres
+};
+
+TEST_F(LookoutTest, TheNearestApproachIsHowCloseAnEnemyComesToTheWay) {
+    lookout.Watch(Enemies());
+    const glm::vec3 stalker = Enemy("Stalker").node().position();
+    const ApproachCase cases[] = {
+        {"right past the stalker", stalker + glm::vec3(0, 0, -2.0f), stalker + glm::vec3(2.0f, 0, 0), 0,
+         1.5f},
+        {"across the foyer", {12.5f, 0, 2.0f}, {16.0f, 0, 1.5f}, 5.0f, 100.0f},
+    };
+    for (const ApproachCase& c : cases) {
+        const float nearest = lookout.NearestApproach(Way(c.from, c.to).corners, 6.0f);
+        EXPECT_GE(nearest, c.atLeast) << c.what;
+        EXPECT_LT(nearest, c.below) << c.what;
+    }
+}
+
 }  // namespace

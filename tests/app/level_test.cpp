@@ -1,13 +1,17 @@
-// The shipped scenes and the bot that plays them: both scenes load cleanly, broken copies never crash, and
-// bot runs end with a clear outcome and repeat exactly for a seed.
+// The shipped scenes and the bot that plays them: both scenes load cleanly, the enemies pass each other in
+// the level's doorways, broken copies never crash, and bot runs end with a clear outcome and repeat exactly
+// for a seed.
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "agent/mindrels.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "engine/engine.h"
@@ -96,6 +100,53 @@ TEST_F(LevelTest, BothShippedScenesLoadWithoutAWarningOrError) {
         Frames(3);
         for (const auto& line : world.log().Lines()) {
             EXPECT_EQ(line.level, engine::LogLevel::Info) << file << ": " << line.text;
+        }
+    }
+}
+
+struct Meeting {
+    const char* what;
+    glm::vec3 doorway;  // the middle of the doorway, on the floor
+    glm::vec3 across;   // the way through it
+    float aside;        // how far beside the middle line each enemy starts and ends, on opposite sides
+};
+
+// Two enemies meeting in a doorway, one on its way through it each way, head on or crossing, pass each other
+// and walk on; neither steers the other into a jamb where both stand for good.
+TEST_F(LevelTest, TwoEnemiesMeetingInADoorwayPassEachOther) {
+    constexpr float kHalfWay = 2.2f;  // each starts this far before the doorway and stops as far after it
+    const Meeting cases[] = {
+        {"kitchen, head on", {5, 0, 7.5f}, {1, 0, 0}, 0.05f},
+        {"kitchen, crossing", {5, 0, 7.5f}, {1, 0, 0}, 0.7f},
+        {"nursery, head on", {6.3f, 0, 10}, {0, 0, 1}, 0.05f},
+        {"nursery, crossing", {6.3f, 0, 10}, {0, 0, 1}, 0.7f},
+        {"study, head on", {11.3f, 0, 10}, {0, 0, 1}, 0.05f},
+        {"study, crossing", {11.3f, 0, 10}, {0, 0, 1}, 0.7f},
+        {"library, head on", {15, 0, 7.5f}, {1, 0, 0}, 0.05f},
+        {"library, crossing", {15, 0, 7.5f}, {1, 0, 0}, 0.7f},
+    };
+    for (const Meeting& c : cases) {
+        ASSERT_TRUE(world.LoadScene("data/scenes/level.json").ok());
+        Frames(1);
+        const glm::vec3 beside = glm::cross(c.across, glm::vec3(0, 1, 0)) * c.aside;
+        // The enemy walks from `from` to `to` at its patrol's pace, its brain left out.
+        const auto walk = [&](const char* name, glm::vec3 from, glm::vec3 to) {
+            engine::SceneObject* enemy = world.scene().Find(name);
+            enemy->GetComponent<Mindrel::Mindrels>()->SetEnabled(false);
+            auto* agent = enemy->GetComponent<engine::NavMeshAgent>();
+            agent->speed = 1.8f;
+            agent->SetIsStopped(false);
+            EXPECT_TRUE(agent->Warp(from)) << c.what;
+            EXPECT_TRUE(agent->SetDestination(to)) << c.what;
+            return std::pair{enemy, to};
+        };
+        const std::array walkers{walk("Stalker", c.doorway + c.across * kHalfWay + beside,
+                                      c.doorway - c.across * kHalfWay - beside),
+                                 walk("Warden", c.doorway - c.across * kHalfWay + beside,
+                                      c.doorway + c.across * kHalfWay - beside)};
+        world.RunFor(10, 1.0f / 60);
+        for (const auto& [enemy, to] : walkers) {
+            EXPECT_LT(glm::distance(enemy->node().position(), to), 0.5f) << c.what << ": " << enemy->name();
         }
     }
 }

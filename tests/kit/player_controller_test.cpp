@@ -1,5 +1,8 @@
 #include "kit/player_controller.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,6 +40,96 @@ TEST_F(PlayerTest, WalksTheCorridorIntoTheEndWallWithoutPassingIt) {
     EXPECT_LT(feet().x, 1 - 0.35f + kSkin);
     EXPECT_NEAR(feet().y, 0, kClose);
 }
+
+// A corner the player only grazes, as a door frame's is when it walks through off-centre, turns it aside: no
+// ray along the move meets the pillar, but the capsule does.
+TEST_F(PlayerTest, SlidesPastACornerItGrazesInsteadOfStoppingThere) {
+    AddBox({0.55f, 1, 3}, {0.5f, 2, 0.5f});  // a pillar from x = 0.3, its near corner ahead on the right
+    Walk({0, 1}, 2.5f);
+    EXPECT_GT(feet().z, 3.5f);                  // past the pillar
+    EXPECT_LT(feet().x, 0.3f - 0.35f + kSkin);  // and beside it, not through it
+}
+
+struct WallCase {
+    const char* name;
+    glm::vec3 wallCentre;
+    glm::vec3 wallSize;
+    glm::vec2 stick;
+    glm::vec2 end;  // where the player stands after two seconds of walking, x and z
+};
+
+class WallTest : public PlayerTest, public testing::WithParamInterface<WallCase> {};
+
+// Met head-on a wall stops the player without turning it aside; met at a shallow angle it keeps the part of
+// the move along the wall, at that part's full speed.
+TEST_P(WallTest, KeepsThePartOfTheMoveAlongTheWall) {
+    const WallCase& c = GetParam();
+    AddBox(c.wallCentre, c.wallSize);
+    Walk(c.stick, 2);
+    EXPECT_NEAR(feet().x, c.end.x, kClose);
+    EXPECT_NEAR(feet().z, c.end.y, 0.05f);
+    EXPECT_NEAR(feet().y, 0, kClose);
+}
+
+// 6 m walked in 2 s; 10 degrees off the way, the wall is met after 0.65 / sin 10 = 3.7 m, and cos 10 of every
+// metre walked goes along it, before and after.
+INSTANTIATE_TEST_SUITE_P(
+    Walls, WallTest,
+    testing::Values(
+        WallCase{"HeadOn", {0, 1, 3.5f}, {4, 2, 1}, {0, 1}, {0, 3 - 0.35f}},
+        WallCase{"ShallowAngle", {1.5f, 1, 5}, {1, 2, 20}, {0.17365f, 0.98481f}, {1 - 0.35f, 6 * 0.98481f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CornerCase {
+    const char* name;
+    float degrees;  // between the two walls
+};
+
+class InsideCornerTest : public PlayerTest, public testing::WithParamInterface<CornerCase> {
+protected:
+    // A wall from the corner at `vertex` along `along`, its face toward the player on the side `inward`.
+    void AddWall(glm::vec3 vertex, glm::vec3 along, glm::vec3 inward) {
+        constexpr float kLength = 6, kThickness = 0.4f, kPastTheCorner = 0.5f;
+        engine::SceneObject& wall =
+            AddBox(vertex + along * (0.5f * kLength - kPastTheCorner) - inward * (0.5f * kThickness),
+                   {kLength + kPastTheCorner, 2, kThickness});
+        wall.node().SetRotation(glm::angleAxis(std::atan2(-along.z, along.x), glm::vec3(0, 1, 0)));
+    }
+};
+
+// Pushed into the corner of two walls, a little to one side, the player slides along the first wall it meets
+// into the corner and stays there, against both and through neither, without a tremor from frame to frame.
+TEST_P(InsideCornerTest, RestsInTheCornerTouchingBothWalls) {
+    const float half = glm::radians(0.5f * GetParam().degrees);
+    const glm::vec3 vertex{0, 0, 4};
+    const std::array<glm::vec3, 2> along{glm::vec3(std::sin(half), 0, -std::cos(half)),
+                                         glm::vec3(-std::sin(half), 0, -std::cos(half))};
+    const std::array<glm::vec3, 2> inward{glm::vec3(-std::cos(half), 0, -std::sin(half)),
+                                          glm::vec3(std::cos(half), 0, -std::sin(half))};
+    for (size_t w = 0; w < 2; ++w) {
+        AddWall(vertex + glm::vec3(0, 1, 0), along[w], inward[w]);
+    }
+    const glm::vec2 stick{0.3f, 1};
+    Walk(stick, 3);
+    float tremor = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const glm::vec3 before = feet();
+        Walk(stick, 1.0f / 60);
+        tremor = std::max(tremor, glm::distance(before, feet()));
+    }
+    EXPECT_LT(tremor, 1e-3f);
+    for (size_t w = 0; w < 2; ++w) {
+        const float gap = glm::dot(feet() - vertex, inward[w]);
+        EXPECT_NEAR(gap, 0.35f, kClose) << "wall " << w;
+        EXPECT_GT(gap, 0.35f - kSkin) << "wall " << w;
+    }
+    EXPECT_NEAR(feet().y, 0, kClose);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, InsideCornerTest,
+                         testing::Values(CornerCase{"Acute", 60}, CornerCase{"Square", 90},
+                                         CornerCase{"Obtuse", 120}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerTest, RunsFasterThanItWalksAndCrouchesSlower) {
     Walk({0, 1}, 1);
