@@ -21,7 +21,15 @@
 namespace game {
 
 namespace {
+
 constexpr float kSecondChanceFreeze = 0.5f;  // game time from GiveReward until the player moves again
+
+// The phases behind a menu, where the player is frozen in a cut-scene.
+bool FreezesPlayer(RunPhase phase) {
+    return phase == RunPhase::Paused || phase == RunPhase::RewardOffer || phase == RunPhase::GameOver ||
+           phase == RunPhase::Finished;
+}
+
 }  // namespace
 
 const char* RunPhaseName(RunPhase phase) {
@@ -96,7 +104,6 @@ void MorvMenuManager::PauseGame() {
         resumePhase_ = phase_;
     }
     EnterPhase(RunPhase::Paused);
-    BeginCutScene();
     Show(PauseMenu, true, "PauseMenu");
     Show(PauseBtnAndHUD, false, "PauseBtnAndHUD");
 }
@@ -105,7 +112,6 @@ void MorvMenuManager::ResumeGame() {
     if (phase_ == RunPhase::Paused) {
         EnterPhase(resumePhase_);
     }
-    EndCutScene();
     Show(PauseMenu, false, "PauseMenu");
     Show(PauseBtnAndHUD, true, "PauseBtnAndHUD");
 }
@@ -123,7 +129,7 @@ void MorvMenuManager::ShowRewardPanel() {
     }
     if (MorvAdsController::IsFirstChance && ads::Mediation::Get().IsRewardedVideoAvailable()) {
         EnterPhase(RunPhase::RewardOffer);
-        FreezeBehind(RewardPanel, "RewardPanel");
+        ShowMenuPanel(RewardPanel, "RewardPanel");
         return;
     }
     GameOver();
@@ -132,7 +138,7 @@ void MorvMenuManager::ShowRewardPanel() {
 
 void MorvMenuManager::GameOver() {
     EnterPhase(RunPhase::GameOver);
-    FreezeBehind(GameOverMenu, "GameOverMenu");
+    ShowMenuPanel(GameOverMenu, "GameOverMenu");
 }
 
 void MorvMenuManager::OnRewardSkip() {
@@ -185,7 +191,6 @@ void MorvMenuManager::Stopcutscene() {
         return;
     }
     EnterPhase(RunPhase::Playing);
-    EndCutScene();
 }
 
 void MorvMenuManager::ResetPlayerAndCamera(engine::SceneObject* startLocation) {
@@ -218,7 +223,6 @@ void MorvMenuManager::GotoMainMenu() {
 
 void MorvMenuManager::Leave(int sceneIndex) {
     EnterPhase(RunPhase::Leaving);
-    EndCutScene();
     ResetPlayerAndCamera(kit::PlayerStartLocation::Find(scene()));
     ClearPlayerHand();
     MorvAdsController::IsFirstChance = true;
@@ -228,7 +232,7 @@ void MorvMenuManager::Leave(int sceneIndex) {
 
 void MorvMenuManager::FinishLevel() {
     EnterPhase(RunPhase::Finished);
-    FreezeBehind(TheEndMenu, "TheEndMenu");
+    ShowMenuPanel(TheEndMenu, "TheEndMenu");
     ShowAdsOnGameOver();
 }
 
@@ -268,21 +272,26 @@ void MorvMenuManager::SetInteractBtnActive(bool statue) {
 
 // ---- Helpers ----
 
-void MorvMenuManager::FreezeBehind(const engine::Ref<engine::SceneObject>& panel, const char* field) {
-    BeginCutScene();
+void MorvMenuManager::ShowMenuPanel(const engine::Ref<engine::SceneObject>& panel, const char* field) {
     Show(panel, true, field);
     Show(PauseBtnAndHUD, false, "PauseBtnAndHUD");
     ClearPlayerHand();
 }
 
-void MorvMenuManager::BeginCutScene() {
-    if (kit::InteractionManager* hands = Need<kit::InteractionManager>(*this)) {
-        hands->BeginCutScene(true);
+// One cut-scene for the whole of a frozen stretch, however many phases it passes through: the kit counts
+// its holders, and a second begin here would outlast the end that closes the stretch.
+void MorvMenuManager::HoldPlayer(bool hold) {
+    if (hold == holdsPlayer_) {
+        return;
     }
-}
-
-void MorvMenuManager::EndCutScene() {
-    if (kit::InteractionManager* hands = Need<kit::InteractionManager>(*this)) {
+    kit::InteractionManager* hands = Need<kit::InteractionManager>(*this);
+    if (!hands) {
+        return;
+    }
+    holdsPlayer_ = hold;
+    if (hold) {
+        hands->BeginCutScene(true);
+    } else {
         hands->EndCutScene(true);
     }
 }
@@ -298,6 +307,7 @@ void MorvMenuManager::EnterPhase(RunPhase phase) {
         phase_ = phase;
         log().Info(std::string("Run phase: ") + RunPhaseName(phase));
     }
+    HoldPlayer(FreezesPlayer(phase));
 }
 
 // ---- MorvFinishTrigger ----

@@ -76,14 +76,15 @@ private:
     engine::Routine Activation(float delay);
 
     void ReconcileSensitivity();
-    // Begin cut-scene, show `panel`, hide the pause button and HUD, empty the hand of an inventory item.
-    void FreezeBehind(const engine::Ref<engine::SceneObject>& panel, const char* field);
+    // Shows `panel` in place of the pause button and HUD, and empties the hand of an inventory item.
+    void ShowMenuPanel(const engine::Ref<engine::SceneObject>& panel, const char* field);
     void ResetPlayerAndCamera(engine::SceneObject* startLocation);
     void Leave(int sceneIndex);
     void ShowAdsOnGameOver();
-    void BeginCutScene();
-    void EndCutScene();
+    // Begins this controller's cut-scene (showing the cursor) or ends it (hiding the cursor), once each.
+    void HoldPlayer(bool hold);
     void Show(const engine::Ref<engine::SceneObject>& target, bool shown, const char* field);
+    // Logs the new phase and holds the player frozen exactly while the phase is one behind a menu.
     void EnterPhase(RunPhase phase);
 
     static engine::Ref<MorvMenuManager> instance_;
@@ -94,6 +95,7 @@ private:
 
     RunPhase phase_ = RunPhase::Playing;
     RunPhase resumePhase_ = RunPhase::Playing;
+    bool holdsPlayer_ = false;  // this controller's cut-scene is running
     // Pending Activation routines: a second chance cancels them, so no game-over menu appears in play.
     std::vector<engine::RoutineId> activations_;
     FaultLatch missingDropButton_;

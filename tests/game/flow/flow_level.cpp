@@ -5,6 +5,7 @@
 
 #include "game/flow/enemy_catch.h"
 #include "game/flow/morv_menu_manager.h"
+#include "kit/interaction_manager.h"
 
 namespace flow_test {
 
@@ -189,6 +190,15 @@ game::MorvAI& FlowTest::Enemy(int index) {
 
 void FlowTest::TouchEnemy(int index) {
     Object("Player").node().SetPosition(Enemy(index).node().position());
+}
+
+bool FlowTest::Held() {
+    bool enemiesStopped = true;
+    for (int i = 0; i < 2; ++i) {
+        enemiesStopped =
+            enemiesStopped && Enemy(i).object().GetComponent<engine::NavMeshAgent>()->isStopped();
+    }
+    return kit::InteractionManager::Instance()->inCutScene() && !Shown("TouchControls") && enemiesStopped;
 }
 
 bool FlowTest::Animating(int index, std::string_view state) {

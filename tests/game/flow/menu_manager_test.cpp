@@ -12,6 +12,7 @@
 #include "game/flow/flow_level.h"
 #include "game/flow/settings.h"
 #include "game/objectives/notebooks.h"
+#include "kit/door.h"
 #include "kit/input_manager.h"
 #include "kit/interaction_manager.h"
 #include "kit/inventory_item.h"
@@ -280,6 +281,52 @@ TEST_F(FlowTest, TheHandOverDuringAPauseClosesThePauseMenu) {
     EXPECT_EQ(Menu().phase(), RunPhase::RewardOffer);
     EXPECT_TRUE(Shown("RewardPanel"));
     EXPECT_FALSE(Shown("PauseMenu"));
+}
+
+TEST_F(FlowTest, ADoorEndingItsSwingDuringAPauseLeavesThePlayerHeld) {
+    LoadLevel();
+    // A door whose leaf swings onto the player: it moves them clear inside a cut-scene of its own.
+    engine::SceneObject& leaf = world.scene().Create("Door");
+    leaf.node().SetPosition(Object("Player").node().position() + glm::vec3(-0.5f, 0, 0.5f));
+    auto& collider = leaf.AddComponent<engine::BoxCollider>();
+    collider.center = {0.5f, 1, 0};
+    collider.size = {1, 2, 0.05f};
+    leaf.AddComponent<kit::Door>().Open();
+    Frames(2);
+    Menu().PauseGame();
+    RealSeconds(1.2f);  // the swing is over
+    EXPECT_EQ(Menu().phase(), RunPhase::Paused);
+    EXPECT_TRUE(Held());
+    Menu().ResumeGame();
+    EXPECT_FALSE(kit::InteractionManager::Instance()->inCutScene());
+    EXPECT_TRUE(Shown("TouchControls"));
+}
+
+TEST_F(FlowTest, APauseOverAnotherFreezeGivesItBackOnResume) {
+    LoadLevel();
+    auto* hands = kit::InteractionManager::Instance();
+    hands->BeginCutScene(true);  // as the question board opens
+    Menu().PauseGame();
+    Menu().ResumeGame();
+    EXPECT_TRUE(Held());
+    EXPECT_TRUE(engine::Cursor::visible) << "the board's keys still need the pointer";
+    hands->EndCutScene(true);
+    EXPECT_FALSE(hands->inCutScene());
+    EXPECT_FALSE(engine::Cursor::visible);
+}
+
+TEST_F(FlowTest, TheHandOverDuringAPauseFreezesOnceForTheSecondChance) {
+    LoadLevel();
+    TouchEnemy(0);
+    Frames(1);
+    Menu().PauseGame();
+    RealSeconds(1.6f);
+    ASSERT_EQ(Menu().phase(), RunPhase::RewardOffer);
+    Menu().GiveReward();
+    RealSeconds(0.6f);
+    EXPECT_EQ(Menu().phase(), RunPhase::Playing);
+    EXPECT_FALSE(kit::InteractionManager::Instance()->inCutScene()) << "the player moves again";
+    EXPECT_TRUE(Shown("TouchControls"));
 }
 
 // ---- Leaving ----
