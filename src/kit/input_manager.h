@@ -67,7 +67,8 @@ public:
     bool GetButtonUp(Action action) const;
     bool GetButton(Action action) const;
 
-    // x strafes right, y walks forward; length at most 1 (move stick, WASD and arrows).
+    // x strafes right, y walks forward; length at most 1 (move stick, WASD and arrows). Zero while the
+    // touch controls are hidden.
     glm::vec2 move() const;
     // The frame's look turn in degrees (x right, y up), before look sensitivity.
     glm::vec2 look() const;

@@ -120,6 +120,19 @@ TEST_F(InputManagerTest, MoveMergesStickAndKeysWithinLengthOne) {
     EXPECT_EQ(input->move(), glm::vec2(-0.5f, 0));
 }
 
+// While the touch controls are hidden (a caught player), the keys walk no more than the hidden stick.
+TEST_F(InputManagerTest, MoveIsStillWhileTheTouchControlsAreHidden) {
+    touch::SetKey(world, Letter('w'), true);
+    touch::SetKey(world, touch::keys::LeftArrow, true);
+    canvas->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(input->move(), glm::vec2(0));
+    canvas->SetActive(true);
+    Frames(1);
+    EXPECT_GT(input->move().y, 0);
+    EXPECT_LT(input->move().x, 0);
+}
+
 TEST_F(InputManagerTest, MouseLookIsDegreesPerPixelForOneFrame) {
     touch::AddLook(world, {20, -10});
     Frames(1);

@@ -24,7 +24,8 @@ namespace {
 
 constexpr float kSecondChanceFreeze = 0.5f;  // game time from GiveReward until the player moves again
 
-// The phases behind a menu, where the player is frozen in a cut-scene.
+// The phases behind a menu, where the player is frozen in a cut-scene. A caught player is held by the hidden
+// touch controls instead.
 bool FreezesPlayer(RunPhase phase) {
     return phase == RunPhase::Paused || phase == RunPhase::RewardOffer || phase == RunPhase::GameOver ||
            phase == RunPhase::Finished;
@@ -123,6 +124,10 @@ void MorvMenuManager::OnPlayerCaught() {
 }
 
 void MorvMenuManager::ShowRewardPanel() {
+    // Only a catch hands over: a late one must not put a menu over the finished level.
+    if (!caught()) {
+        return;
+    }
     // The hand-over may arrive while the player paused during the catch: the run moves on without it.
     if (phase_ == RunPhase::Paused) {
         Show(PauseMenu, false, "PauseMenu");
@@ -134,6 +139,10 @@ void MorvMenuManager::ShowRewardPanel() {
     }
     GameOver();
     ShowAdsOnGameOver();
+}
+
+bool MorvMenuManager::caught() const {
+    return phase_ == RunPhase::Caught || (phase_ == RunPhase::Paused && resumePhase_ == RunPhase::Caught);
 }
 
 void MorvMenuManager::GameOver() {
@@ -231,6 +240,10 @@ void MorvMenuManager::Leave(int sceneIndex) {
 }
 
 void MorvMenuManager::FinishLevel() {
+    // A caught player reaching the finish within the catch's hand-over is still caught.
+    if (phase_ != RunPhase::Playing) {
+        return;
+    }
     EnterPhase(RunPhase::Finished);
     ShowMenuPanel(TheEndMenu, "TheEndMenu");
     ShowAdsOnGameOver();

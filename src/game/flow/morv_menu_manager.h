@@ -50,6 +50,7 @@ public:
     void PauseGame();
     // Back to the phase the pause interrupted: a pause taken while caught leaves the run caught.
     void ResumeGame();
+    // Only while caught (or paused while caught).
     void ShowRewardPanel();
     void GameOver();
     void OnRewardSkip();
@@ -57,6 +58,7 @@ public:
     void GiveReward();
     void Restart();
     void GotoMainMenu();
+    // Only while playing.
     void FinishLevel();
     void UpdateSensitivity();
     void ClearPlayerHand();
@@ -75,6 +77,8 @@ private:
     void Stopcutscene();
     engine::Routine Activation(float delay);
 
+    // Caught, or paused while caught.
+    bool caught() const;
     void ReconcileSensitivity();
     // Shows `panel` in place of the pause button and HUD, and empties the hand of an inventory item.
     void ShowMenuPanel(const engine::Ref<engine::SceneObject>& panel, const char* field);

@@ -16,6 +16,8 @@
 #include "kit/input_manager.h"
 #include "kit/interaction_manager.h"
 #include "kit/inventory_item.h"
+#include "touch/keys.h"
+#include "touch/touch_input.h"
 
 namespace flow_test {
 namespace {
@@ -327,6 +329,47 @@ TEST_F(FlowTest, TheHandOverDuringAPauseFreezesOnceForTheSecondChance) {
     EXPECT_EQ(Menu().phase(), RunPhase::Playing);
     EXPECT_FALSE(kit::InteractionManager::Instance()->inCutScene()) << "the player moves again";
     EXPECT_TRUE(Shown("TouchControls"));
+}
+
+// A phone player is held by the hidden touch controls while caught; the desktop keys must not walk either.
+TEST_F(FlowTest, ACaughtPlayerDoesNotWalkOnWithTheKeys) {
+    LoadLevel();
+    TouchEnemy(0);
+    Frames(1);
+    ASSERT_EQ(Menu().phase(), RunPhase::Caught);
+    const glm::vec3 caughtAt = Object("Player").node().position();
+    touch::SetKey(world, touch::keys::Letter('w'), true);
+    RealSeconds(1);
+    touch::SetKey(world, touch::keys::Letter('w'), false);
+    EXPECT_LT(glm::distance(Object("Player").node().position(), caughtAt), 1e-3f);
+    EXPECT_FALSE(Shown("TouchControls"));
+    EXPECT_TRUE(Shown("PauseBtnAndHUD")) << "the pause button still works";
+}
+
+TEST_F(FlowTest, TheFinishReachedWhileCaughtDoesNotEndTheLevel) {
+    LoadLevel();
+    TouchEnemy(0);
+    Frames(1);
+    Object("Player").node().SetPosition(Object("Finish").node().position());
+    Frames(1);
+    EXPECT_EQ(Menu().phase(), RunPhase::Caught);
+    EXPECT_FALSE(Shown("TheEndMenu"));
+    RealSeconds(1.6f);
+    EXPECT_EQ(Menu().phase(), RunPhase::RewardOffer);
+    EXPECT_TRUE(Shown("RewardPanel"));
+    EXPECT_FALSE(Shown("TheEndMenu"));
+}
+
+TEST_F(FlowTest, ALateHandOverAfterTheFinishOffersNoSecondChance) {
+    LoadLevel();
+    Object("Player").node().SetPosition(Object("Finish").node().position());
+    Frames(1);
+    ASSERT_EQ(Menu().phase(), RunPhase::Finished);
+    Menu().ShowRewardPanel();
+    EXPECT_EQ(Menu().phase(), RunPhase::Finished);
+    EXPECT_TRUE(Shown("TheEndMenu"));
+    EXPECT_FALSE(Shown("RewardPanel"));
+    EXPECT_FALSE(Shown("GameOverMenu"));
 }
 
 // ---- Leaving ----
