@@ -104,7 +104,7 @@ std::string LevelScene(const LevelOptions& options) {
     {"id": "camera", "name": "MainCamera", "tag": "MainCamera", "position": [0, 1.6, -10]},
     )" + start +
            R"(
-    {"id": "canvas", "name": "TouchControls"},
+    {"id": "canvas", "name": "TouchControls", "components": [{"type": "touch.TouchControls"}]},
     {"id": "crouch", "name": "CrouchButton", "parent": "canvas",
      "components": [{"type": "Image"}, {"type": "touch.ButtonSprite"}]},
     {"id": "reward", "name": "RewardPanel", "active": false},
