@@ -16,6 +16,7 @@
 #include "kit/input_manager.h"
 #include "kit/interaction_manager.h"
 #include "kit/inventory_item.h"
+#include "kit/player_controller.h"
 #include "kit/player_start_location.h"
 
 namespace game {
@@ -203,9 +204,9 @@ void MorvMenuManager::Stopcutscene() {
 }
 
 void MorvMenuManager::ResetPlayerAndCamera(engine::SceneObject* startLocation) {
-    if (startLocation && Has(*this, player, "the object tagged \"Player\"")) {
-        const engine::Node& start = startLocation->node();
-        player->node().SetPositionAndRotation(start.position(), start.rotation());
+    const bool hasPlayer = Has(*this, player, "the object tagged \"Player\"");
+    if (startLocation && hasPlayer) {
+        player->node().SetPosition(startLocation->node().position());
     }
     if (Has(*this, mainCamera, "the object tagged \"MainCamera\"")) {
         // A camera riding the player takes its reset place on the player: at the world's origin it would
@@ -213,11 +214,27 @@ void MorvMenuManager::ResetPlayerAndCamera(engine::SceneObject* startLocation) {
         engine::Node& view = mainCamera->node();
         if (view.parent()) {
             view.SetLocalPosition(initialcampos);
-            view.SetLocalRotation(glm::quat(1, 0, 0, 0));
         } else {
-            view.SetPositionAndRotation(initialcampos, glm::quat(1, 0, 0, 0));
+            view.SetPosition(initialcampos);
         }
     }
+    if (hasPlayer) {
+        FaceLevel(startLocation ? startLocation->node().forward() : player->node().forward());
+    }
+}
+
+// The view turns through the kit's view-turning operation, as a teleport's does, so that the look
+// controller turns on from the new view at the next look input instead of swinging back to the old one.
+void MorvMenuManager::FaceLevel(glm::vec3 direction) {
+    auto* controller = player->GetComponent<kit::PlayerController>();
+    if (!controller) {
+        ReportMissing(*this, "the player has no PlayerController; the view is not reset");
+        return;
+    }
+    // A point straight ahead at the camera's height: the body takes the heading, the camera looks level.
+    const glm::vec3 body = player->node().position();
+    const float eyeHeight = mainCamera ? mainCamera->node().position().y : body.y;
+    controller->MorvTeleport({body.x + direction.x, eyeHeight, body.z + direction.z});
 }
 
 // ---- Leaving, finishing ----

@@ -83,6 +83,8 @@ private:
     // Shows `panel` in place of the pause button and HUD, and empties the hand of an inventory item.
     void ShowMenuPanel(const engine::Ref<engine::SceneObject>& panel, const char* field);
     void ResetPlayerAndCamera(engine::SceneObject* startLocation);
+    // Turns the player's body to the heading of `direction` and the camera level with it.
+    void FaceLevel(glm::vec3 direction);
     void Leave(int sceneIndex);
     void ShowAdsOnGameOver();
     // Begins this controller's cut-scene (showing the cursor) or ends it (hiding the cursor), once each.

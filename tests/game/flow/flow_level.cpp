@@ -100,7 +100,8 @@ std::string LevelScene(const LevelOptions& options) {
       {"type": "AudioSource", "playOnAwake": false}]},
     {"id": "player", "name": "Player", "tag": "Player", "position": [0, 0, -10],
      "components": [{"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
-                    {"type": "kit.Player"}, {"type": "kit.PlayerController"}]},
+                    {"type": "kit.Player"}, {"type": "kit.PlayerController"},
+                    {"type": "kit.LookController", "camera": "camera"}]},
     {"id": "camera", "name": "MainCamera", "tag": "MainCamera", "position": [0, 1.6, -10]},
     )" + start +
            R"(

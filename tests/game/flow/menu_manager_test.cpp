@@ -1,5 +1,6 @@
 #include "game/flow/morv_menu_manager.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -232,6 +233,27 @@ TEST_F(FlowTest, GiveRewardPutsThePlayerAtItsStart) {
     EXPECT_FALSE(Shown("GameOverCamera0"));
     EXPECT_TRUE(Shown("PauseBtnAndHUD"));
     EXPECT_FALSE(Shown("RewardPanel"));
+}
+
+// The look controller keeps the heading and pitch it turns from: the reset must leave them at the start's
+// view, or the first look movement swings the view back to where the player was caught.
+TEST_F(FlowTest, TheFirstLookAfterTheSecondChanceTurnsFromTheStartsView) {
+    LoadLevel();
+    engine::Node& body = Object("Player").node();
+    engine::Node& camera = Object("MainCamera").node();
+    ASSERT_TRUE(camera.SetParent(&body));
+    touch::AddLook(world, {900, 300});  // half a turn round, and looking up
+    Frames(1);
+    TouchEnemy(0);
+    RealSeconds(1.6f);
+    Menu().GiveReward();
+    RealSeconds(0.6f);
+    ASSERT_EQ(Menu().phase(), RunPhase::Playing);
+    touch::AddLook(world, {10, 0});  // 2 degrees to the right
+    Frames(1);
+    const glm::vec3 heading = body.forward();
+    EXPECT_NEAR(glm::degrees(std::atan2(heading.x, heading.z)), 90 + 2, 0.01f) << "the start faces +X";
+    EXPECT_NEAR(camera.forward().y, 0, 1e-4f) << "level, as the reset left it";
 }
 
 TEST_F(FlowTest, AScheduledGameOverSwitchIsCancelledBySecondChance) {
