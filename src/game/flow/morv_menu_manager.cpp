@@ -88,6 +88,19 @@ void MorvMenuManager::ReconcileSensitivity() {
     }
 }
 
+void MorvMenuManager::Update() {
+    // Without an input manager there is no key to read; start-up has reported it.
+    const kit::InputManager* input = kit::InputManager::Instance();
+    if (!input || !input->GetButtonDown(kit::Action::Pause)) {
+        return;
+    }
+    if (phase_ == RunPhase::Paused) {
+        ResumeGame();
+    } else if (phase_ == RunPhase::Playing || phase_ == RunPhase::Caught) {
+        PauseGame();
+    }
+}
+
 void MorvMenuManager::LateUpdate() {
     kit::InteractionManager* hands = kit::InteractionManager::Instance();
     if (!missingDropButton_.Check(DropBtn && hands, *this, "DropBtn is not set or no InteractionManager")) {

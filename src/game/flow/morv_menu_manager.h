@@ -44,6 +44,9 @@ public:
 
     void Wake() override;
     void Start() override;
+    // The kit's Pause action (Esc, a controller's Start) pauses where the pause button is shown (playing,
+    // caught) and resumes from the pause menu.
+    void Update() override;
     // The drop button shows exactly while the hand holds something.
     void LateUpdate() override;
 

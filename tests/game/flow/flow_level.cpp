@@ -6,6 +6,8 @@
 #include "game/flow/enemy_catch.h"
 #include "game/flow/morv_menu_manager.h"
 #include "kit/interaction_manager.h"
+#include "touch/keys.h"
+#include "touch/touch_input.h"
 
 namespace flow_test {
 
@@ -191,6 +193,13 @@ game::MorvAI& FlowTest::Enemy(int index) {
 
 void FlowTest::TouchEnemy(int index) {
     Object("Player").node().SetPosition(Enemy(index).node().position());
+}
+
+void FlowTest::PressPause() {
+    touch::SetKey(world, touch::keys::Escape, true);
+    Frames(1);
+    touch::SetKey(world, touch::keys::Escape, false);
+    Frames(1);
 }
 
 bool FlowTest::Held() {

@@ -154,6 +154,43 @@ TEST_F(FlowTest, ThePlayerAtTheFinishEndsTheLevel) {
     EXPECT_TRUE(kit::InteractionManager::Instance()->inCutScene());
 }
 
+// Esc (and a controller's Start) feeds the kit's Pause action: it pauses where the pause button does, and
+// resumes from the pause menu.
+TEST_F(FlowTest, ThePauseKeyPausesAndResumesWhereThePauseButtonWorks) {
+    struct Case {
+        const char* name;
+        std::function<void()> reach;
+        RunPhase before;
+        RunPhase after;
+    };
+    const Case cases[] = {
+        {"playing", [] {}, RunPhase::Playing, RunPhase::Paused},
+        {"paused", [this] { PressPause(); }, RunPhase::Paused, RunPhase::Playing},
+        {"caught",
+         [this] {
+             TouchEnemy(0);
+             Frames(1);
+         },
+         RunPhase::Caught, RunPhase::Paused},
+        {"game over", [this] { Menu().GameOver(); }, RunPhase::GameOver, RunPhase::GameOver},
+        {"finished",
+         [this] {
+             Object("Player").node().SetPosition(Object("Finish").node().position());
+             Frames(1);
+         },
+         RunPhase::Finished, RunPhase::Finished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadLevel();
+        c.reach();
+        ASSERT_EQ(Menu().phase(), c.before);
+        PressPause();
+        EXPECT_EQ(Menu().phase(), c.after);
+        EXPECT_EQ(Shown("PauseMenu"), c.after == RunPhase::Paused);
+    }
+}
+
 // ---- Caught, second chance, game over ----
 
 TEST_F(FlowTest, CaughtASecondTimeInARunGoesStraightToGameOver) {
