@@ -77,10 +77,10 @@ void InputManager::Wake() {
         mouseDegreesPerPixel = kDefaultMouseDegreesPerPixel;
         stickDegreesPerSecond = kDefaultStickDegreesPerSecond;
     }
+    onWake(*this);
     for (const ActionBinding& binding : touchBindings) {
         BindTouchButton(binding.action, binding.touchButton);
     }
-    onWake(*this);
 }
 
 void InputManager::BindTouchButton(Action action, std::string touchButtonName) {

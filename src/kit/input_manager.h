@@ -55,8 +55,9 @@ public:
     float stickDegreesPerSecond = kDefaultStickDegreesPerSecond;
     std::vector<ActionBinding> touchBindings;  // added to (or replacing) the default button names
 
-    // Called at the end of every input manager's Wake, after its own bindings: the game enters its
-    // actions here. Registration, not a run value: the module's statics reset leaves it alone.
+    // Called in every input manager's Wake, after the kit's default button names and before the scene's
+    // touchBindings, so that a scene can rebind the game's actions too: the game enters its actions here.
+    // Registration, not a run value: the module's statics reset leaves it alone.
     static engine::Delegate<InputManager&> onWake;
 
     static InputManager* Instance();

@@ -101,6 +101,23 @@ TEST_F(WakeHookTest, TheWakeHookEntersActionsUnderTheirButtons) {
     EXPECT_EQ(manager.touchButtonOf(Action::MORV_DROP), "Drop");
 }
 
+// The scene's own bindings replace the defaults, the game's as much as the kit's.
+TEST_F(WakeHookTest, TheScenesBindingsWinOverTheWakeHooks) {
+    kit::InputManager::onWake.Add([](kit::InputManager& manager) {
+        manager.BindTouchButton(Action::MORV_DROP, "Drop");
+        manager.BindTouchButton(Action::MORV_HIDE, "Hide");
+    });
+    engine::SceneObject& object = scene->Create("Input");
+    object.SetActive(false);
+    auto& manager = object.AddComponent<kit::InputManager>();
+    manager.touchBindings = {{Action::MORV_DROP, "Throw"}, {Action::Interact, "Use"}};
+    object.SetActive(true);
+    EXPECT_EQ(manager.touchButtonOf(Action::MORV_DROP), "Throw");
+    EXPECT_EQ(manager.touchButtonOf(Action::Interact), "Use");
+    EXPECT_EQ(manager.touchButtonOf(Action::MORV_HIDE), "Hide") << "a hook's binding the scene leaves alone";
+    EXPECT_EQ(manager.touchButtonOf(Action::Examine), "Examine");
+}
+
 TEST_F(InputManagerTest, AnAxisIsNoButtonToBind) {
     input->BindTouchButton(Action::Look, "Look");
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
