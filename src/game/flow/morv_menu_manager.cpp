@@ -171,23 +171,22 @@ void MorvMenuManager::OnRewardSkip() {
 }
 
 void MorvMenuManager::ActivateObjectWithDelay(float delay) {
-    if (const engine::RoutineId id = StartRoutine(Activation(delay))) {
-        activations_.push_back(id);
-    }
+    StartRoutine(Activation(delay));
 }
 
 engine::Routine MorvMenuManager::Activation(float delay) {
+    const int secondChancesBefore = secondChancesGiven_;
     co_await engine::RealSeconds{delay};
-    OnRewardSkip();
+    // A second chance given meanwhile has put the player back in play: no game-over menu over it.
+    if (secondChancesGiven_ == secondChancesBefore) {
+        OnRewardSkip();
+    }
 }
 
 // ---- Second chance ----
 
 void MorvMenuManager::GiveReward() {
-    for (const engine::RoutineId id : activations_) {
-        StopRoutine(id);
-    }
-    activations_.clear();
+    ++secondChancesGiven_;
     Show(GameOverMenu, false, "GameOverMenu");
     Show(RewardPanel, false, "RewardPanel");
     engine::SceneObject* startLocation = kit::PlayerStartLocation::Find(scene());

@@ -3,8 +3,6 @@
 // loads scenes: 0 is the main menu, 1 the level. MorvFinishTrigger reports the player at the finish.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
@@ -105,8 +103,9 @@ private:
     RunPhase phase_ = RunPhase::Playing;
     RunPhase resumePhase_ = RunPhase::Playing;
     bool holdsPlayer_ = false;  // this controller's cut-scene is running
-    // Pending Activation routines: a second chance cancels them, so no game-over menu appears in play.
-    std::vector<engine::RoutineId> activations_;
+    // Activation routines started before a second chance find this changed and switch nothing, so no
+    // game-over menu appears in play.
+    int secondChancesGiven_ = 0;
     FaultLatch missingDropButton_;
 };
 

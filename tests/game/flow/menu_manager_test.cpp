@@ -304,6 +304,24 @@ TEST_F(FlowTest, AScheduledGameOverSwitchIsCancelledBySecondChance) {
     EXPECT_FALSE(Shown("GameOverMenu"));
 }
 
+// A second chance cancels only the switches already waiting: the run keeps nothing of them, and a switch
+// asked for later still comes.
+TEST_F(FlowTest, ASwitchAskedForAfterASecondChanceStillComes) {
+    LoadLevel();
+    TouchEnemy(0);
+    RealSeconds(1.6f);
+    for (int i = 0; i < 3; ++i) {
+        Menu().ActivateObjectWithDelay(0.5f);  // "No thanks", three taps
+    }
+    Menu().GiveReward();
+    RealSeconds(1);
+    ASSERT_EQ(Menu().phase(), RunPhase::Playing);
+    Menu().ActivateObjectWithDelay(0.5f);
+    RealSeconds(0.6f);
+    EXPECT_EQ(Menu().phase(), RunPhase::GameOver);
+    EXPECT_TRUE(Shown("GameOverMenu"));
+}
+
 TEST_F(FlowTest, TheDelayedGameOverSwitchWaitsInRealTime) {
     LoadLevel();
     TouchEnemy(0);
