@@ -138,8 +138,9 @@ void MorvMenuManager::OnPlayerCaught() {
 }
 
 void MorvMenuManager::ShowRewardPanel() {
-    // Only a catch hands over: a late one must not put a menu over the finished level.
-    if (!caught()) {
+    // A hand-over that comes after the run has moved on (the level finished, say) must not put a menu over
+    // it.
+    if (!underway()) {
         return;
     }
     // The hand-over may arrive while the player paused during the catch: the run moves on without it.
@@ -155,8 +156,9 @@ void MorvMenuManager::ShowRewardPanel() {
     ShowAdsOnGameOver();
 }
 
-bool MorvMenuManager::caught() const {
-    return phase_ == RunPhase::Caught || (phase_ == RunPhase::Paused && resumePhase_ == RunPhase::Caught);
+bool MorvMenuManager::underway() const {
+    const RunPhase beneathPause = phase_ == RunPhase::Paused ? resumePhase_ : phase_;
+    return beneathPause == RunPhase::Playing || beneathPause == RunPhase::Caught;
 }
 
 void MorvMenuManager::GameOver() {

@@ -51,7 +51,7 @@ public:
     void PauseGame();
     // Back to the phase the pause interrupted: a pause taken while caught leaves the run caught.
     void ResumeGame();
-    // Only while caught (or paused while caught).
+    // Only while the run is under way: not once it is finished, over or offering the second chance.
     void ShowRewardPanel();
     void GameOver();
     void OnRewardSkip();
@@ -78,8 +78,8 @@ private:
     void Stopcutscene();
     engine::Routine Activation(float delay);
 
-    // Caught, or paused while caught.
-    bool caught() const;
+    // Playing or caught, or paused from either.
+    bool underway() const;
     void ReconcileSensitivity();
     // Shows `panel` in place of the pause button and HUD, and empties the hand of an inventory item.
     void ShowMenuPanel(const engine::Ref<engine::SceneObject>& panel, const char* field);
