@@ -237,7 +237,7 @@ void MorvMenuManager::ResetPlayerAndCamera(engine::SceneObject* startLocation) {
     }
 }
 
-// The view turns through the kit's view-turning operation, as a teleport's does, so that the look
+// The view turns through the kit's view-turning operation, as a teleport turns it, so that the look
 // controller turns on from the new view at the next look input instead of swinging back to the old one.
 void MorvMenuManager::FaceLevel(glm::vec3 direction) {
     auto* controller = player->GetComponent<kit::PlayerController>();
