@@ -77,10 +77,10 @@ void InputManager::Wake() {
         mouseDegreesPerPixel = kDefaultMouseDegreesPerPixel;
         stickDegreesPerSecond = kDefaultStickDegreesPerSecond;
     }
+    onWake(*this);
     for (const ActionBinding& binding : touchBindings) {
         BindTouchButton(binding.action, binding.touchButton);
     }
-    onWake(*this);
 }
 
 void InputManager::BindTouchButton(Action action, std::string touchButtonName) {
@@ -135,6 +135,10 @@ bool InputManager::GetButton(Action action) const {
 
 glm::vec2 InputManager::move() const {
     const touch::TouchControls* controls = touch::TouchControls::Instance();
+    // The keys stand in for the move stick: hidden touch controls hold the player on the desktop too.
+    if (controls && !controls->shown()) {
+        return glm::vec2(0);
+    }
     glm::vec2 value = controls ? controls->stick(touch::Stick::Move) : glm::vec2(0);
     value.x += KeyAxis(Letter('a'), Letter('d')) + KeyAxis(touch::keys::LeftArrow, touch::keys::RightArrow);
     value.y += KeyAxis(Letter('s'), Letter('w')) + KeyAxis(touch::keys::DownArrow, touch::keys::UpArrow);

@@ -55,8 +55,9 @@ public:
     float stickDegreesPerSecond = kDefaultStickDegreesPerSecond;
     std::vector<ActionBinding> touchBindings;  // added to (or replacing) the default button names
 
-    // Called at the end of every input manager's Wake, after its own bindings: the game enters its
-    // actions here. Registration, not a run value: the module's statics reset leaves it alone.
+    // Called in every input manager's Wake, after the kit's default button names and before the scene's
+    // touchBindings, so that a scene can rebind the game's actions too: the game enters its actions here.
+    // Registration, not a run value: the module's statics reset leaves it alone.
     static engine::Delegate<InputManager&> onWake;
 
     static InputManager* Instance();
@@ -67,7 +68,8 @@ public:
     bool GetButtonUp(Action action) const;
     bool GetButton(Action action) const;
 
-    // x strafes right, y walks forward; length at most 1 (move stick, WASD and arrows).
+    // x strafes right, y walks forward; length at most 1 (move stick, WASD and arrows). Zero while the
+    // touch controls are hidden.
     glm::vec2 move() const;
     // The frame's look turn in degrees (x right, y up), before look sensitivity.
     glm::vec2 look() const;

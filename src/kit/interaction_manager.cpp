@@ -45,9 +45,11 @@ void InteractionManager::Wake() {
 }
 
 void InteractionManager::BeginCutScene(bool showCursor) {
-    beforeCutSceneBegin();
-    inCutScene_ = true;
-    ApplyFreeze();
+    if (cutSceneHolders_++ == 0) {
+        beforeCutSceneBegin();
+        hideCursorAtEnd_ = false;
+        ApplyFreeze();
+    }
     if (showCursor) {
         engine::Cursor::visible = true;
         engine::Cursor::locked = false;
@@ -55,10 +57,16 @@ void InteractionManager::BeginCutScene(bool showCursor) {
 }
 
 void InteractionManager::EndCutScene(bool hideCursor) {
+    if (cutSceneHolders_ == 0) {
+        return;
+    }
+    hideCursorAtEnd_ = hideCursorAtEnd_ || hideCursor;
+    if (--cutSceneHolders_ > 0) {
+        return;
+    }
     beforeCutSceneEnd();
-    inCutScene_ = false;
     ApplyFreeze();
-    if (hideCursor) {
+    if (hideCursorAtEnd_) {
         engine::Cursor::visible = false;
         engine::Cursor::locked = true;
     }
@@ -253,7 +261,7 @@ void InteractionManager::Update() {
         ReportOnce(reportedNoInput_, "has no input manager to read");
         return;
     }
-    if (!inCutScene_) {
+    if (!inCutScene()) {
         HandleActions(*input, *camera);
     }
 }
@@ -353,7 +361,7 @@ void InteractionManager::ApplyFreeze() {
         ReportOnce(reportedNoPlayer_, "has no player to freeze");
         return;
     }
-    const bool frozen = inCutScene_ || examining_ || isDocking();
+    const bool frozen = inCutScene() || examining_ || isDocking();
     if (PlayerController* controller = player->controller()) {
         controller->SetFrozen(frozen);
     }

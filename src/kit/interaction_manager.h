@@ -48,10 +48,13 @@ public:
     // The manager that woke last; null once it is destroyed.
     static InteractionManager* Instance();
 
-    // Cut-scenes: the player neither moves nor looks; the cursor is shown (and hidden) when asked.
+    // Cut-scenes: the player neither moves nor looks. Several may overlap (a door swinging while a menu is
+    // open): the freeze, with its hooks, starts at the first begin and ends at the last end, and an end
+    // without a begin does nothing. Any begin may show the cursor; it is hidden at the last end when an
+    // end asked for it.
     void BeginCutScene(bool showCursor);
     void EndCutScene(bool hideCursor);
-    bool inCutScene() const { return inCutScene_; }
+    bool inCutScene() const { return cutSceneHolders_ > 0; }
 
     // The interactable under the reticle within reach, as of this frame's look; null when none.
     Interactable* interactableInReach() const { return inReach_.get(); }
@@ -109,7 +112,8 @@ private:
     engine::Ref<Pickable> held_;
     engine::Ref<Pickable> released_;  // the last object put down, for a toss that follows it
     std::vector<engine::Ref<InventoryItem>> inventory_;
-    bool inCutScene_ = false;
+    int cutSceneHolders_ = 0;       // begins not yet ended
+    bool hideCursorAtEnd_ = false;  // an end of the running cut-scene asked to hide the cursor
     bool examining_ = false;
 
     engine::Ref<engine::Node> dockPoint_;

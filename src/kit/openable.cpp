@@ -69,10 +69,12 @@ void Openable::StartClearingPlayer() {
     clearFrom_ = player->node().position();
     clearTo_ = clearPosition;
     clearStartAmount_ = amount_;
+    // A cut-scene of its own, even over another one: a menu that closes meanwhile must not free the player
+    // mid-sweep, nor the sweep's end free them behind a menu.
     InteractionManager* manager = InteractionManager::Instance();
-    ownsCutScene_ = manager && !manager->inCutScene();
-    if (ownsCutScene_) {
+    if (manager && !holdsCutScene_) {
         manager->BeginCutScene(false);
+        holdsCutScene_ = true;
     }
 }
 
@@ -92,10 +94,10 @@ void Openable::StepClearingPlayer() {
 
 void Openable::StopClearingPlayer() {
     clearing_ = nullptr;
-    if (!ownsCutScene_) {
+    if (!holdsCutScene_) {
         return;
     }
-    ownsCutScene_ = false;
+    holdsCutScene_ = false;
     if (InteractionManager* manager = InteractionManager::Instance()) {
         manager->EndCutScene(false);
     }

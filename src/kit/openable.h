@@ -52,12 +52,12 @@ private:
     float amount_ = 0;
     float target_ = 0;
 
-    // The player being moved clear while it opens, inside a cut-scene when none was running.
+    // The player being moved clear while it opens, inside a cut-scene of its own.
     engine::Ref<engine::Node> clearing_;
     glm::vec3 clearFrom_{0};
     glm::vec3 clearTo_{0};
     float clearStartAmount_ = 0;
-    bool ownsCutScene_ = false;
+    bool holdsCutScene_ = false;
 };
 
 void RegisterOpenableTypes();

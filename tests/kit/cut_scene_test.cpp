@@ -53,6 +53,59 @@ TEST_F(CutSceneTest, HooksRunBeforeTheFreezeAndBeforeTheUnfreeze) {
     }
 }
 
+// Several holders freeze the player at once (a door swinging while the pause menu is open, a pause over
+// the question board): the freeze lasts until the last of them lets go.
+TEST_F(CutSceneTest, OverlappingCutScenesEndWithTheirLastHolder) {
+    struct Step {
+        bool begin;
+        bool cursorArgument;
+        bool frozenAfter;
+        bool cursorAfter;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a door's swing ends during a pause",
+         {{true, true, true, true},
+          {true, false, true, true},
+          {false, false, true, true},
+          {false, true, false, false}}},
+        {"a pause taken and left over the board",
+         {{true, true, true, true},
+          {true, true, true, true},
+          {false, true, true, true},
+          {false, true, false, false}}},
+        {"the pause ends before the door's swing",
+         {{true, false, true, false},
+          {true, true, true, true},
+          {false, true, true, true},
+          {false, false, false, false}}},
+        {"an end that nobody began",
+         {{false, true, false, false}, {true, false, true, false}, {false, false, false, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        engine::Cursor::visible = false;
+        for (const Step& step : c.steps) {
+            if (step.begin) {
+                interaction->BeginCutScene(step.cursorArgument);
+            } else {
+                interaction->EndCutScene(step.cursorArgument);
+            }
+            EXPECT_EQ(interaction->inCutScene(), step.frozenAfter);
+            EXPECT_EQ(controller->frozen(), step.frozenAfter);
+            EXPECT_EQ(look->frozen(), step.frozenAfter);
+            EXPECT_EQ(engine::Cursor::visible, step.cursorAfter);
+        }
+        ASSERT_EQ(events.size(), 2u) << "the hooks run once per freeze";
+        EXPECT_TRUE(events[0].starts_with("begin hook free"));
+        EXPECT_TRUE(events[1].starts_with("end hook frozen"));
+    }
+}
+
 TEST_F(CutSceneTest, AFrozenPlayerTakesNoInteraction) {
     auto& cup = AddAhead<kit::Pickable>("Cup", 1.5f);
     interaction->BeginCutScene(true);

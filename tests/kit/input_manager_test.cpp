@@ -101,6 +101,23 @@ TEST_F(WakeHookTest, TheWakeHookEntersActionsUnderTheirButtons) {
     EXPECT_EQ(manager.touchButtonOf(Action::MORV_DROP), "Drop");
 }
 
+// The scene's own bindings replace the defaults, the game's as much as the kit's.
+TEST_F(WakeHookTest, TheScenesBindingsWinOverTheWakeHooks) {
+    kit::InputManager::onWake.Add([](kit::InputManager& manager) {
+        manager.BindTouchButton(Action::MORV_DROP, "Drop");
+        manager.BindTouchButton(Action::MORV_HIDE, "Hide");
+    });
+    engine::SceneObject& object = scene->Create("Input");
+    object.SetActive(false);
+    auto& manager = object.AddComponent<kit::InputManager>();
+    manager.touchBindings = {{Action::MORV_DROP, "Throw"}, {Action::Interact, "Use"}};
+    object.SetActive(true);
+    EXPECT_EQ(manager.touchButtonOf(Action::MORV_DROP), "Throw");
+    EXPECT_EQ(manager.touchButtonOf(Action::Interact), "Use");
+    EXPECT_EQ(manager.touchButtonOf(Action::MORV_HIDE), "Hide") << "a hook's binding the scene leaves alone";
+    EXPECT_EQ(manager.touchButtonOf(Action::Examine), "Examine");
+}
+
 TEST_F(InputManagerTest, AnAxisIsNoButtonToBind) {
     input->BindTouchButton(Action::Look, "Look");
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
@@ -118,6 +135,19 @@ TEST_F(InputManagerTest, MoveMergesStickAndKeysWithinLengthOne) {
     touch::SetStick(world, touch::Stick::Move, {-0.5f, 0});
     Frames(1);
     EXPECT_EQ(input->move(), glm::vec2(-0.5f, 0));
+}
+
+// While the touch controls are hidden (a caught player), the keys walk no more than the hidden stick.
+TEST_F(InputManagerTest, MoveIsStillWhileTheTouchControlsAreHidden) {
+    touch::SetKey(world, Letter('w'), true);
+    touch::SetKey(world, touch::keys::LeftArrow, true);
+    canvas->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(input->move(), glm::vec2(0));
+    canvas->SetActive(true);
+    Frames(1);
+    EXPECT_GT(input->move().y, 0);
+    EXPECT_LT(input->move().x, 0);
 }
 
 TEST_F(InputManagerTest, MouseLookIsDegreesPerPixelForOneFrame) {

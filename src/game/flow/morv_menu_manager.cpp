@@ -16,12 +16,22 @@
 #include "kit/input_manager.h"
 #include "kit/interaction_manager.h"
 #include "kit/inventory_item.h"
+#include "kit/player_controller.h"
 #include "kit/player_start_location.h"
 
 namespace game {
 
 namespace {
+
 constexpr float kSecondChanceFreeze = 0.5f;  // game time from GiveReward until the player moves again
+
+// The phases behind a menu, where the player is frozen in a cut-scene. A caught player is held by the hidden
+// touch controls instead.
+bool FreezesPlayer(RunPhase phase) {
+    return phase == RunPhase::Paused || phase == RunPhase::RewardOffer || phase == RunPhase::GameOver ||
+           phase == RunPhase::Finished;
+}
+
 }  // namespace
 
 const char* RunPhaseName(RunPhase phase) {
@@ -78,6 +88,19 @@ void MorvMenuManager::ReconcileSensitivity() {
     }
 }
 
+void MorvMenuManager::Update() {
+    // Without an input manager there is no key to read; start-up has reported it.
+    const kit::InputManager* input = kit::InputManager::Instance();
+    if (!input || !input->GetButtonDown(kit::Action::Pause)) {
+        return;
+    }
+    if (phase_ == RunPhase::Paused) {
+        ResumeGame();
+    } else if (phase_ == RunPhase::Playing || phase_ == RunPhase::Caught) {
+        PauseGame();
+    }
+}
+
 void MorvMenuManager::LateUpdate() {
     kit::InteractionManager* hands = kit::InteractionManager::Instance();
     if (!DropBtn || !hands) {
@@ -97,7 +120,6 @@ void MorvMenuManager::PauseGame() {
         resumePhase_ = phase_;
     }
     EnterPhase(RunPhase::Paused);
-    BeginCutScene();
     Show(PauseMenu, true, "PauseMenu");
     Show(PauseBtnAndHUD, false, "PauseBtnAndHUD");
 }
@@ -106,7 +128,6 @@ void MorvMenuManager::ResumeGame() {
     if (phase_ == RunPhase::Paused) {
         EnterPhase(resumePhase_);
     }
-    EndCutScene();
     Show(PauseMenu, false, "PauseMenu");
     Show(PauseBtnAndHUD, true, "PauseBtnAndHUD");
 }
@@ -118,22 +139,32 @@ void MorvMenuManager::OnPlayerCaught() {
 }
 
 void MorvMenuManager::ShowRewardPanel() {
+    // A hand-over that comes after the run has moved on (the level finished, say) must not put a menu over
+    // it.
+    if (!underway()) {
+        return;
+    }
     // The hand-over may arrive while the player paused during the catch: the run moves on without it.
     if (phase_ == RunPhase::Paused) {
         Show(PauseMenu, false, "PauseMenu");
     }
     if (MorvAdsController::IsFirstChance && ads::Mediation::Get().IsRewardedVideoAvailable()) {
         EnterPhase(RunPhase::RewardOffer);
-        FreezeBehind(RewardPanel, "RewardPanel");
+        ShowMenuPanel(RewardPanel, "RewardPanel");
         return;
     }
     GameOver();
     ShowAdsOnGameOver();
 }
 
+bool MorvMenuManager::underway() const {
+    const RunPhase beneathPause = phase_ == RunPhase::Paused ? resumePhase_ : phase_;
+    return beneathPause == RunPhase::Playing || beneathPause == RunPhase::Caught;
+}
+
 void MorvMenuManager::GameOver() {
     EnterPhase(RunPhase::GameOver);
-    FreezeBehind(GameOverMenu, "GameOverMenu");
+    ShowMenuPanel(GameOverMenu, "GameOverMenu");
 }
 
 void MorvMenuManager::OnRewardSkip() {
@@ -143,23 +174,22 @@ void MorvMenuManager::OnRewardSkip() {
 }
 
 void MorvMenuManager::ActivateObjectWithDelay(float delay) {
-    if (const engine::RoutineId id = StartRoutine(Activation(delay))) {
-        activations_.push_back(id);
-    }
+    StartRoutine(Activation(delay));
 }
 
 engine::Routine MorvMenuManager::Activation(float delay) {
+    const int secondChancesBefore = secondChancesGiven_;
     co_await engine::RealSeconds{delay};
-    OnRewardSkip();
+    // A second chance given meanwhile has put the player back in play: no game-over menu over it.
+    if (secondChancesGiven_ == secondChancesBefore) {
+        OnRewardSkip();
+    }
 }
 
 // ---- Second chance ----
 
 void MorvMenuManager::GiveReward() {
-    for (const engine::RoutineId id : activations_) {
-        StopRoutine(id);
-    }
-    activations_.clear();
+    ++secondChancesGiven_;
     Show(GameOverMenu, false, "GameOverMenu");
     Show(RewardPanel, false, "RewardPanel");
     engine::SceneObject* startLocation = kit::PlayerStartLocation::Find(scene());
@@ -186,13 +216,12 @@ void MorvMenuManager::Stopcutscene() {
         return;
     }
     EnterPhase(RunPhase::Playing);
-    EndCutScene();
 }
 
 void MorvMenuManager::ResetPlayerAndCamera(engine::SceneObject* startLocation) {
-    if (startLocation && Has(*this, player, "the object tagged \"Player\"")) {
-        const engine::Node& start = startLocation->node();
-        player->node().SetPositionAndRotation(start.position(), start.rotation());
+    const bool hasPlayer = Has(*this, player, "the object tagged \"Player\"");
+    if (startLocation && hasPlayer) {
+        player->node().SetPosition(startLocation->node().position());
     }
     if (Has(*this, mainCamera, "the object tagged \"MainCamera\"")) {
         // A camera riding the player takes its reset place on the player: at the world's origin it would
@@ -200,11 +229,27 @@ void MorvMenuManager::ResetPlayerAndCamera(engine::SceneObject* startLocation) {
         engine::Node& view = mainCamera->node();
         if (view.parent()) {
             view.SetLocalPosition(initialcampos);
-            view.SetLocalRotation(glm::quat(1, 0, 0, 0));
         } else {
-            view.SetPositionAndRotation(initialcampos, glm::quat(1, 0, 0, 0));
+            view.SetPosition(initialcampos);
         }
     }
+    if (hasPlayer) {
+        FaceLevel(startLocation ? startLocation->node().forward() : player->node().forward());
+    }
+}
+
+// The view turns through the kit's view-turning operation, as a teleport turns it, so that the look
+// controller turns on from the new view at the next look input instead of swinging back to the old one.
+void MorvMenuManager::FaceLevel(glm::vec3 direction) {
+    auto* controller = player->GetComponent<kit::PlayerController>();
+    if (!controller) {
+        ReportMissing(*this, "the player has no PlayerController; the view is not reset");
+        return;
+    }
+    // A point straight ahead at the camera's height: the body takes the heading, the camera looks level.
+    const glm::vec3 body = player->node().position();
+    const float eyeHeight = mainCamera ? mainCamera->node().position().y : body.y;
+    controller->MorvTeleport({body.x + direction.x, eyeHeight, body.z + direction.z});
 }
 
 // ---- Leaving, finishing ----
@@ -219,7 +264,6 @@ void MorvMenuManager::GotoMainMenu() {
 
 void MorvMenuManager::Leave(int sceneIndex) {
     EnterPhase(RunPhase::Leaving);
-    EndCutScene();
     ResetPlayerAndCamera(kit::PlayerStartLocation::Find(scene()));
     ClearPlayerHand();
     MorvAdsController::IsFirstChance = true;
@@ -228,8 +272,12 @@ void MorvMenuManager::Leave(int sceneIndex) {
 }
 
 void MorvMenuManager::FinishLevel() {
+    // A caught player reaching the finish within the catch's hand-over is still caught.
+    if (phase_ != RunPhase::Playing) {
+        return;
+    }
     EnterPhase(RunPhase::Finished);
-    FreezeBehind(TheEndMenu, "TheEndMenu");
+    ShowMenuPanel(TheEndMenu, "TheEndMenu");
     ShowAdsOnGameOver();
 }
 
@@ -269,21 +317,26 @@ void MorvMenuManager::SetInteractBtnActive(bool statue) {
 
 // ---- Helpers ----
 
-void MorvMenuManager::FreezeBehind(const engine::Ref<engine::SceneObject>& panel, const char* field) {
-    BeginCutScene();
+void MorvMenuManager::ShowMenuPanel(const engine::Ref<engine::SceneObject>& panel, const char* field) {
     Show(panel, true, field);
     Show(PauseBtnAndHUD, false, "PauseBtnAndHUD");
     ClearPlayerHand();
 }
 
-void MorvMenuManager::BeginCutScene() {
-    if (kit::InteractionManager* hands = Need<kit::InteractionManager>(*this)) {
-        hands->BeginCutScene(true);
+// One cut-scene for the whole of a frozen stretch, however many phases it passes through: the kit counts
+// its holders, and a second begin here would outlast the end that closes the stretch.
+void MorvMenuManager::HoldPlayer(bool hold) {
+    if (hold == holdsPlayer_) {
+        return;
     }
-}
-
-void MorvMenuManager::EndCutScene() {
-    if (kit::InteractionManager* hands = Need<kit::InteractionManager>(*this)) {
+    kit::InteractionManager* hands = Need<kit::InteractionManager>(*this);
+    if (!hands) {
+        return;
+    }
+    holdsPlayer_ = hold;
+    if (hold) {
+        hands->BeginCutScene(true);
+    } else {
         hands->EndCutScene(true);
     }
 }
@@ -299,6 +352,7 @@ void MorvMenuManager::EnterPhase(RunPhase phase) {
         phase_ = phase;
         log().Info(std::string("Run phase: ") + RunPhaseName(phase));
     }
+    HoldPlayer(FreezesPlayer(phase));
 }
 
 // ---- MorvFinishTrigger ----

@@ -3,8 +3,6 @@
 // loads scenes: 0 is the main menu, 1 the level. MorvFinishTrigger reports the player at the finish.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
@@ -44,12 +42,16 @@ public:
 
     void Wake() override;
     void Start() override;
+    // The kit's Pause action (Esc, a controller's Start) pauses where the pause button is shown (playing,
+    // caught) and resumes from the pause menu.
+    void Update() override;
     // The drop button shows exactly while the hand holds something.
     void LateUpdate() override;
 
     void PauseGame();
     // Back to the phase the pause interrupted: a pause taken while caught leaves the run caught.
     void ResumeGame();
+    // Only while the run is under way: not once it is finished, over or offering the second chance.
     void ShowRewardPanel();
     void GameOver();
     void OnRewardSkip();
@@ -57,6 +59,7 @@ public:
     void GiveReward();
     void Restart();
     void GotoMainMenu();
+    // Only while playing.
     void FinishLevel();
     void UpdateSensitivity();
     void ClearPlayerHand();
@@ -75,15 +78,20 @@ private:
     void Stopcutscene();
     engine::Routine Activation(float delay);
 
+    // Playing or caught, or paused from either.
+    bool underway() const;
     void ReconcileSensitivity();
-    // Begin cut-scene, show `panel`, hide the pause button and HUD, empty the hand of an inventory item.
-    void FreezeBehind(const engine::Ref<engine::SceneObject>& panel, const char* field);
+    // Shows `panel` in place of the pause button and HUD, and empties the hand of an inventory item.
+    void ShowMenuPanel(const engine::Ref<engine::SceneObject>& panel, const char* field);
     void ResetPlayerAndCamera(engine::SceneObject* startLocation);
+    // Turns the player's body to the heading of `direction` and the camera level with it.
+    void FaceLevel(glm::vec3 direction);
     void Leave(int sceneIndex);
     void ShowAdsOnGameOver();
-    void BeginCutScene();
-    void EndCutScene();
+    // Begins this controller's cut-scene (showing the cursor) or ends it (hiding the cursor), once each.
+    void HoldPlayer(bool hold);
     void Show(const engine::Ref<engine::SceneObject>& target, bool shown, const char* field);
+    // Logs the new phase and holds the player frozen exactly while the phase is one behind a menu.
     void EnterPhase(RunPhase phase);
 
     static engine::Ref<MorvMenuManager> instance_;
@@ -94,8 +102,10 @@ private:
 
     RunPhase phase_ = RunPhase::Playing;
     RunPhase resumePhase_ = RunPhase::Playing;
-    // Pending Activation routines: a second chance cancels them, so no game-over menu appears in play.
-    std::vector<engine::RoutineId> activations_;
+    bool holdsPlayer_ = false;  // this controller's cut-scene is running
+    // Activation routines started before a second chance find this changed and switch nothing, so no
+    // game-over menu appears in play.
+    int secondChancesGiven_ = 0;
     engine::FaultLatch missingDropButton_;
 };
 

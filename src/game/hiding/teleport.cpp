@@ -1,5 +1,6 @@
 #include "game/hiding/teleport.h"
 
+#include "engine/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/registration.h"
 #include "game/adverts/morv_ads_controller.h"
@@ -84,6 +85,25 @@ bool Pressed(const kit::InputManager& input, kit::Action action,
 
 }  // namespace
 
+// Every spot polls, but one press is one move and one hide-out moment however many spots the level has:
+// the first spot to poll in a frame takes that frame's presses.
+void MorvTeleportManager::TakePresses(const kit::InputManager& input) {
+    const uint64_t frame = time().frameCount;
+    if (frame == pressesTakenInFrame_) {
+        return;
+    }
+    pressesTakenInFrame_ = frame;
+    if (Pressed(input, kit::Action::MORV_TELEPORT, TeleportBtn)) {
+        Teleport();
+    }
+    if (Pressed(input, kit::Action::MORV_HIDE, HideButton)) {
+        Hide();
+    }
+    if (Pressed(input, kit::Action::MORV_EXPOSE, ExposeButton)) {
+        Expose();
+    }
+}
+
 void MorvTeleportTrigger::UIbuttonState(bool Isactive) {
     MorvTeleportManager* manager = Need<MorvTeleportManager>(*this);
     if (!manager) {
@@ -113,15 +133,7 @@ void MorvTeleportTrigger::Update() {
         ReportMissing(missingService_, *this, "no InputManager or MorvTeleportManager; presses are not seen");
         return;
     }
-    if (Pressed(*input, kit::Action::MORV_TELEPORT, manager->TeleportBtn)) {
-        manager->Teleport();
-    }
-    if (Pressed(*input, kit::Action::MORV_HIDE, manager->HideButton)) {
-        manager->Hide();
-    }
-    if (Pressed(*input, kit::Action::MORV_EXPOSE, manager->ExposeButton)) {
-        manager->Expose();
-    }
+    manager->TakePresses(*input);
 }
 
 void MorvTeleportTrigger::OnTriggerEnter(engine::Collider& other) {

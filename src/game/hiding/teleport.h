@@ -3,6 +3,8 @@
 // The level's single manager owns the three buttons and the destination of the volume entered last.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
@@ -14,6 +16,10 @@ namespace engine {
 class Node;
 class SceneObject;
 }  // namespace engine
+
+namespace kit {
+class InputManager;
+}
 
 namespace game {
 
@@ -35,6 +41,8 @@ public:
     void Hide();
     // As Teleport.
     void Expose();
+    // Runs the operation of each press of this frame whose button is on screen, once a frame whoever asks.
+    void TakePresses(const kit::InputManager& input);
 
     void Wake() override;
     void Start() override;
@@ -44,6 +52,8 @@ private:
     static engine::Ref<MorvTeleportManager> instance_;
 
     void MovePlayer();
+
+    uint64_t pressesTakenInFrame_ = 0;  // frames count from 1
 };
 
 class MorvTeleportTrigger : public engine::Component {
@@ -58,7 +68,7 @@ public:
     // Shows or hides the manager's button of this volume's kind and sets its icon (on hiding too).
     void UIbuttonState(bool Isactive);
 
-    // Every spot polls the three actions each frame and calls the manager's operation for each press; a
+    // Every spot polls the three actions each frame through the manager, which acts once per press; a
     // press counts only while its button is on screen, since the desktop keys reach the actions too.
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -69,13 +69,8 @@ void MorvQuestionningManager::ValidateAnswer() {
     if (QuestionIndex >= kQuestionCount) {
         return;
     }
-    const std::string_view typed = Trimmed(TypedAnswerStg);
     const std::string* expected = At(*this, Answers, QuestionIndex, "Answers");
-    const bool expectsBlank = expected && Trimmed(*expected).empty();
-    if (typed.empty() && !expectsBlank) {
-        return;  // nothing typed: not an answer
-    }
-    ShowResult(expected && typed == Trimmed(*expected));
+    ShowResult(expected && Trimmed(TypedAnswerStg) == Trimmed(*expected));
     ClearAnswer();
     ++QuestionIndex;
     if (QuestionIndex >= kQuestionCount) {

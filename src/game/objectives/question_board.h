@@ -35,8 +35,8 @@ public:
     // The clear key: empties the typed answer.
     void ClearAnswer();
     // The confirm key: judges the typed answer against the current question (both trimmed, case counts)
-    // and moves on. A confirm with nothing typed is not an answer and is ignored, unless the expected
-    // answer is blank too: an accidental or repeated tap must not use up a question.
+    // and moves on. A confirm with nothing typed judges the empty text: wrong, unless the expected answer
+    // is blank.
     void ValidateAnswer();
     // Gives the controls back, hides the panel and reports the hide-out moment; once per board.
     void CloseUI();

@@ -5,6 +5,9 @@
 
 #include "game/flow/enemy_catch.h"
 #include "game/flow/morv_menu_manager.h"
+#include "kit/interaction_manager.h"
+#include "touch/keys.h"
+#include "touch/touch_input.h"
 
 namespace flow_test {
 
@@ -99,11 +102,12 @@ std::string LevelScene(const LevelOptions& options) {
       {"type": "AudioSource", "playOnAwake": false}]},
     {"id": "player", "name": "Player", "tag": "Player", "position": [0, 0, -10],
      "components": [{"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
-                    {"type": "kit.Player"}, {"type": "kit.PlayerController"}]},
+                    {"type": "kit.Player"}, {"type": "kit.PlayerController"},
+                    {"type": "kit.LookController", "camera": "camera"}]},
     {"id": "camera", "name": "MainCamera", "tag": "MainCamera", "position": [0, 1.6, -10]},
     )" + start +
            R"(
-    {"id": "canvas", "name": "TouchControls"},
+    {"id": "canvas", "name": "TouchControls", "components": [{"type": "touch.TouchControls"}]},
     {"id": "crouch", "name": "CrouchButton", "parent": "canvas",
      "components": [{"type": "Image"}, {"type": "touch.ButtonSprite"}]},
     {"id": "reward", "name": "RewardPanel", "active": false},
@@ -189,6 +193,22 @@ game::MorvAI& FlowTest::Enemy(int index) {
 
 void FlowTest::TouchEnemy(int index) {
     Object("Player").node().SetPosition(Enemy(index).node().position());
+}
+
+void FlowTest::PressPause() {
+    touch::SetKey(world, touch::keys::Escape, true);
+    Frames(1);
+    touch::SetKey(world, touch::keys::Escape, false);
+    Frames(1);
+}
+
+bool FlowTest::Held() {
+    bool enemiesStopped = true;
+    for (int i = 0; i < 2; ++i) {
+        enemiesStopped =
+            enemiesStopped && Enemy(i).object().GetComponent<engine::NavMeshAgent>()->isStopped();
+    }
+    return kit::InteractionManager::Instance()->inCutScene() && !Shown("TouchControls") && enemiesStopped;
 }
 
 bool FlowTest::Animating(int index, std::string_view state) {

@@ -42,6 +42,10 @@ protected:
     void TouchEnemy(int index);
     // Whether the enemy's animator plays (or blends into) `state`.
     bool Animating(int index, std::string_view state);
+    // Presses and releases Esc, a frame each.
+    void PressPause();
+    // Whether the run holds the player: a cut-scene running, the touch controls hidden, every enemy stopped.
+    bool Held();
     size_t Errors() { return world.log().Count(engine::LogLevel::Error); }
 
     testing_support::TempFolder data;

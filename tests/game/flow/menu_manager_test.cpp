@@ -1,5 +1,6 @@
 #include "game/flow/morv_menu_manager.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,9 +13,12 @@
 #include "game/flow/flow_level.h"
 #include "game/flow/settings.h"
 #include "game/objectives/notebooks.h"
+#include "kit/door.h"
 #include "kit/input_manager.h"
 #include "kit/interaction_manager.h"
 #include "kit/inventory_item.h"
+#include "touch/keys.h"
+#include "touch/touch_input.h"
 
 namespace flow_test {
 namespace {
@@ -159,6 +163,43 @@ TEST_F(FlowTest, ThePlayerAtTheFinishEndsTheLevel) {
     EXPECT_TRUE(kit::InteractionManager::Instance()->inCutScene());
 }
 
+// Esc (and a controller's Start) feeds the kit's Pause action: it pauses where the pause button does, and
+// resumes from the pause menu.
+TEST_F(FlowTest, ThePauseKeyPausesAndResumesWhereThePauseButtonWorks) {
+    struct Case {
+        const char* name;
+        std::function<void()> reach;
+        RunPhase before;
+        RunPhase after;
+    };
+    const Case cases[] = {
+        {"playing", [] {}, RunPhase::Playing, RunPhase::Paused},
+        {"paused", [this] { PressPause(); }, RunPhase::Paused, RunPhase::Playing},
+        {"caught",
+         [this] {
+             TouchEnemy(0);
+             Frames(1);
+         },
+         RunPhase::Caught, RunPhase::Paused},
+        {"game over", [this] { Menu().GameOver(); }, RunPhase::GameOver, RunPhase::GameOver},
+        {"finished",
+         [this] {
+             Object("Player").node().SetPosition(Object("Finish").node().position());
+             Frames(1);
+         },
+         RunPhase::Finished, RunPhase::Finished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadLevel();
+        c.reach();
+        ASSERT_EQ(Menu().phase(), c.before);
+        PressPause();
+        EXPECT_EQ(Menu().phase(), c.after);
+        EXPECT_EQ(Shown("PauseMenu"), c.after == RunPhase::Paused);
+    }
+}
+
 // ---- Caught, second chance, game over ----
 
 TEST_F(FlowTest, CaughtASecondTimeInARunGoesStraightToGameOver) {
@@ -240,6 +281,27 @@ TEST_F(FlowTest, GiveRewardPutsThePlayerAtItsStart) {
     EXPECT_FALSE(Shown("RewardPanel"));
 }
 
+// The look controller keeps the heading and pitch it turns from: the reset must leave them at the start's
+// view, or the first look movement swings the view back to where the player was caught.
+TEST_F(FlowTest, TheFirstLookAfterTheSecondChanceTurnsFromTheStartsView) {
+    LoadLevel();
+    engine::Node& body = Object("Player").node();
+    engine::Node& camera = Object("MainCamera").node();
+    ASSERT_TRUE(camera.SetParent(&body));
+    touch::AddLook(world, {900, 300});  // half a turn round, and looking up
+    Frames(1);
+    TouchEnemy(0);
+    RealSeconds(1.6f);
+    Menu().GiveReward();
+    RealSeconds(0.6f);
+    ASSERT_EQ(Menu().phase(), RunPhase::Playing);
+    touch::AddLook(world, {10, 0});  // 2 degrees to the right
+    Frames(1);
+    const glm::vec3 heading = body.forward();
+    EXPECT_NEAR(glm::degrees(std::atan2(heading.x, heading.z)), 90 + 2, 0.01f) << "the start faces +X";
+    EXPECT_NEAR(camera.forward().y, 0, 1e-4f) << "level, as the reset left it";
+}
+
 TEST_F(FlowTest, AScheduledGameOverSwitchIsCancelledBySecondChance) {
     LoadLevel();
     TouchEnemy(0);
@@ -249,6 +311,24 @@ TEST_F(FlowTest, AScheduledGameOverSwitchIsCancelledBySecondChance) {
     RealSeconds(3);
     EXPECT_EQ(Menu().phase(), RunPhase::Playing);
     EXPECT_FALSE(Shown("GameOverMenu"));
+}
+
+// A second chance cancels only the switches already waiting: the run keeps nothing of them, and a switch
+// asked for later still comes.
+TEST_F(FlowTest, ASwitchAskedForAfterASecondChanceStillComes) {
+    LoadLevel();
+    TouchEnemy(0);
+    RealSeconds(1.6f);
+    for (int i = 0; i < 3; ++i) {
+        Menu().ActivateObjectWithDelay(0.5f);  // "No thanks", three taps
+    }
+    Menu().GiveReward();
+    RealSeconds(1);
+    ASSERT_EQ(Menu().phase(), RunPhase::Playing);
+    Menu().ActivateObjectWithDelay(0.5f);
+    RealSeconds(0.6f);
+    EXPECT_EQ(Menu().phase(), RunPhase::GameOver);
+    EXPECT_TRUE(Shown("GameOverMenu"));
 }
 
 TEST_F(FlowTest, TheDelayedGameOverSwitchWaitsInRealTime) {
@@ -289,6 +369,93 @@ TEST_F(FlowTest, TheHandOverDuringAPauseClosesThePauseMenu) {
     EXPECT_EQ(Menu().phase(), RunPhase::RewardOffer);
     EXPECT_TRUE(Shown("RewardPanel"));
     EXPECT_FALSE(Shown("PauseMenu"));
+}
+
+TEST_F(FlowTest, ADoorEndingItsSwingDuringAPauseLeavesThePlayerHeld) {
+    LoadLevel();
+    // A door whose leaf swings onto the player: it moves them clear inside a cut-scene of its own.
+    engine::SceneObject& leaf = world.scene().Create("Door");
+    leaf.node().SetPosition(Object("Player").node().position() + glm::vec3(-0.5f, 0, 0.5f));
+    auto& collider = leaf.AddComponent<engine::BoxCollider>();
+    collider.center = {0.5f, 1, 0};
+    collider.size = {1, 2, 0.05f};
+    leaf.AddComponent<kit::Door>().Open();
+    Frames(2);
+    Menu().PauseGame();
+    RealSeconds(1.2f);  // the swing is over
+    EXPECT_EQ(Menu().phase(), RunPhase::Paused);
+    EXPECT_TRUE(Held());
+    Menu().ResumeGame();
+    EXPECT_FALSE(kit::InteractionManager::Instance()->inCutScene());
+    EXPECT_TRUE(Shown("TouchControls"));
+}
+
+TEST_F(FlowTest, APauseOverAnotherFreezeGivesItBackOnResume) {
+    LoadLevel();
+    auto* hands = kit::InteractionManager::Instance();
+    hands->BeginCutScene(true);  // as the question board opens
+    Menu().PauseGame();
+    Menu().ResumeGame();
+    EXPECT_TRUE(Held());
+    EXPECT_TRUE(engine::Cursor::visible) << "the board's keys still need the pointer";
+    hands->EndCutScene(true);
+    EXPECT_FALSE(hands->inCutScene());
+    EXPECT_FALSE(engine::Cursor::visible);
+}
+
+TEST_F(FlowTest, TheHandOverDuringAPauseFreezesOnceForTheSecondChance) {
+    LoadLevel();
+    TouchEnemy(0);
+    Frames(1);
+    Menu().PauseGame();
+    RealSeconds(1.6f);
+    ASSERT_EQ(Menu().phase(), RunPhase::RewardOffer);
+    Menu().GiveReward();
+    RealSeconds(0.6f);
+    EXPECT_EQ(Menu().phase(), RunPhase::Playing);
+    EXPECT_FALSE(kit::InteractionManager::Instance()->inCutScene()) << "the player moves again";
+    EXPECT_TRUE(Shown("TouchControls"));
+}
+
+// A phone player is held by the hidden touch controls while caught; the desktop keys must not walk either.
+TEST_F(FlowTest, ACaughtPlayerDoesNotWalkOnWithTheKeys) {
+    LoadLevel();
+    TouchEnemy(0);
+    Frames(1);
+    ASSERT_EQ(Menu().phase(), RunPhase::Caught);
+    const glm::vec3 caughtAt = Object("Player").node().position();
+    touch::SetKey(world, touch::keys::Letter('w'), true);
+    RealSeconds(1);
+    touch::SetKey(world, touch::keys::Letter('w'), false);
+    EXPECT_LT(glm::distance(Object("Player").node().position(), caughtAt), 1e-3f);
+    EXPECT_FALSE(Shown("TouchControls"));
+    EXPECT_TRUE(Shown("PauseBtnAndHUD")) << "the pause button still works";
+}
+
+TEST_F(FlowTest, TheFinishReachedWhileCaughtDoesNotEndTheLevel) {
+    LoadLevel();
+    TouchEnemy(0);
+    Frames(1);
+    Object("Player").node().SetPosition(Object("Finish").node().position());
+    Frames(1);
+    EXPECT_EQ(Menu().phase(), RunPhase::Caught);
+    EXPECT_FALSE(Shown("TheEndMenu"));
+    RealSeconds(1.6f);
+    EXPECT_EQ(Menu().phase(), RunPhase::RewardOffer);
+    EXPECT_TRUE(Shown("RewardPanel"));
+    EXPECT_FALSE(Shown("TheEndMenu"));
+}
+
+TEST_F(FlowTest, ALateHandOverAfterTheFinishOffersNoSecondChance) {
+    LoadLevel();
+    Object("Player").node().SetPosition(Object("Finish").node().position());
+    Frames(1);
+    ASSERT_EQ(Menu().phase(), RunPhase::Finished);
+    Menu().ShowRewardPanel();
+    EXPECT_EQ(Menu().phase(), RunPhase::Finished);
+    EXPECT_TRUE(Shown("TheEndMenu"));
+    EXPECT_FALSE(Shown("RewardPanel"));
+    EXPECT_FALSE(Shown("GameOverMenu"));
 }
 
 // ---- Leaving ----

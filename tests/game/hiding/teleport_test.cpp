@@ -118,7 +118,7 @@ TEST_P(SpotKindTest, ItsPressMovesThePlayerAndTurnsTheView) {
     const glm::vec3 view = camera->forward();
     EXPECT_NEAR(view.y, -1.0f / std::sqrt(51.0f), 1e-3f);
     EXPECT_FALSE(Button(type).activeSelf());                  // the move left the volume
-    EXPECT_EQ(HideOutMoments(), type == Type::Hide ? 3 : 0);  // once per spot in the level
+    EXPECT_EQ(HideOutMoments(), type == Type::Hide ? 1 : 0);  // one press, one hide, however many spots
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpotKindTest, testing::Values(Type::Teleport, Type::Hide, Type::Expose),
@@ -127,6 +127,18 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SpotKindTest, testing::Values(Type::Teleport, Ty
                                                 : info.param == Type::Hide   ? "Hide"
                                                                              : "Expose");
                          });
+
+TEST_F(TeleportTest, EachPressHidesOnceInALevelOfManySpots) {
+    for (int i = 0; i < 11; ++i) {
+        AddSpot(Type::Hide).object().node().SetPosition({-10.0f * static_cast<float>(i + 1), 1.5f, 20});
+    }
+    for (int press = 1; press <= 3; ++press) {
+        WalkTo({VolumeCentre(Type::Hide).x, 0, 0});
+        Tap("Hide");
+        EXPECT_EQ(HideOutMoments(), press);
+        EXPECT_NEAR(body().position().z, Destination(Type::Hide).z, 1e-3f);
+    }
+}
 
 TEST_F(TeleportTest, OverlappingSpotsShowBothButtonsAndTakeTheLastDestination) {
     MorvTeleportTrigger& inner = AddSpot(Type::Hide);

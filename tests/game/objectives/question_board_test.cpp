@@ -123,16 +123,21 @@ TEST_F(QuestionBoardTest, ReportsTheHideOutMomentOnceEvenWhenClosedTwice) {
     EXPECT_FALSE(Frozen());
 }
 
-// A confirm with nothing typed is no answer: a stray or double tap must not use up a question.
-TEST_F(QuestionBoardTest, AConfirmWithNothingTypedIsIgnored) {
-    MorvQuestionningManager& board = Open();
-    Answer(board, "Blue");
-    board.ValidateAnswer();  // the second tap of a double tap
-    Answer(board, "   ");
-    EXPECT_EQ(board.questionIndex(), 1);
-    EXPECT_EQ(pictures[1]->sprite, engine::Sprite{});
-    Answer(board, "42");
-    EXPECT_EQ(pictures[1]->sprite, kRight);
+// A confirm with nothing typed is an answer like any other: the empty text, right only where the expected
+// answer is blank.
+TEST_F(QuestionBoardTest, AConfirmWithNothingTypedJudgesTheEmptyText) {
+    struct Case {
+        const char* typed;
+        const engine::Sprite& picture;
+    };
+    MorvQuestionningManager& board = Open({"Blue", "", " \t"});
+    const Case cases[] = {{"", kWrong}, {"   ", kRight}, {"", kRight}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Answer(board, cases[i].typed);
+        EXPECT_EQ(pictures[static_cast<size_t>(i)]->sprite, cases[i].picture);
+        EXPECT_EQ(board.questionIndex(), i + 1);
+    }
 }
 
 TEST_F(QuestionBoardTest, ABlankExpectedAnswerTakesAnEmptyConfirm) {
