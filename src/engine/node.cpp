@@ -38,7 +38,9 @@ void Node::Changed() {
 
 void Node::RefreshWorld() const {
     if (parent_) {
-        parent_->RefreshWorld();
+        if (parent_->parent_ || parent_->worldStale_) {
+            parent_->RefreshWorld();
+        }
         worldStale_ = worldStale_ || parent_->worldComputedAt_ > worldComputedAt_;
     }
     if (!worldStale_) {
@@ -53,8 +55,10 @@ void Node::RefreshWorld() const {
 }
 
 glm::vec3 Node::position() const {
+    // A root read again since its last change, the most common read, skips the call (here, in rotation()
+    // and for the parent in RefreshWorld).
     if (parent_ || worldStale_) {
-        RefreshWorld();  // a root read again since its last change, the most common read, skips the call
+        RefreshWorld();
     }
     return worldPosition_;
 }
