@@ -232,7 +232,7 @@ size_t ResumePoint(const std::vector<glm::vec3>& round, glm::vec3 position) {
 
 class GuardHouse {
 public:
-    GuardHouse(Scenario scenario, Driver driver, int count) {
+    GuardHouse(Scenario scenario, Driver driver, int count, const bench::GuardShape& shape = {}) {
         bench::PrepareWorld(world, log);
         engine::Scene& scene = world.NewScene("Guard House");
         AddMark<CrowdMarks>(scene, clock);  // first, so that its LateUpdate comes right after the crowd
@@ -242,7 +242,7 @@ public:
         const std::vector<bench::GuardPlace> places = bench::SpreadGuards(count);
         AddMark<AgentsBegin>(scene, clock);
         if (driver == Driver::Brains) {
-            AddBrains(scene, places, player, seeking);
+            AddBrains(scene, places, player, seeking, shape);
         } else {
             AddLoop(scene, places, player, seeking);
         }
@@ -283,12 +283,12 @@ private:
     }
 
     void AddBrains(engine::Scene& scene, const std::vector<bench::GuardPlace>& places,
-                   engine::SceneObject& player, bool seeking) {
+                   engine::SceneObject& player, bool seeking, const bench::GuardShape& shape) {
         const std::vector<engine::Node*> groups = bench::AddPatrolGroups(scene);
         auto& receiver = *player.GetComponent<app::AttackReceiver>();
         for (const bench::GuardPlace& place : places) {
-            brains.emplace_back(
-                bench::AddGuard(scene, place, *groups[static_cast<size_t>(place.round)], receiver, seeking));
+            brains.emplace_back(bench::AddGuard(scene, place, *groups[static_cast<size_t>(place.round)],
+                                                receiver, seeking, shape));
         }
     }
 
@@ -427,10 +427,11 @@ BENCHMARK_CAPTURE(BM_Guards, seek, Scenario::Seek)->Apply(Counts);
 
 // One house with one driver, a few frames, for a profiler (valgrind --tool=callgrind counts instructions
 // repeatably on a busy machine): --benchmark_filter=Profile/patrol_brains/agents:1000. The 10,000 runs show
-// what grows with the count (with --cache-sim=yes, the cache misses).
-void BM_Profile(benchmark::State& state, Scenario scenario, Driver driver) {
+// what grows with the count (with --cache-sim=yes, the cache misses). The brains built without one of the
+// package's rules (states and triggers on the body, no eye node) show what that rule costs.
+void BM_Profile(benchmark::State& state, Scenario scenario, Driver driver, bench::GuardShape shape) {
     const auto count = static_cast<int>(state.range(0));
-    GuardHouse house(scenario, driver, count);
+    GuardHouse house(scenario, driver, count, shape);
     for (int i = 0; i < kWarmUpFrames; ++i) {
         house.world.Step(bench::kFrame);
     }
@@ -448,9 +449,34 @@ void ProfileCounts(benchmark::internal::Benchmark* benchmark) {
         ->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(BM_Profile, patrol_brains, Scenario::Patrol, Driver::Brains)->Apply(ProfileCounts);
-BENCHMARK_CAPTURE(BM_Profile, patrol_loop, Scenario::Patrol, Driver::Loop)->Apply(ProfileCounts);
-BENCHMARK_CAPTURE(BM_Profile, seek_brains, Scenario::Seek, Driver::Brains)->Apply(ProfileCounts);
-BENCHMARK_CAPTURE(BM_Profile, seek_loop, Scenario::Seek, Driver::Loop)->Apply(ProfileCounts);
+struct ProfiledHouse {
+    const char* name;
+    Scenario scenario;
+    Driver driver;
+    bench::GuardShape shape;
+};
+
+constexpr bench::GuardShape kOnTheBody{.holders = false};
+constexpr bench::GuardShape kWithoutEyeNode{.eyeNode = false};
+constexpr std::array<ProfiledHouse, 8> kProfiledHouses{{
+    {"patrol_brains", Scenario::Patrol, Driver::Brains, {}},
+    {"patrol_loop", Scenario::Patrol, Driver::Loop, {}},
+    {"seek_brains", Scenario::Seek, Driver::Brains, {}},
+    {"seek_loop", Scenario::Seek, Driver::Loop, {}},
+    {"patrol_brains_on_body", Scenario::Patrol, Driver::Brains, kOnTheBody},
+    {"patrol_brains_no_eye", Scenario::Patrol, Driver::Brains, kWithoutEyeNode},
+    {"seek_brains_on_body", Scenario::Seek, Driver::Brains, kOnTheBody},
+    {"seek_brains_no_eye", Scenario::Seek, Driver::Brains, kWithoutEyeNode},
+}};
+
+const bool profilesRegistered = [] {
+    for (const ProfiledHouse& house : kProfiledHouses) {
+        ProfileCounts(benchmark::RegisterBenchmark(
+            (std::string("BM_Profile/") + house.name).c_str(), [house](benchmark::State& state) {
+                BM_Profile(state, house.scenario, house.driver, house.shape);
+            }));
+    }
+    return true;
+}();
 
 }  // namespace

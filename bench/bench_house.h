@@ -218,6 +218,17 @@ inline engine::SceneObject& AddBody(engine::Scene& scene, const GuardPlace& plac
     return body;
 }
 
+// Rules of the package that shape a guard without changing what it does, each of which a benchmark can drop
+// to measure what it costs.
+struct GuardShape {
+    // States and triggers on objects of their own under the body, as scene files hold them; false puts them
+    // on the body.
+    bool holders = true;
+    // The eye node the brain makes at waking; false destroys it once the guard is awake, so that the brain
+    // looks from its eye offset on the body (the same point and direction, computed on every read).
+    bool eyeNode = true;
+};
+
 // The parts a guard is made of, in the order AddGuard makes them.
 enum class GuardPart { Body, States, Triggers, Brain, Wake };
 // Told when each part is done, so that a caller can count what each costs.
@@ -227,11 +238,11 @@ using PartDone = std::function<void(GuardPart)>;
 // Attack) and Attack (beyond reach → Seek), paced by interval, striking `attackReceiver`'s "OnAttack".
 inline Mindrel::Mindrels& AddGuard(
     engine::Scene& scene, const GuardPlace& place, engine::Node& round, engine::Component& attackReceiver,
-    bool seeking, const PartDone& done = [](GuardPart) {}) {
+    bool seeking, const GuardShape& shape = {}, const PartDone& done = [](GuardPart) {}) {
     engine::SceneObject& body = AddBody(scene, place);
     done(GuardPart::Body);
-    engine::SceneObject& states = scene.Create("Guard States", &body.node());
-    engine::SceneObject& triggers = scene.Create("Guard Triggers", &body.node());
+    engine::SceneObject& states = shape.holders ? scene.Create("Guard States", &body.node()) : body;
+    engine::SceneObject& triggers = shape.holders ? scene.Create("Guard Triggers", &body.node()) : body;
 
     auto& patrol = states.AddComponent<Mindrel::PatrolState>();
     patrol.name = "Patrol";
@@ -275,6 +286,10 @@ inline Mindrel::Mindrels& AddGuard(
         seeking ? engine::Ref<Mindrel::BaseState>(seek) : engine::Ref<Mindrel::BaseState>(patrol);
     done(GuardPart::Brain);
     body.SetActive(true);
+    if (!shape.eyeNode) {
+        scene.Destroy(brain.sightTransform->object());
+        brain.sightTransform = nullptr;
+    }
     done(GuardPart::Wake);
     return brain;
 }

@@ -74,10 +74,10 @@ struct Built {
     std::array<double, kPartNames.size()> parts{};
 };
 
-// Builds `count` guards (with brains, or bare bodies) into a baked house with the player in the vault and
-// runs the first frame, where the brains start; returns the heap bytes that added, part by part, and the
-// time it took.
-Built BuildGuards(int count, bool withBrains) {
+// Builds `count` guards (with brains of that shape, or bare bodies) into a baked house with the player in
+// the vault and runs the first frame, where the brains start; returns the heap bytes that added, part by
+// part, and the time it took.
+Built BuildGuards(int count, bool withBrains, const bench::GuardShape& shape = {}) {
     bench::LogCount log;  // before the world, which may log while it goes
     engine::World world;
     bench::PrepareWorld(world, log);
@@ -101,7 +101,8 @@ Built BuildGuards(int count, bool withBrains) {
     const Stopwatch::time_point begin = Stopwatch::now();
     for (const bench::GuardPlace& place : places) {
         if (withBrains) {
-            bench::AddGuard(scene, place, *groups[static_cast<size_t>(place.round)], receiver, false, done);
+            bench::AddGuard(scene, place, *groups[static_cast<size_t>(place.round)], receiver, false, shape,
+                            done);
         } else {
             bench::AddBody(scene, place).SetActive(true);
         }
@@ -113,12 +114,12 @@ Built BuildGuards(int count, bool withBrains) {
     return built;
 }
 
-void BM_GuardMemory(benchmark::State& state) {
+void MeasureGuards(benchmark::State& state, const bench::GuardShape& shape) {
     const auto count = static_cast<int>(state.range(0));
     Built guards;
     Built bodies;
     for (auto _ : state) {
-        guards = BuildGuards(count, true);
+        guards = BuildGuards(count, true, shape);
         bodies = BuildGuards(count, false);
     }
     state.counters["guard_bytes"] = guards.bytes / count;
@@ -129,11 +130,24 @@ void BM_GuardMemory(benchmark::State& state) {
         state.counters[std::string(kPartNames[i]) + "_part_bytes"] = guards.parts[i] / count;
     }
 }
+void BM_GuardMemory(benchmark::State& state) {
+    MeasureGuards(state, {});
+}
 BENCHMARK(BM_GuardMemory)
     ->RangeMultiplier(10)
     ->Range(100, 10000)
     ->ArgName("agents")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The same guards without one of the package's rules, to show what that rule costs per guard.
+void BM_GuardMemoryWithout(benchmark::State& state, bench::GuardShape shape) {
+    MeasureGuards(state, shape);
+}
+void OneCount(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1000)->ArgName("agents")->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_GuardMemoryWithout, holders, bench::GuardShape{.holders = false})->Apply(OneCount);
+BENCHMARK_CAPTURE(BM_GuardMemoryWithout, eye_node, bench::GuardShape{.eyeNode = false})->Apply(OneCount);
 
 }  // namespace

@@ -7,24 +7,27 @@ std::vector<uint32_t>& FreeSlots() {
     static std::vector<uint32_t> freeSlots;
     return freeSlots;
 }
+
+uint32_t NextGeneration() {
+    static uint32_t made = 0;
+    return ++made;
+}
 }  // namespace
 
-Tracked::Tracked() {
+Tracked::Tracked() : generation_(NextGeneration()) {
     auto& freeSlots = FreeSlots();
     if (freeSlots.empty()) {
         index_ = static_cast<uint32_t>(detail::handleSlots.size());
-        detail::handleSlots.push_back({});
+        detail::handleSlots.push_back(this);
     } else {
         index_ = freeSlots.back();
         freeSlots.pop_back();
+        detail::handleSlots[index_] = this;
     }
-    detail::handleSlots[index_].target = this;
 }
 
 Tracked::~Tracked() {
-    detail::HandleSlot& slot = detail::handleSlots[index_];
-    slot.target = nullptr;
-    ++slot.generation;
+    detail::handleSlots[index_] = nullptr;
     FreeSlots().push_back(index_);
 }
 

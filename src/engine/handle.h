@@ -1,5 +1,6 @@
 // Generation-checked handles: every scene thing (object, node, component) owns a slot in one table, and a
-// Ref names the slot with its generation, so a Ref to something destroyed reads as null instead of dangling.
+// Ref names the slot with the thing's generation, so a Ref to something destroyed reads as null instead of
+// dangling.
 #pragma once
 
 #include <cstdint>
@@ -10,16 +11,11 @@ namespace engine {
 class Tracked;
 
 namespace detail {
-struct HandleSlot {
-    Tracked* target = nullptr;
-    uint32_t generation = 1;
-};
-inline std::vector<HandleSlot> handleSlots(1);  // slot 0 is never used, so index 0 means "no target"
+// A slot holds its live thing or null; the generation is kept in the thing itself, so a slot is one pointer
+// and resolving a Ref reads the line of the thing it is about to use anyway, not one of its own.
+inline std::vector<Tracked*> handleSlots(1);  // slot 0 is never used, so index 0 means "no target"
 
-inline Tracked* ResolveHandle(uint32_t index, uint32_t generation) {
-    const HandleSlot& slot = handleSlots[index];
-    return slot.generation == generation ? slot.target : nullptr;
-}
+inline Tracked* ResolveHandle(uint32_t index, uint32_t generation);
 }  // namespace detail
 
 // Base of everything a Ref can point at. The slot is released when the thing is deleted.
@@ -31,10 +27,17 @@ public:
     Tracked& operator=(const Tracked&) = delete;
 
     uint32_t handleIndex() const { return index_; }
-    uint32_t handleGeneration() const { return detail::handleSlots[index_].generation; }
+    // Unique to this thing among those that have held its slot: every thing made takes the next number.
+    uint32_t handleGeneration() const { return generation_; }
 
 private:
     uint32_t index_;
+    uint32_t generation_;
 };
+
+inline Tracked* detail::ResolveHandle(uint32_t index, uint32_t generation) {
+    Tracked* target = handleSlots[index];
+    return target && target->handleGeneration() == generation ? target : nullptr;
+}
 
 }  // namespace engine

@@ -7,13 +7,19 @@
 
 namespace engine {
 
+namespace {
+// Stamps every recomputation of a cached world placement, in every scene and world: a child computed after
+// its parent carries the higher stamp.
+uint64_t worldComputations = 0;
+}  // namespace
+
 Node::~Node() {
     if (parent_) {
         std::erase(parent_->children_, this);
     }
     for (Node* child : children_) {
         child->parent_ = nullptr;
-        child->MarkWorldStale();
+        child->worldStale_ = true;
     }
 }
 
@@ -23,24 +29,20 @@ const std::string& Node::name() const {
 
 void Node::Changed() {
     ++changeCount_;
-    MarkWorldStale();
+    worldStale_ = true;
     if (!moved_) {
         moved_ = true;
         owner_->scene().NoteMoved(*this);
     }
 }
 
-void Node::MarkWorldStale() {
-    if (worldStale_) {
-        return;
-    }
-    worldStale_ = true;
-    for (Node* child : children_) {
-        child->MarkWorldStale();
-    }
-}
-
 void Node::RefreshWorld() const {
+    if (parent_) {
+        if (parent_->parent_ || parent_->worldStale_) {
+            parent_->RefreshWorld();
+        }
+        worldStale_ = worldStale_ || parent_->worldComputedAt_ > worldComputedAt_;
+    }
     if (!worldStale_) {
         return;
     }
@@ -48,11 +50,16 @@ void Node::RefreshWorld() const {
     // placements are the same floats.
     worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
     worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    worldComputedAt_ = ++worldComputations;
     worldStale_ = false;
 }
 
 glm::vec3 Node::position() const {
-    RefreshWorld();
+    // A root read again since its last change, the most common read, skips the call (here, in rotation()
+    // and for the parent in RefreshWorld).
+    if (parent_ || worldStale_) {
+        RefreshWorld();
+    }
     return worldPosition_;
 }
 
@@ -61,7 +68,9 @@ void Node::SetPosition(glm::vec3 position) {
 }
 
 glm::quat Node::rotation() const {
-    RefreshWorld();
+    if (parent_ || worldStale_) {
+        RefreshWorld();
+    }
     return worldRotation_;
 }
 
@@ -194,7 +203,7 @@ bool Node::SetParent(Node* parent, bool keepWorldPlacement) {
         std::erase(parent_->children_, this);
     }
     parent_ = parent;
-    MarkWorldStale();
+    worldStale_ = true;
     if (parent_) {
         parent_->children_.push_back(this);
     }

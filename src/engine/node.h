@@ -71,27 +71,31 @@ public:
 
 private:
     friend class Scene;
-    // Counts the change, marks the world placements of the node and its descendants stale and lists the
-    // node with its scene's moved nodes.
+    // Counts the change, marks the node's world placement stale and lists the node with its scene's moved
+    // nodes. Its descendants are not visited: each finds out when it is read.
     void Changed();
-    // Marks this node's cached world placement and its descendants' stale; a stale node's descendants are
-    // all stale, so the walk stops at one already marked.
-    void MarkWorldStale();
-    // Recomputes the cached world placement when it is stale, exactly as a walk up the parents would.
+    // Recomputes the cached world placement when the node itself changed or its parent's placement was
+    // recomputed since, exactly as a walk up the parents would.
     void RefreshWorld() const;
 
+    // What a frame reads and writes comes first, next to the handle a Ref checks, so that reading a node's
+    // world placement or moving it touches as few cache lines as it can.
     SceneObject* owner_;
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
-    glm::vec3 localPosition_{0};
-    glm::quat localRotation_{1, 0, 0, 0};
-    glm::vec3 localScale_{1};
     uint64_t changeCount_ = 0;
-    // World placement as of the last read; a read walks the parents only after something above moved.
+    // World placement as of the last read; a read recomputes it only after something above moved. Moving
+    // a node marks no child (a moving body would otherwise touch every child node each frame): a child's
+    // placement is stale when its parent's was recomputed after it, which the stamps of one ever-rising
+    // count tell.
+    mutable uint64_t worldComputedAt_ = 0;
+    glm::vec3 localPosition_{0};
     mutable glm::vec3 worldPosition_{0};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
-    mutable bool worldStale_ = true;
-    bool moved_ = false;  // listed with the scene's moved nodes
+    mutable bool worldStale_ = true;  // the node's own placement or its parent changed
+    bool moved_ = false;              // listed with the scene's moved nodes
+    glm::quat localRotation_{1, 0, 0, 0};
+    glm::vec3 localScale_{1};
+    std::vector<Node*> children_;
 };
 
 }  // namespace engine

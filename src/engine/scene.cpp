@@ -188,6 +188,10 @@ void Scene::Retag(SceneObject& object, std::string_view previous) {
     list.insert(place, {object.sequence_, object});
 }
 
+namespace {
+constexpr size_t kStartsKept = 256;
+}
+
 void Scene::RunPendingStarts() {
     // Components that become ready while starting (added in a Start) start in the same pass.
     while (!pendingStarts_.empty()) {
@@ -205,6 +209,11 @@ void Scene::RunPendingStarts() {
             }
         }
         startBatch_.clear();
+    }
+    // A scene's first frame starts every component it was built with; that list's room is not kept for the
+    // few that start in later frames.
+    if (startBatch_.capacity() > kStartsKept) {
+        std::vector<Ref<Component>>().swap(startBatch_);
     }
 }
 

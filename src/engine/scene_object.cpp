@@ -10,9 +10,11 @@
 namespace engine {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), node_(*this) {}
+    : scene_(&scene), node_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
+    // Components go first, while the node and the name they may still read are whole.
+    components_.clear();
     ++scene_->tagChanges_;  // whoever listed this object must look again
 }
 

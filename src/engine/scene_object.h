@@ -156,20 +156,22 @@ private:
     bool NoteHooks(const Component& component, size_t index);
     void RefreshHookedComponents();
 
+    // What the frame's walks read comes first, next to the handle a Ref checks, then the node, whose own
+    // first fields are its frame's; names, tags and lineage after them.
     Scene* scene_;
-    std::string name_;
-    std::string tag_{kUntagged};
-    uint64_t sequence_ = 0;  // its place in its scene's creation order
+    std::vector<std::unique_ptr<Component>> components_;
+    // Per frame hook (Update, LateUpdate), bit i: component i overrides it (components from the 64th on share
+    // the last bit), so that each of the frame's walks passes the others without reading them.
+    std::array<uint64_t, 2> hookedComponents_{};
     int layer_ = 0;
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool navigationStatic_ = false;
     bool destroyRequested_ = false;
     Node node_;
-    std::vector<std::unique_ptr<Component>> components_;
-    // Per frame hook (Update, LateUpdate), bit i: component i overrides it (components from the 64th on share
-    // the last bit), so that each of the frame's walks passes the others without reading them.
-    std::array<uint64_t, 2> hookedComponents_{};
+    std::string name_;
+    std::string tag_{kUntagged};
+    uint64_t sequence_ = 0;  // its place in its scene's creation order
     // The prefabs whose instantiation built this object, and the frame it was built in.
     std::shared_ptr<const PrefabLineage> lineage_;
     uint64_t lineageFrame_ = 0;

@@ -1,4 +1,5 @@
 // The frame's order of calls, activation, deferred destroy and references reading null afterwards.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,28 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndRefsReadNull) {
     EXPECT_FALSE(componentRef);
     EXPECT_EQ(scene->Find("Doomed"), nullptr);
     EXPECT_EQ(scene->objects().size(), 0u);
+}
+
+// A destroyed thing's slot goes to the next thing made; references to the old one must still read null.
+TEST_F(LifecycleTest, RefsToADestroyedThingStayNullWhenItsSlotIsReused) {
+    auto& object = scene->Create("Doomed");
+    const uint32_t slot = object.handleIndex();
+    engine::Ref<engine::SceneObject> objectRef = object;
+    engine::Ref<engine::Node> nodeRef = object.node();
+    scene->Destroy(object);
+    Frames(1);
+    std::vector<engine::SceneObject*> successors;
+    for (int i = 0; i < 3; ++i) {
+        successors.push_back(&scene->Create("Successor"));
+    }
+    const auto reused = [&](const engine::SceneObject* next) {
+        return next->handleIndex() == slot || next->node().handleIndex() == slot;
+    };
+    ASSERT_TRUE(std::any_of(successors.begin(), successors.end(), reused));
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(nodeRef);
+    EXPECT_EQ(objectRef.get(), nullptr);
+    EXPECT_EQ(nodeRef.get(), nullptr);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {

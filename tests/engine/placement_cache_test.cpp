@@ -49,4 +49,28 @@ TEST_F(PlacementCacheTest, LeavingAndRejoiningAParentMovesTheCachedPlacement) {
     ExpectNear(child.node().position(), {3, 1, 0});
 }
 
+// A move marks no descendant: each finds out when it is read, whichever node of the chain is read first.
+TEST_F(PlacementCacheTest, EveryDescendantSeesAMoveAboveWhicheverIsReadFirst) {
+    engine::Node& top = scene->Create("Top").node();
+    engine::Node& middle = scene->Create("Middle", &top).node();
+    engine::Node& leaf = scene->Create("Leaf", &middle).node();
+    engine::Node& sibling = scene->Create("Sibling", &middle).node();
+    middle.SetLocalPosition({1, 0, 0});
+    leaf.SetLocalPosition({0, 0, 1});
+    sibling.SetLocalPosition({0, 0, 2});
+    ExpectNear(leaf.position(), {1, 0, 1});
+    ExpectNear(sibling.position(), {1, 0, 2});
+    top.SetPosition({10, 0, 0});
+    ExpectNear(middle.position(), {11, 0, 0});  // the middle takes in the move before its children are read
+    ExpectNear(leaf.position(), {11, 0, 1});
+    ExpectNear(sibling.position(), {11, 0, 2});
+    top.SetPosition({20, 0, 0});
+    ExpectNear(leaf.position(), {21, 0, 1});  // now the leaf first, through the middle
+    ExpectNear(middle.position(), {21, 0, 0});
+    ExpectNear(sibling.position(), {21, 0, 2});
+    middle.SetLocalPosition({0, 0, 0});
+    ExpectNear(sibling.position(), {20, 0, 2});
+    ExpectNear(leaf.position(), {20, 0, 1});
+}
+
 }  // namespace
