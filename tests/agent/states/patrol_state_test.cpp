@@ -70,38 +70,37 @@ struct OrderCase {
     Names expected;
 };
 
-class PatrolOrder : public PatrolStateTest, public ::testing::WithParamInterface<OrderCase> {};
+class PatrolOrder : public PatrolStateTest, public ::testing::WithParamInterface<OrderCase> {
+protected:
+    // A patroller in the case's mode, entered, over three points whose names do not sort as they stand; it
+    // ends in the state "Ended".
+    PatrolState& EnterPatrol() {
+        AddFloor({0, 0, 0}, {24, 1, 24});
+        Bake();
+        engine::Node& group = AddGroup({{"P2", {0, 0, 6}}, {"P10", {5, 0, 0}}, {"P1", {-5, 0, 0}}});
+        PatrolState& patrol = MakePatroller({-5, 0, -3}, true, &group);
+        patrol.continuePatrolMode = ContinuePatrolMode::Reset;
+        patrol.patrolMode = GetParam().mode;
+        patrol.movementSpeed = 6;
+        patrol.patrolEndedState = AddState("Ended");
+        Enter(patrol);
+        return patrol;
+    }
+};
 
 TEST_P(PatrolOrder, WalksThePointsOverTheMeshInItsMode) {
-    AddFloor({0, 0, 0}, {24, 1, 24});
-    Bake();
-    engine::Node& group = AddGroup({{"P2", {0, 0, 6}}, {"P10", {5, 0, 0}}, {"P1", {-5, 0, 0}}});
-    PatrolState& patrol = MakePatroller({-5, 0, -3}, true, &group);
-    patrol.continuePatrolMode = ContinuePatrolMode::Reset;
-    patrol.patrolMode = GetParam().mode;
-    patrol.movementSpeed = 6;
-    auto& ended = AddState("Ended");
-    patrol.patrolEndedState = ended;
-    Enter(patrol);
+    PatrolState& patrol = EnterPatrol();
 
     const bool once = GetParam().mode == PatrolMode::Once;
     const Names visits =
         Walk(patrol, once ? 10 : GetParam().expected.size());  // a once patrol stops by itself
     EXPECT_EQ(visits, GetParam().expected);
-    EXPECT_EQ(brain->currentState() == &ended, once);
+    EXPECT_EQ(brain->currentState() == patrol.patrolEndedState.get(), once);
 }
 
 // Before it reaches a point, the patrol tells which one it walks to after it: the one it then walks to.
 TEST_P(PatrolOrder, TellsThePointItWalksToAfterTheCurrentOne) {
-    AddFloor({0, 0, 0}, {24, 1, 24});
-    Bake();
-    engine::Node& group = AddGroup({{"P2", {0, 0, 6}}, {"P10", {5, 0, 0}}, {"P1", {-5, 0, 0}}});
-    PatrolState& patrol = MakePatroller({-5, 0, -3}, true, &group);
-    patrol.continuePatrolMode = ContinuePatrolMode::Reset;
-    patrol.patrolMode = GetParam().mode;
-    patrol.movementSpeed = 6;
-    patrol.patrolEndedState = AddState("Ended");
-    Enter(patrol);
+    PatrolState& patrol = EnterPatrol();
 
     Names told;
     for (const std::string& point : GetParam().expected) {
