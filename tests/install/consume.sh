@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Installs the built libraries into a temporary prefix, then configures, builds and runs the example
-# consumer against that installed package: what another game's developer does.
+# Installs the built libraries into a temporary prefix, then configures, builds and runs an example program
+# against that installed package, as another game's developer does: the example's program is run on the
+# example's scene file and must print exactly its expected-output.txt.
 set -euo pipefail
-build=$1 source=$2 link_flags=${3:-}  # link_flags: what a sanitized package needs
+build=$1 source=$2 example=$3 link_flags=${4:-}  # link_flags: what a sanitized package needs
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+folder=$source/examples/$example
 cmake --install "$build" --component dev --prefix "$work/prefix" >/dev/null
-cmake -S "$source/examples/agent_consumer" -B "$work/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" \
+cmake -S "$folder" -B "$work/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" \
     -DCMAKE_EXE_LINKER_FLAGS="$link_flags" >/dev/null
 cmake --build "$work/build" >/dev/null
-output=$("$work/build/agent_consumer" "$source/examples/agent_consumer/guard.json")
-echo "$output"
-[[ $output == "Guard is in state Idle" ]]
+scenes=("$folder"/*.json)
+"$work/build/$example" "${scenes[0]}" > "$work/output.txt"
+cat "$work/output.txt"
+diff -u "$folder/expected-output.txt" "$work/output.txt"
