@@ -54,7 +54,7 @@ bool BaseTrigger::HandleEvaluate(Mindrels& fsm) {
         return false;
     }
     OnTriggered();
-    ChangeToTransitionState(fsm);
+    fsm.SwitchFor(*this);
     return true;
 }
 

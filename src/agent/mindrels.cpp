@@ -1,7 +1,9 @@
 #include "agent/mindrels.h"
 
+#include <algorithm>
 #include <any>
 #include <limits>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/math.h"
@@ -52,7 +54,52 @@ void Mindrels::MakeSightTransform() {
 }
 
 void Mindrels::Start() {
+    WarnAboutAuthoring();
     ChangeActiveState(initialState.get());
+}
+
+void Mindrels::WarnAboutAuthoring() {
+    const std::string fault = "Mindrels on '" + object().name() + "': ";
+    if (!initialState && !states.empty()) {
+        log().Warning(fault + "no initial state, so the brain does nothing until something switches it");
+    }
+    for (const engine::Ref<BaseTrigger>& trigger : triggers) {
+        if (trigger) {
+            WarnAboutTransitions(*trigger, "a global trigger");
+        }
+    }
+    for (const engine::Ref<BaseState>& state : states) {
+        if (!state) {
+            continue;
+        }
+        for (const engine::Ref<BaseTrigger>& trigger : state->triggers) {
+            if (trigger) {
+                WarnAboutTransitions(*trigger, "state '" + TraceName(*state) + "'");
+            }
+        }
+    }
+}
+
+void Mindrels::WarnAboutTransitions(const BaseTrigger& trigger, const std::string& owner) {
+    const BaseState* target = trigger.transitionState.get();
+    const bool listed = std::any_of(states.begin(), states.end(), [&](const engine::Ref<BaseState>& entry) {
+        return entry.get() == target;
+    });
+    if (target && !listed) {
+        warnedTransition_.Report(log(), engine::LogLevel::Warning, [&] {
+            return "Mindrels on '" + object().name() + "': trigger '" + trigger.GetDisplayName() + "' of " +
+                   owner + " switches to '" + TraceName(*target) + "', which is not in the brain's states";
+        });
+    }
+    for (const engine::Ref<BaseTrigger>& subTrigger : trigger.subTriggers) {
+        if (subTrigger) {
+            WarnAboutTransitions(*subTrigger, owner);
+        }
+    }
+}
+
+std::string Mindrels::TraceName(const BaseState& state) {
+    return state.name.empty() ? state.GetDisplayName() : state.name;
 }
 
 void Mindrels::Update() {
@@ -184,6 +231,8 @@ void Mindrels::ChangeActiveState(BaseState* newState) {
     if (!newState || !newState->CanSwitchToState()) {
         return;
     }
+    // Taken before the entry, whose nested switches have causes of their own.
+    const engine::Ref<BaseTrigger> cause = std::exchange(pendingCause_, nullptr);
     objectFinder->CacheTransforms(CachePoint::StateChanged);
     InitGlobalTriggers();
     previousState_ = currentState_;
@@ -192,10 +241,42 @@ void Mindrels::ChangeActiveState(BaseState* newState) {
     }
     currentState_ = newState;
     newState->InitState(*this);
+    switchCause_ = cause;
     // previousState is read after the entry: a switch nested in it has already made it newState.
     if (!onStateChanged.empty()) {
         onStateChanged(newState, previousState());
     }
+    WatchForThrash(*newState, previousState());
+}
+
+void Mindrels::SwitchFor(BaseTrigger& trigger) {
+    pendingCause_ = trigger;
+    trigger.ChangeToTransitionState(*this);
+    pendingCause_ = nullptr;  // a refused switch leaves no cause for the next one
+}
+
+void Mindrels::WatchForThrash(BaseState& newState, BaseState* previous) {
+    if (stateThrashSwitches <= 0 || !previous || previous == &newState) {
+        return;
+    }
+    const float now = time().time();
+    const bool samePair = (thrashFirst_.get() == previous && thrashSecond_.get() == &newState) ||
+                          (thrashFirst_.get() == &newState && thrashSecond_.get() == previous);
+    if (!samePair || now - thrashSince_ > 1) {
+        thrashFirst_ = previous;
+        thrashSecond_ = &newState;
+        thrashSince_ = now;
+        thrashCount_ = 0;
+    }
+    if (++thrashCount_ < stateThrashSwitches) {
+        return;
+    }
+    warnedThrash_.Report(log(), engine::LogLevel::Warning, [&] {
+        const BaseTrigger* cause = switchCause();
+        return "Mindrels on '" + object().name() + "': state thrash: '" + TraceName(*previous) + "' and '" +
+               TraceName(newState) + "' switched " + std::to_string(thrashCount_) + " times within a second" +
+               (cause ? ", the last by trigger '" + cause->GetDisplayName() + "'" : std::string());
+    });
 }
 
 void Mindrels::ChangeActiveStateByName(std::string_view stateName) {
@@ -227,6 +308,11 @@ void Mindrels::MoveAgent(glm::vec3 targetPoint, float targetSpeed, float turnSpe
     }
     if (!externalMove.empty()) {
         externalMove(targetPoint, targetSpeed, turnSpeed);
+    } else if (!navMeshAgent && targetSpeed > 0) {
+        warnedNoMovement_.Report(log(), engine::LogLevel::Warning, [&] {
+            return "Mindrels on '" + object().name() +
+                   "': asked to move, but its body has no NavMeshAgent and nothing handles externalMove";
+        });
     }
 }
 
@@ -456,6 +542,7 @@ void RegisterMindrelsTypes() {
         .Field("animationCallbackMethodName", &Mindrels::animationCallbackMethodName)
         .Field("animationStates", &Mindrels::animationStates)
         .Field("showDebugMessages", &Mindrels::showDebugMessages)
+        .Field("stateThrashSwitches", &Mindrels::stateThrashSwitches)
         .Field("userVariables", &Mindrels::userVariables)
         .Operation("Damage", &Mindrels::Damage)
         .Operation("GotHit", &Mindrels::GotHit)

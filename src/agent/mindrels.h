@@ -72,6 +72,9 @@ public:
     AnimationCallbackDelegate onPlayAnimation;
     ExternalMoveDelegate externalMove;
     bool showDebugMessages = true;
+    // A brain that switches back and forth between the same two states this many times within one second
+    // warns once ("state thrash"), naming both and the trigger of the last switch; 0 never warns.
+    int stateThrashSwitches = 6;
     // Held by value, so an entry is never empty; a state's change naming an index outside the list is
     // skipped with a warning.
     std::vector<MindrelVariable> userVariables;
@@ -80,6 +83,11 @@ public:
     BaseState* currentState() const { return currentState_.get(); }
     BaseState* previousState() const { return previousState_.get(); }
     glm::vec3 currentDestination() const { return currentDestination_; }
+    // The trigger whose firing made the switch under way, or the last completed one, for traces read from
+    // onStateChanged; null for a switch a state or the game made itself.
+    BaseTrigger* switchCause() const { return switchCause_.get(); }
+    // How traces name a state: its name, or its display name when the name is empty.
+    static std::string TraceName(const BaseState& state);
 
     // Display name, then the brain's own finder. Derived brains that override this call it first.
     void Constructed() override;
@@ -95,6 +103,8 @@ public:
     virtual float GetDamageMultiplier() const { return damageMultiplier; }
 
     void SetActive(bool active) { isActive_ = active; }
+    // Runs `trigger`'s transition with it recorded as the switch's cause.
+    void SwitchFor(BaseTrigger& trigger);
 
     // States. Empty entries of `states` are skipped by every lookup (one warning the first time).
     int stateCount() const { return static_cast<int>(states.size()); }
@@ -192,6 +202,11 @@ private:
     // Whether the sight line from the eye to the player is clear (the player's or the body's own hit counts
     // as clear).
     bool CanSee(const engine::Node& player, glm::vec3 eye) const;
+    // One warning each for what makes a brain do less than its scene meant: no initial state, a transition
+    // to a state outside `states`.
+    void WarnAboutAuthoring();
+    void WarnAboutTransitions(const BaseTrigger& trigger, const std::string& owner);
+    void WatchForThrash(BaseState& newState, BaseState* previous);
 
     bool isActive_ = false;
     glm::vec3 thisPos{0};
@@ -202,6 +217,16 @@ private:
     engine::FaultLatch warnedEmptyState_;
     engine::FaultLatch warnedEmptyTrigger_;
     engine::FaultLatch warnedEmptyPlayer_;
+    engine::FaultLatch warnedTransition_;
+    engine::FaultLatch warnedNoMovement_;
+    engine::FaultLatch warnedThrash_;
+    engine::Ref<BaseTrigger> pendingCause_;  // set by SwitchFor for the switch it starts
+    engine::Ref<BaseTrigger> switchCause_;
+    // The pair of states the brain has lately switched between, since when, and how often.
+    engine::Ref<BaseState> thrashFirst_;
+    engine::Ref<BaseState> thrashSecond_;
+    float thrashSince_ = 0;
+    int thrashCount_ = 0;
 };
 
 void RegisterMindrelsTypes();

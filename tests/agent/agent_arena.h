@@ -88,6 +88,10 @@ inline glm::vec3 DrawnPoint(const engine::Component& component) {
                                   : gizmos.items().front().a;
 }
 
+// The warning of a brain with states that starts in none: the lone brain's suites start it so on purpose.
+inline constexpr const char* kNoInitialState =
+    "Mindrels on 'Enemy': no initial state, so the brain does nothing until something switches it";
+
 // Where the enemies of one suite differ from another's.
 struct EnemySetup {
     // The brain starts in a do-nothing state named "Wait" (the fixture's `wait`).
@@ -142,6 +146,9 @@ protected:
             }
         }
         brain = &enemy->AddComponent<Mindrel::Mindrels>();
+        if (!withNavigationAgent) {
+            brain->externalMove.Add([](glm::vec3, float, float) {});  // the test moves the body itself
+        }
         statesObject = &scene->Create("States", &enemy->node());
         if (setup_.startsWaiting) {
             wait = &AddState("Wait");

@@ -24,7 +24,8 @@ TEST_F(BrainDamage, WithoutAGotHitStateNothingChanges) {
     brain->Damage(30);
     brain->GotHit(30);
     EXPECT_EQ(brain->health, 100);
-    EXPECT_TRUE(world.log().Lines().empty());
+    ASSERT_EQ(world.log().Lines().size(), 1u);
+    EXPECT_EQ(world.log().Lines()[0].text, agent_test::kNoInitialState);
 }
 
 TEST_F(BrainDamage, ScalesTheDamageLowersHealthBelowZeroAndEntersTheGotHitState) {

@@ -256,7 +256,8 @@ TEST_F(Turning, ATargetBehindAnObstacleIsLostWithAWarningAndTheLastPointKept) {
                              "Can't rotate toward target. The object 'Crate' is in the way of 'Player'."));
     // Forgotten, so later frames say nothing more and the body keeps facing the last point.
     Frames(2);
-    EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 2u);  // and the start's, of no initial state
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, agent_test::kNoInitialState));
     EXPECT_NEAR(glm::distance(enemy->node().forward(), glm::vec3(0, 0, -1)), 0, 1e-5f);
 }
 
@@ -266,7 +267,8 @@ TEST_F(Turning, TheWarningIsSilencedWithoutDebugMessages) {
     AddWall({3, 1.5f, 0}, {1, 1, 1}, "Crate");
     brain->RotateAgent(&target.node(), 1);
     Frames(1);
-    EXPECT_TRUE(world.log().Lines().empty());
+    ASSERT_EQ(world.log().Lines().size(), 1u);
+    EXPECT_EQ(world.log().Lines()[0].text, agent_test::kNoInitialState);
 }
 
 }  // namespace

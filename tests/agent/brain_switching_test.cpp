@@ -246,7 +246,8 @@ TEST_F(BrainSwitching, EmptyEntriesAreSkippedWithOneWarning) {
     Frames(2);
     EXPECT_EQ(brain->GetStateByName("A"), &a);
     EXPECT_EQ(brain->GetStateByName("A"), &a);
-    EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 2u);
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 3u);
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, agent_test::kNoInitialState));
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning,
                                      "An empty entry in the states of 'Enemy' is skipped"));
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning,

@@ -151,7 +151,8 @@ TEST_F(StateBase, EntryInitialisesTriggersWithTheStatesFinderAndReportsEmptyOnes
     EXPECT_EQ(trigger.objectFinder, a.objectFinder);
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Null subTrigger in state: Probe"));
     Frames(1);  // the per-frame check skips the empty entry quietly
-    EXPECT_EQ(world.log().Lines().size(), 1u);
+    ASSERT_EQ(world.log().Lines().size(), 2u);
+    EXPECT_EQ(world.log().Lines()[1].text, agent_test::kNoInitialState);
     EXPECT_EQ(trigger.evaluations, 1);
 }
 
