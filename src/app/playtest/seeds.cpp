@@ -76,6 +76,10 @@ std::string SeedsText(const std::vector<uint32_t>& sorted) {
     return text;
 }
 
+std::string RangeText(SeedRange range) {
+    return std::to_string(range.first) + (range.last > range.first ? "-" + std::to_string(range.last) : "");
+}
+
 std::string ShardText(Shard shard) {
     return std::to_string(shard.index) + "/" + std::to_string(shard.count);
 }

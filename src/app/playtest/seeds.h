@@ -32,6 +32,8 @@ std::vector<uint32_t> ShardSeeds(SeedRange range, Shard shard);
 
 // Sorted, distinct seeds as runs of consecutive ones: "1-200", "1-3,7,9-12"; empty for none.
 std::string SeedsText(const std::vector<uint32_t>& sorted);
+// The range as SeedsText gives its seeds: "A-B", or "A" for one seed.
+std::string RangeText(SeedRange range);
 // "K/N".
 std::string ShardText(Shard shard);
 
