@@ -209,10 +209,17 @@ std::string SummaryJson(const Report& report) {
     return json.dump(2) + "\n";
 }
 
+// The rooms' rows: every room of the plan, and places in none when there are any such and the scene names
+// rooms at all.
+bool Shown(const Tallies& tallies, const RoomTally& room) {
+    return room.room != kNoRoom ||
+           (!tallies.plan().rooms.empty() && (room.seen || room.caught || room.hidden));
+}
+
 std::string RoomsCsv(const Tallies& tallies) {
     std::string csv = "room,seen,caught,hidden\n";
     for (const RoomTally& room : tallies.rooms()) {
-        if (room.room != kNoRoom || room.seen || room.caught || room.hidden) {
+        if (Shown(tallies, room)) {
             csv += CsvField(room.room) + "," + std::to_string(room.seen) + "," + std::to_string(room.caught) +
                    "," + std::to_string(room.hidden) + "\n";
         }
@@ -294,7 +301,7 @@ std::string ReportMarkdown(const Report& report) {
     } else {
         md << "## Rooms\n\n| room | seen | caught | hidden |\n|---|---|---|---|\n";
         for (const RoomTally& room : report.tallies.rooms()) {
-            if (room.room != kNoRoom || room.seen || room.caught || room.hidden) {
+            if (Shown(report.tallies, room)) {
                 md << "| " << room.room << " | " << room.seen << " | " << room.caught << " | " << room.hidden
                    << " |\n";
             }
