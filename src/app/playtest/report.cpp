@@ -152,15 +152,14 @@ std::optional<std::vector<RunRow>> ParseRunsCsv(std::string_view text, std::stri
         lines.pop_back();
     }
     if (lines.empty() || lines.front() != kRunsHeader) {
-        error = "runs.csv does not start with the header \"" + std::string(kRunsHeader) + "\"";
+        error = "does not start with the header \"" + std::string(kRunsHeader) + "\"";
         return std::nullopt;
     }
     std::vector<RunRow> rows;
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::optional<RunRow> row = ParseRunRow(lines[i]);
         if (!row) {
-            error =
-                "runs.csv line " + std::to_string(i + 1) + " is not a run: \"" + std::string(lines[i]) + "\"";
+            error = "line " + std::to_string(i + 1) + " is not a run: \"" + std::string(lines[i]) + "\"";
             return std::nullopt;
         }
         rows.push_back(*row);
@@ -350,6 +349,41 @@ std::optional<Json> ReadJson(const std::filesystem::path& file, std::string& err
     return json;
 }
 
+// What a report's summary.json says: the settings its runs were played with and its figures.
+struct Summary {
+    PlaytestSettings settings;
+    std::string seeds;
+    Comparison figures;
+};
+
+std::optional<Summary> ReadSummary(const std::filesystem::path& folder, std::string& error) {
+    const std::filesystem::path file = folder / "summary.json";
+    const std::optional<Json> json = ReadJson(file, error);
+    if (!json) {
+        return std::nullopt;
+    }
+    try {
+        Summary summary{{json->at("scene").get<std::string>(), json->at("bot").get<std::string>(),
+                         json->at("difficulty").get<float>(), json->at("seconds_limit").get<float>()},
+                        json->at("seeds").get<std::string>(),
+                        {}};
+        Comparison& figures = summary.figures;
+        figures.folder = folder;
+        figures.runs = json->at("runs").get<uint64_t>();
+        const Json& outcomes = json->at("outcomes");
+        figures.winRate.wins = outcomes.at("finished").get<uint64_t>();
+        figures.winRate.played =
+            figures.runs - outcomes.at(kCrashed).get<uint64_t>() - outcomes.at(kTimedOut).get<uint64_t>();
+        figures.medianSeconds = ReadOptionalNumber(json->at("game_seconds").at("median"));
+        figures.p90Seconds = ReadOptionalNumber(json->at("game_seconds").at("p90"));
+        figures.catchesPerRun = json->at("catches_per_run").get<double>();
+        return summary;
+    } catch (const Json::exception& fault) {
+        error = file.string() + " is not a report's summary: " + fault.what();
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 RunRow RunRow::Played(uint32_t seed, const RunRecord& record) {
@@ -390,26 +424,8 @@ WinRate Report::winRate() const {
 }
 
 std::optional<Comparison> Report::ReadBaseline(const std::filesystem::path& folder, std::string& error) {
-    const std::optional<Json> summary = ReadJson(folder / "summary.json", error);
-    if (!summary) {
-        return std::nullopt;
-    }
-    try {
-        Comparison before;
-        before.folder = folder;
-        before.runs = summary->at("runs").get<uint64_t>();
-        const Json& outcomes = summary->at("outcomes");
-        before.winRate.wins = outcomes.at("finished").get<uint64_t>();
-        before.winRate.played =
-            before.runs - outcomes.value(kCrashed, uint64_t{0}) - outcomes.value(kTimedOut, uint64_t{0});
-        before.medianSeconds = ReadOptionalNumber(summary->at("game_seconds").at("median"));
-        before.p90Seconds = ReadOptionalNumber(summary->at("game_seconds").at("p90"));
-        before.catchesPerRun = summary->at("catches_per_run").get<double>();
-        return before;
-    } catch (const Json::exception& fault) {
-        error = (folder / "summary.json").string() + " is not a report's summary: " + fault.what();
-        return std::nullopt;
-    }
+    std::optional<Summary> summary = ReadSummary(folder, error);
+    return summary ? std::optional(summary->figures) : std::nullopt;
 }
 
 engine::Status WriteReport(Report& report, const std::filesystem::path& folder) {
@@ -429,6 +445,10 @@ engine::Status WriteReport(Report& report, const std::filesystem::path& folder) 
 }
 
 std::optional<Report> ReadReport(const std::filesystem::path& folder, std::string& error) {
+    std::optional<Summary> summary = ReadSummary(folder, error);
+    if (!summary) {
+        return std::nullopt;
+    }
     std::string runs, talliesText;
     for (auto [name, text] : {std::pair{"runs.csv", &runs}, std::pair{"tallies.json", &talliesText}}) {
         if (const engine::Status read = engine::ReadDataFile(folder / name, *text); !read.ok()) {
@@ -436,24 +456,18 @@ std::optional<Report> ReadReport(const std::filesystem::path& folder, std::strin
             return std::nullopt;
         }
     }
-    const std::optional<Json> summary = ReadJson(folder / "summary.json", error);
-    std::optional<std::vector<RunRow>> rows = summary ? ParseRunsCsv(runs, error) : std::nullopt;
+    std::optional<std::vector<RunRow>> rows = ParseRunsCsv(runs, error);
     std::optional<Tallies> tallies = rows ? Tallies::Parse(talliesText, error) : std::nullopt;
     if (!tallies) {
-        error = folder.string() + ": " + error;
+        error = (folder / (rows ? "tallies.json" : "runs.csv")).string() + ": " + error;
         return std::nullopt;
     }
-    try {
-        PlaytestSettings settings{
-            summary->at("scene").get<std::string>(), summary->at("bot").get<std::string>(),
-            summary->at("difficulty").get<float>(), summary->at("seconds_limit").get<float>()};
-        return Report{std::move(settings), summary->at("seeds").get<std::string>(),
-                      std::nullopt,        std::move(*rows),
-                      std::move(*tallies), std::nullopt};
-    } catch (const Json::exception& fault) {
-        error = (folder / "summary.json").string() + " is not a report's summary: " + fault.what();
-        return std::nullopt;
-    }
+    return Report{std::move(summary->settings),
+                  std::move(summary->seeds),
+                  std::nullopt,
+                  std::move(*rows),
+                  std::move(*tallies),
+                  std::nullopt};
 }
 
 }  // namespace app::playtest
