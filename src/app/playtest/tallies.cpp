@@ -14,6 +14,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A plan read from a report is no larger than this, so that a damaged file cannot ask for a grid that does
+// not fit in memory: a house, or a village, at a cell of a quarter metre.
+constexpr float kLargestPlanMetres = 500;
+
 // Plans are written in whole centimetres and read back by the same division that made them, so a plan read
 // from a report equals the one read from the scene.
 long Cm(float metres) {
@@ -202,7 +206,14 @@ std::optional<Tallies> Tallies::Parse(std::string_view text, std::string& error)
         return std::nullopt;
     }
     try {
-        Tallies tallies(ReadPlan(json.at("plan")));
+        FloorPlan plan = ReadPlan(json.at("plan"));
+        const glm::vec2 size = plan.bounds.max - plan.bounds.min;
+        if (!(size.x > 0 && size.y > 0 && size.x <= kLargestPlanMetres && size.y <= kLargestPlanMetres)) {
+            error = "its floor plan is not a box of up to " + std::to_string(int(kLargestPlanMetres)) +
+                    " m a side";
+            return std::nullopt;
+        }
+        Tallies tallies(std::move(plan));
         const Json& grid = json.at("grid");
         for (auto [field, into] : {std::pair{"seen", &tallies.seen_}, std::pair{"caught", &tallies.caught_},
                                    std::pair{"walks", &tallies.walks_}}) {
