@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <ostream>
 
+#include "agent/base_state.h"
 #include "agent/mindrels.h"
 #include "app/bot.h"
+#include "app/playtest/run_record.h"
 #include "engine/engine.h"
 #include "engine/printable_text.h"
 
@@ -96,6 +98,7 @@ std::filesystem::path PreferencesFile(const Options& options) {
 
 bool PrepareWorld(const Options& options, engine::World& world, std::ostream& out, std::ostream& errors) {
     world.SetDataFolder(FindDataFolder(options));
+    Mindrel::BaseState::difficulty = options.difficulty;
     world.log().SetSink([&out](const engine::LogLine& line) {
         out << Stamp(line.gameTime) << ' ' << engine::LogLevelName(line.level) << ": " << line.text << '\n';
     });
@@ -133,11 +136,18 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
         });
     }
     const auto started = std::chrono::steady_clock::now();
-    const auto say = [&out](const std::string& line) { out << engine::PrintableText(line) << '\n'; };
+    playtest::RunRecorder record(world, options.runReport);
+    const auto say = [&out, &record](const std::string& line) {
+        out << engine::PrintableText(line) << '\n';
+        record.Hear(line);
+    };
     const BotOutcome outcome = RunBot(world, options.bot, options.seconds, options.dt, say,
                                       [&] { FollowStateSwitches(world, out); });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     out << "outcome: " << BotOutcomeName(outcome) << '\n';
+    if (!record.Finish(BotOutcomeName(outcome), errors)) {
+        return 1;
+    }
     char summary[160];
     std::snprintf(summary, sizeof summary,
                   "frames %llu, game %.3f s, wall %.3f s, %.0f frames per wall second\n",

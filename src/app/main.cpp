@@ -5,6 +5,7 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/playtest/playtest.h"
 #include "app/sandbox.h"
 #include "app/scene_tools.h"
 #include "app/window/window_game.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     app::RegisterSandboxTypes();
     if (const std::optional<int> tool = app::RunSceneTool(*options, std::cout)) {
         return *tool;
+    }
+    if (const std::optional<int> playtest = app::playtest::RunPlaytestTool(*options, std::cout, std::cerr)) {
+        return *playtest;
     }
     if (!options->headless) {
         if (const std::optional<int> played = app::RunWindow(*options, std::cout, std::cerr)) {

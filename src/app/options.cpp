@@ -27,7 +27,20 @@ const char* const kUsage =
     "  --debug-view  in the window: open the AI debug view (F1) from the start\n"
     "  --check FILE...  load each scene or prefab without running it, print every fault; exit 1 on any\n"
     "  --list-types  print every registered component and record type with its fields and defaults\n"
-    "  --schema      print a JSON Schema of scene files, for editors (see docs/scene-format.md)\n";
+    "  --schema      print a JSON Schema of scene files, for editors (see docs/scene-format.md)\n"
+    "       hideout --playtest --seeds A-B --report DIR [--jobs N] [--shard K/N] [--baseline DIR] [--bot "
+    "MODE]\n"
+    "               [--difficulty D] [--scene FILE] [--seconds N] [--wall-seconds N]\n"
+    "       hideout --merge-reports OUT DIR... [--baseline DIR]\n"
+    "  --playtest    the bot plays every seed headless, each run a process of its own, into a report in DIR\n"
+    "  --jobs N      runs at once (default: one per core)\n"
+    "  --shard K/N   play every N-th seed of the range from the K-th, for a report to merge with the others\n"
+    "  --baseline DIR  put an earlier report's figures beside this one's, with the change in win rate\n"
+    "  --difficulty D  the enemies' difficulty: 0.5, 1 or 1.5 (default 1)\n"
+    "  --seconds N   with --playtest: a run's limit of game time (default 600)\n"
+    "  --wall-seconds N  a playtest run's limit of wall time (default 60); past it the run is timed out\n"
+    "  --merge-reports OUT DIR...  join the reports of shards into one report in OUT\n"
+    "  --run-report FILE  headless: write the run's result as JSON, as a playtest collects it\n";
 
 namespace {
 
@@ -88,6 +101,36 @@ bool SetSeed(Options& options, const std::string& value) {
     return ParseNumber(value, options.seed);
 }
 
+bool SetSeconds(Options& options, const std::string& value) {
+    options.secondsGiven = true;
+    return ParsePositive(value, options.seconds);
+}
+
+bool SetSeeds(Options& options, const std::string& value) {
+    options.seeds = playtest::ParseSeedRange(value);
+    return options.seeds.has_value();
+}
+
+bool SetShard(Options& options, const std::string& value) {
+    const std::optional<playtest::Shard> shard = playtest::ParseShard(value);
+    options.shard = shard.value_or(playtest::Shard{});
+    return shard.has_value();
+}
+
+bool SetJobs(Options& options, const std::string& value) {
+    return ParseNumber(value, options.jobs) && options.jobs >= 1 && options.jobs <= 512;
+}
+
+bool SetDifficulty(Options& options, const std::string& value) {
+    return ParseNumber(value, options.difficulty) &&
+           (options.difficulty == 0.5f || options.difficulty == 1.0f || options.difficulty == 1.5f);
+}
+
+bool AddReportToMerge(Options& options, const std::string& folder) {
+    options.mergeReports.push_back(folder);
+    return true;
+}
+
 bool SetHashEvery(Options& options, const std::string& value) {
     return ParseNumber(value, options.hashEvery) && options.hashEvery != 0;
 }
@@ -104,11 +147,21 @@ constexpr Flag kFlags[] = {
     {"--data", Takes::Value, "", Text<&Options::dataFolder>},
     {"--preferences", Takes::Value, "", Text<&Options::preferences>},
     {"--screenshot", Takes::Value, "", Text<&Options::screenshot>},
-    {"--seconds", Takes::Value, "a number above 0", Positive<&Options::seconds>},
+    {"--seconds", Takes::Value, "a number above 0", SetSeconds},
     {"--dt", Takes::Value, "a number above 0", Positive<&Options::dt>},
     {"--bot", Takes::Value, "win, caught or idle", SetBot},
     {"--seed", Takes::Value, "a whole number from 0 to 4294967295", SetSeed},
     {"--hash-every", Takes::Value, "a whole number of frames from 1 to 4294967295", SetHashEvery},
+    {"--playtest", Takes::Nothing, "", Switch<&Options::playtest>},
+    {"--seeds", Takes::Value, "a range A-B of whole numbers from 0 to 4294967295, A at most B", SetSeeds},
+    {"--jobs", Takes::Value, "a whole number of runs at once from 1 to 512", SetJobs},
+    {"--shard", Takes::Value, "K/N, whole numbers with K from 1 to N", SetShard},
+    {"--report", Takes::Value, "", Text<&Options::report>},
+    {"--baseline", Takes::Value, "", Text<&Options::baseline>},
+    {"--merge-reports", Takes::Files, "an output folder and the report folders", AddReportToMerge},
+    {"--wall-seconds", Takes::Value, "a number above 0", Positive<&Options::wallSeconds>},
+    {"--difficulty", Takes::Value, "0.5, 1 or 1.5", SetDifficulty},
+    {"--run-report", Takes::Value, "", Text<&Options::runReport>},
 };
 
 const Flag* FindFlag(const std::string& name) {

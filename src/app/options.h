@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/playtest/seeds.h"
+
 namespace app {
 
 // What the headless bot does. win: finds every notebook, opens every lock, answers the board, hides from
@@ -30,6 +32,19 @@ struct Options {
     bool listTypes = false;          // print every registered type with its fields
     bool schema = false;             // print a JSON Schema of scene files
     bool help = false;
+    bool secondsGiven = false;  // --seconds was given: a playtest keeps its own default otherwise
+
+    // Playtests (app/playtest/): the bot plays many seeds, each run a process of its own, into one report.
+    bool playtest = false;                     // --playtest
+    std::optional<playtest::SeedRange> seeds;  // --seeds A-B
+    unsigned jobs = 0;                         // --jobs N, runs at once; 0: one per core
+    playtest::Shard shard;                     // --shard K/N
+    std::string report;                        // --report DIR
+    std::string baseline;                      // --baseline DIR, a report to compare with
+    std::vector<std::string> mergeReports;     // --merge-reports OUT DIR...
+    float wallSeconds = 60;                    // --wall-seconds: a playtest run's limit of wall time
+    float difficulty = 1;                      // --difficulty 0.5, 1 or 1.5: the enemies' difficulty factor
+    std::string runReport;                     // --run-report FILE: a headless run writes its result there
 };
 
 // Parses the arguments after the program name; on a bad argument returns nothing and sets `error`.
