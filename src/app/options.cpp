@@ -12,7 +12,7 @@ namespace app {
 const char* const kUsage =
     "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--bot MODE] [--dt D] [--data DIR]\n"
     "               [--preferences FILE] [--screenshot FILE] [--debug-view]\n"
-    "       hideout --check FILE... [--data DIR] | --list-types | --schema\n"
+    "       hideout --check FILE... [--data DIR] | --list-types | --schema | --list-bindings\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
     "  --seconds N   game seconds to simulate when headless (default 10; at most 36000000 frames of --dt)\n"
@@ -27,7 +27,8 @@ const char* const kUsage =
     "  --debug-view  in the window: open the AI debug view (F1) from the start\n"
     "  --check FILE...  load each scene or prefab without running it, print every fault; exit 1 on any\n"
     "  --list-types  print every registered component and record type with its fields and defaults\n"
-    "  --schema      print a JSON Schema of scene files, for editors (see docs/scene-format.md)\n";
+    "  --schema      print a JSON Schema of scene files, for editors (see docs/scene-format.md)\n"
+    "  --list-bindings  print the keys, controller buttons and touch buttons of every action\n";
 
 namespace {
 
@@ -99,6 +100,7 @@ constexpr Flag kFlags[] = {
     {"-h", Takes::Nothing, "", Switch<&Options::help>},
     {"--list-types", Takes::Nothing, "", Switch<&Options::listTypes>},
     {"--schema", Takes::Nothing, "", Switch<&Options::schema>},
+    {"--list-bindings", Takes::Nothing, "", Switch<&Options::listBindings>},
     {"--check", Takes::Files, "at least one file", AddFileToCheck},
     {"--scene", Takes::Value, "", Text<&Options::scene>},
     {"--data", Takes::Value, "", Text<&Options::dataFolder>},
