@@ -2,7 +2,6 @@
 
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "engine/scene.h"
 #include "engine/type_registry.h"
@@ -15,9 +14,9 @@ namespace app {
 namespace {
 
 std::string ActionName(kit::Action action) {
-    const std::vector<std::string>* names = engine::Types().EnumNames(typeid(kit::Action));
-    const auto index = static_cast<size_t>(action);
-    return names && index < names->size() ? (*names)[index] : std::to_string(index);
+    const auto number = static_cast<int64_t>(action);
+    const std::string* name = engine::Types().EnumName(typeid(kit::Action), number);
+    return name ? *name : std::to_string(number);
 }
 
 }  // namespace

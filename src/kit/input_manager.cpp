@@ -203,9 +203,23 @@ glm::vec2 InputManager::look() const {
 }
 
 void RegisterInputManagerTypes() {
-    engine::RegisterEnum<Action>({"Interact", "Examine", "PutBack", "Toss", "Inventory", "Pause", "Crouch",
-                                  "Jump", "Run", "Flashlight", "MORV_DROP", "MORV_TELEPORT", "MORV_HIDE",
-                                  "MORV_EXPOSE", "MORV_MIRROR", "Look", "Move"});
+    engine::RegisterEnum<Action>({{Action::Interact, "Interact"},
+                                  {Action::Examine, "Examine"},
+                                  {Action::PutBack, "PutBack"},
+                                  {Action::Toss, "Toss"},
+                                  {Action::Inventory, "Inventory"},
+                                  {Action::Pause, "Pause"},
+                                  {Action::Crouch, "Crouch"},
+                                  {Action::Jump, "Jump"},
+                                  {Action::Run, "Run"},
+                                  {Action::Flashlight, "Flashlight"},
+                                  {Action::MORV_DROP, "MORV_DROP"},
+                                  {Action::MORV_TELEPORT, "MORV_TELEPORT"},
+                                  {Action::MORV_HIDE, "MORV_HIDE"},
+                                  {Action::MORV_EXPOSE, "MORV_EXPOSE"},
+                                  {Action::MORV_MIRROR, "MORV_MIRROR"},
+                                  {Action::Look, "Look"},
+                                  {Action::Move, "Move"}});
     engine::Register<ActionBinding>("kit.ActionBinding")
         .Field("action", &ActionBinding::action)
         .Field("touchButton", &ActionBinding::touchButton);

@@ -167,7 +167,9 @@ void RegisterTeleportTypes() {
         .Operation("Teleport", &MorvTeleportManager::Teleport)
         .Operation("Hide", &MorvTeleportManager::Hide)
         .Operation("Expose", &MorvTeleportManager::Expose);
-    engine::RegisterEnum<MorvTeleportTrigger::Type>({"Teleport", "Hide", "Expose"});
+    engine::RegisterEnum<MorvTeleportTrigger::Type>({{MorvTeleportTrigger::Type::Teleport, "Teleport"},
+                                                     {MorvTeleportTrigger::Type::Hide, "Hide"},
+                                                     {MorvTeleportTrigger::Type::Expose, "Expose"}});
     engine::Register<MorvTeleportTrigger>("game.MorvTeleportTrigger")
         // "type" names the component itself in a scene file, so the kind is read under "kind".
         .Field("kind", &MorvTeleportTrigger::type)
