@@ -93,7 +93,8 @@ bool TestNetwork::DrawCompletion() {
 }
 
 void RegisterTestNetworkTypes() {
-    engine::RegisterEnum<Completion>({"Always", "Never", "Chance"});
+    engine::RegisterEnum<Completion>(
+        {{Completion::Always, "Always"}, {Completion::Never, "Never"}, {Completion::Chance, "Chance"}});
     engine::Register<AdUnitSettings>("ads.AdUnitSettings")
         .Field("fills", &AdUnitSettings::fills)
         .Field("loadDelay", &AdUnitSettings::loadDelay)

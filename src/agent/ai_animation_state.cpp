@@ -30,7 +30,10 @@ void RegisterAIAnimationStateTypes() {
         .Field("crossFadeOut", &AIAnimationState::crossFadeOut)
         .Field("transitionTime", &AIAnimationState::transitionTime)
         .Field("foldoutOpen", &AIAnimationState::foldoutOpen);
-    engine::RegisterEnum<AnimationType>({"Auto", "StateMachine", "Legacy", "TwoD"});
+    engine::RegisterEnum<AnimationType>({{AnimationType::Auto, "Auto"},
+                                         {AnimationType::StateMachine, "StateMachine"},
+                                         {AnimationType::Legacy, "Legacy"},
+                                         {AnimationType::TwoD, "TwoD"}});
     engine::Register<AIAnimationStates>("Mindrel.AIAnimationStates")
         .Field("animationType", &AIAnimationStates::animationType)
         .Field("states", &AIAnimationStates::states)

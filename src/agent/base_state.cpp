@@ -192,8 +192,12 @@ void BaseState::ChangeVars(Mindrels& fsm) {
 }
 
 void RegisterBaseStateTypes() {
-    engine::RegisterEnum<ItemSpawnMode>({"AIPosition", "SpawnPoint", "Transform"});
-    engine::RegisterEnum<ChangeVariableMode>({"ChangeTo", "IncreaseBy", "DecreaseBy"});
+    engine::RegisterEnum<ItemSpawnMode>({{ItemSpawnMode::AIPosition, "AIPosition"},
+                                         {ItemSpawnMode::SpawnPoint, "SpawnPoint"},
+                                         {ItemSpawnMode::Transform, "Transform"}});
+    engine::RegisterEnum<ChangeVariableMode>({{ChangeVariableMode::ChangeTo, "ChangeTo"},
+                                              {ChangeVariableMode::IncreaseBy, "IncreaseBy"},
+                                              {ChangeVariableMode::DecreaseBy, "DecreaseBy"}});
     engine::Register<Sound>("Mindrel.Sound")
         .Field("audioClip", &Sound::audioClip)
         .Field("audioVolume", &Sound::audioVolume)

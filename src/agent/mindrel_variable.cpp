@@ -54,7 +54,8 @@ std::string FloatText(float value) {
 }
 
 void RegisterMindrelVariableTypes() {
-    engine::RegisterEnum<VarType>({"Float", "Integer", "Boolean"});
+    engine::RegisterEnum<VarType>(
+        {{VarType::Float, "Float"}, {VarType::Integer, "Integer"}, {VarType::Boolean, "Boolean"}});
     engine::Register<MindrelVariable>("Mindrel.MindrelVariable")
         .Field("name", &MindrelVariable::name)
         .Field("varType", &MindrelVariable::varType)

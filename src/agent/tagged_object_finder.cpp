@@ -64,7 +64,9 @@ bool TaggedObjectFinder::HasSearchedTag(const engine::Node& node) const {
 }
 
 void RegisterTaggedObjectFinderTypes() {
-    engine::RegisterEnum<CachePoint>({"AtWake", "StateChanged", "EveryFrame"});
+    engine::RegisterEnum<CachePoint>({{CachePoint::AtWake, "AtWake"},
+                                      {CachePoint::StateChanged, "StateChanged"},
+                                      {CachePoint::EveryFrame, "EveryFrame"}});
     engine::Register<TaggedObjectFinder>("Mindrel.TaggedObjectFinder")
         .Field("useCustomTags", &TaggedObjectFinder::useCustomTags)
         .Field("tags", &TaggedObjectFinder::tags)

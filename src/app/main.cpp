@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bindings_list.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/playtest/playtest.h"
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
     }
     hideout::RegisterAllTypes();
     app::RegisterSandboxTypes();
+    if (options->listBindings) {
+        app::PrintBindings(std::cout);
+        return 0;
+    }
     if (const std::optional<int> tool = app::RunSceneTool(*options, std::cout)) {
         return *tool;
     }

@@ -12,7 +12,7 @@ namespace app {
 const char* const kUsage =
     "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--bot MODE] [--dt D] [--data DIR]\n"
     "               [--preferences FILE] [--screenshot FILE] [--debug-view]\n"
-    "       hideout --check FILE... [--data DIR] | --list-types | --schema\n"
+    "       hideout --check FILE... [--data DIR] | --list-types | --schema | --list-bindings\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
     "  --seconds N   game seconds to simulate when headless (default 10; at most 36000000 frames of --dt)\n"
@@ -40,7 +40,8 @@ const char* const kUsage =
     "  --seconds N   with --playtest: a run's limit of game time (default 600)\n"
     "  --wall-seconds N  a playtest run's limit of wall time (default 60); past it the run is timed out\n"
     "  --merge-reports OUT DIR...  join the reports of shards into one report in OUT\n"
-    "  --run-report FILE  headless: write the run's result as JSON, as a playtest collects it\n";
+    "  --run-report FILE  headless: write the run's result as JSON, as a playtest collects it\n"
+    "  --list-bindings  print the keys, controller buttons and touch buttons of every action\n";
 
 namespace {
 
@@ -142,6 +143,7 @@ constexpr Flag kFlags[] = {
     {"-h", Takes::Nothing, "", Switch<&Options::help>},
     {"--list-types", Takes::Nothing, "", Switch<&Options::listTypes>},
     {"--schema", Takes::Nothing, "", Switch<&Options::schema>},
+    {"--list-bindings", Takes::Nothing, "", Switch<&Options::listBindings>},
     {"--check", Takes::Files, "at least one file", AddFileToCheck},
     {"--scene", Takes::Value, "", Text<&Options::scene>},
     {"--data", Takes::Value, "", Text<&Options::dataFolder>},

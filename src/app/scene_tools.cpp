@@ -83,10 +83,10 @@ std::string Describe(const FieldShape& shape) {
         case Kind::String:
             return "string";
         case Kind::Enumeration: {
-            const std::vector<std::string>* names = engine::Types().EnumNames(shape.type);
+            const std::vector<engine::EnumValue>* values = engine::Types().EnumValues(shape.type);
             std::string text = "one of";
-            for (size_t i = 0; names && i < names->size(); ++i) {
-                text += (i == 0 ? " " : ", ") + (*names)[i];
+            for (size_t i = 0; values && i < values->size(); ++i) {
+                text += (i == 0 ? " " : ", ") + (*values)[i].name;
             }
             return text + " (or its number)";
         }
@@ -184,11 +184,15 @@ Json ShapeSchema(const FieldShape& shape) {
         case Kind::String:
             return {{"type", "string"}};
         case Kind::Enumeration: {
-            const std::vector<std::string>* names = engine::Types().EnumNames(shape.type);
-            const size_t count = names ? names->size() : 0;
-            const Json byName = {{"enum", names ? *names : std::vector<std::string>{}}};
-            const Json byNumber = {
-                {"type", "integer"}, {"minimum", 0}, {"maximum", count == 0 ? 0 : count - 1}};
+            Json names = Json::array(), numbers = Json::array();
+            if (const std::vector<engine::EnumValue>* values = engine::Types().EnumValues(shape.type)) {
+                for (const engine::EnumValue& value : *values) {
+                    names.push_back(value.name);
+                    numbers.push_back(value.value);
+                }
+            }
+            const Json byName = {{"enum", names}};
+            const Json byNumber = {{"type", "integer"}, {"enum", numbers}};
             return {{"anyOf", Json::array({byName, byNumber})}};
         }
         case Kind::Vector:

@@ -88,12 +88,9 @@ template <class T>
 struct FieldForm<T, std::enable_if_t<std::is_enum_v<T>>> {
     static FieldShape Shape() { return FieldShape(FieldShape::Kind::Enumeration, typeid(T)); }
     static nlohmann::json Write(T value) {
-        const auto index = static_cast<size_t>(value);
-        const std::vector<std::string>* names = Types().EnumNames(typeid(T));
-        if (names && index < names->size()) {
-            return (*names)[index];
-        }
-        return index;
+        const auto number = static_cast<int64_t>(value);
+        const std::string* name = Types().EnumName(typeid(T), number);
+        return name ? nlohmann::json(*name) : nlohmann::json(number);
     }
 };
 template <glm::length_t N>

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -111,8 +112,8 @@ private:
 void ReadRecord(const TypeInfo& type, void* target, const FieldReader& reader);
 const TypeInfo& RecordType(std::type_index type, const FieldReader& reader);
 void ExpectType(const FieldReader& reader, bool matches, const char* expected);
-// The position of the field's value among the enumeration's registered names, read from a name or a number.
-size_t ReadEnumIndex(const FieldReader& reader, std::type_index type);
+// A value of the enumeration, read from one of its registered names or values.
+int64_t ReadEnumValue(const FieldReader& reader, std::type_index type);
 
 // How a value of type T is read from JSON: by default a record registered with its fields. Modules
 // specialise it for their own asset types.
@@ -172,7 +173,7 @@ struct FieldCodec<std::string> {
 // Enumerations: a value name registered with RegisterEnum, or the number of one.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static void Read(const FieldReader& r, T& out) { out = static_cast<T>(ReadEnumIndex(r, typeid(T))); }
+    static void Read(const FieldReader& r, T& out) { out = static_cast<T>(ReadEnumValue(r, typeid(T))); }
 };
 template <glm::length_t N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
@@ -365,9 +366,22 @@ TypeBuilder<T> Register(std::string fullName) {
     return TypeBuilder<T>(Types().Add(std::move(fullName), typeid(T)));
 }
 
+// One value of the enumeration E with its scene-file name: RegisterEnum<Mode>({{Mode::Once, "Once"}, ...}).
 template <class E>
-void RegisterEnum(std::vector<std::string> names) {
-    Types().AddEnum(typeid(E), std::move(names));
+struct EnumName {
+    E value;
+    const char* name;
+};
+
+// Registers the names of E's values; each name says its value, so the order of the list is only the order
+// listings show.
+template <class E>
+void RegisterEnum(std::initializer_list<EnumName<E>> names) {
+    std::vector<EnumValue> values;
+    for (const EnumName<E>& entry : names) {
+        values.push_back({static_cast<int64_t>(entry.value), entry.name});
+    }
+    Types().AddEnum(typeid(E), std::move(values));
 }
 
 }  // namespace engine

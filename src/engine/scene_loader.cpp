@@ -353,27 +353,51 @@ void ExpectType(const FieldReader& reader, bool matches, const char* expected) {
     }
 }
 
-size_t ReadEnumIndex(const FieldReader& reader, std::type_index type) {
-    const std::vector<std::string>* names = Types().EnumNames(type);
-    if (!names || names->empty()) {
+namespace {
+
+// "0 to 3" for values that run on without a gap, else each of them: "0, 2, 5".
+std::string DescribeValues(const std::vector<EnumValue>& values) {
+    std::vector<int64_t> numbers;
+    for (const EnumValue& value : values) {
+        numbers.push_back(value.value);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    if (numbers.back() - numbers.front() == static_cast<int64_t>(numbers.size()) - 1) {
+        return std::to_string(numbers.front()) + " to " + std::to_string(numbers.back());
+    }
+    std::string text;
+    for (const int64_t number : numbers) {
+        text += (text.empty() ? "" : ", ") + std::to_string(number);
+    }
+    return text;
+}
+
+}  // namespace
+
+int64_t ReadEnumValue(const FieldReader& reader, std::type_index type) {
+    const std::vector<EnumValue>* values = Types().EnumValues(type);
+    if (!values || values->empty()) {
         reader.Fail("this enumeration has no scene-file names");
     }
-    if (reader.value().is_number_integer()) {
-        const bool inRange = reader.value().is_number_unsigned() || reader.value().get<std::int64_t>() >= 0;
-        const auto index = inRange ? reader.value().get<std::uint64_t>() : names->size();
-        if (index >= names->size()) {
-            reader.Fail(reader.value().dump() + " is not a value of the enumeration (0 to " +
-                        std::to_string(names->size() - 1) + ")");
+    const Json& json = reader.value();
+    if (json.is_number_integer()) {
+        const bool fits = !json.is_number_unsigned() || std::in_range<int64_t>(json.get<std::uint64_t>());
+        const auto found = std::find_if(values->begin(), values->end(), [&](const EnumValue& value) {
+            return fits && value.value == json.get<std::int64_t>();
+        });
+        if (found == values->end()) {
+            reader.Fail(json.dump() + " is not a value of the enumeration (" + DescribeValues(*values) + ")");
         }
-        return static_cast<size_t>(index);
+        return found->value;
     }
-    ExpectType(reader, reader.value().is_string(), "an enumeration name or number");
-    const std::string name = reader.value().get<std::string>();
-    const auto found = std::find(names->begin(), names->end(), name);
-    if (found == names->end()) {
+    ExpectType(reader, json.is_string(), "an enumeration name or number");
+    const std::string name = json.get<std::string>();
+    const auto found = std::find_if(values->begin(), values->end(),
+                                    [&](const EnumValue& value) { return value.name == name; });
+    if (found == values->end()) {
         reader.Fail("unknown value \"" + name + "\"");
     }
-    return static_cast<size_t>(found - names->begin());
+    return found->value;
 }
 
 const TypeInfo& RecordType(std::type_index type, const FieldReader& reader) {

@@ -1,5 +1,8 @@
 #include "engine/type_registry.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "engine/component.h"
 
 namespace engine {
@@ -104,9 +107,33 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     return found == byType_.end() ? nullptr : found->second;
 }
 
-const std::vector<std::string>* TypeRegistry::EnumNames(std::type_index type) const {
+void TypeRegistry::AddEnum(std::type_index type, std::vector<EnumValue> values) {
+    for (auto value = values.begin(); value != values.end(); ++value) {
+        const auto clash = std::find_if(values.begin(), value, [&](const EnumValue& earlier) {
+            return earlier.value == value->value || earlier.name == value->name;
+        });
+        if (clash != value) {
+            throw std::invalid_argument("RegisterEnum: \"" + clash->name +
+                                        "\" = " + std::to_string(clash->value) + " and \"" + value->name +
+                                        "\" = " + std::to_string(value->value) + " share a name or a value");
+        }
+    }
+    enums_[type] = std::move(values);
+}
+
+const std::vector<EnumValue>* TypeRegistry::EnumValues(std::type_index type) const {
     auto found = enums_.find(type);
     return found == enums_.end() ? nullptr : &found->second;
+}
+
+const std::string* TypeRegistry::EnumName(std::type_index type, int64_t value) const {
+    const std::vector<EnumValue>* values = EnumValues(type);
+    if (!values) {
+        return nullptr;
+    }
+    const auto found = std::find_if(values->begin(), values->end(),
+                                    [value](const EnumValue& each) { return each.value == value; });
+    return found == values->end() ? nullptr : &found->name;
 }
 
 TypeRegistry& Types() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -84,6 +85,12 @@ private:
     mutable std::vector<const TypeInfo*> required_;
 };
 
+// One value of an enumeration and its name in scene files.
+struct EnumValue {
+    int64_t value = 0;
+    std::string name;
+};
+
 class TypeRegistry {
 public:
     // Registers (or returns the registration of) the class T under `fullName`.
@@ -102,14 +109,18 @@ public:
     const TypeInfo* Find() const {
         return Find(std::type_index(typeid(T)));
     }
-    // Enumeration value names, for scene files that spell values out.
-    void AddEnum(std::type_index type, std::vector<std::string> names) { enums_[type] = std::move(names); }
-    const std::vector<std::string>* EnumNames(std::type_index type) const;
+    // An enumeration's values with their names, for scene files that spell values out, in registration
+    // order. Registering again replaces them. Two values of one name, or two names of one value, are a
+    // mistake in the registration: std::invalid_argument.
+    void AddEnum(std::type_index type, std::vector<EnumValue> values);
+    const std::vector<EnumValue>* EnumValues(std::type_index type) const;
+    // The name of an enumeration's value; null when it has none.
+    const std::string* EnumName(std::type_index type, int64_t value) const;
 
 private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
-    std::map<std::type_index, std::vector<std::string>> enums_;
+    std::map<std::type_index, std::vector<EnumValue>> enums_;
 };
 
 // The program's registry.

@@ -23,10 +23,15 @@ World::~World() {
 }
 
 Scene& World::NewScene(std::string name) {
-    std::unique_ptr<Scene> old = std::move(scene_);
-    scene_ = std::make_unique<Scene>(*this, std::move(name));
-    old.reset();
+    ReplaceScene(std::make_unique<Scene>(*this, std::move(name)));
     return *scene_;
+}
+
+void World::ReplaceScene(std::unique_ptr<Scene> next) {
+    std::unique_ptr<Scene> old = std::move(scene_);
+    scene_ = std::move(next);
+    old.reset();
+    input_.ForgetScreenControls();
 }
 
 void World::Step(float dt) {
@@ -78,9 +83,7 @@ Status World::LoadScene(const std::filesystem::path& file) {
     if (Status status = SceneLoader::Build(*next, file, build); !status.ok()) {
         return status;
     }
-    std::unique_ptr<Scene> old = std::move(scene_);
-    scene_ = std::move(next);
-    old.reset();
+    ReplaceScene(std::move(next));
     const bool hasStatic = std::any_of(build.objects.begin(), build.objects.end(),
                                        [](const SceneObject* object) { return object->navigationStatic(); });
     if (hasStatic) {

@@ -55,7 +55,9 @@ public:
     Random& random() { return random_; }
     Preferences& preferences() { return preferences_; }
     Browser& browser() { return browser_; }
+    // This frame's input (engine/input.h).
     Input& input() { return input_; }
+    const Input& input() const { return input_; }
     PrefabCache& prefabs() { return *prefabs_; }
 
     // Scene files and every path inside them are relative to this folder ("data" by default).
@@ -85,6 +87,8 @@ public:
 
 private:
     void AdvanceClocks(float dt);
+    // The old scene is destroyed after the new one is in place, and the on-screen input goes with it.
+    void ReplaceScene(std::unique_ptr<Scene> next);
     void RunRequestedLoad();
 
     Clock clock_;

@@ -288,7 +288,8 @@ float FlightNavigator::Now() const {
 }
 
 void RegisterFlightNavigatorTypes() {
-    engine::RegisterEnum<FlightNavigator::Axis>({"x", "y", "z"});
+    engine::RegisterEnum<FlightNavigator::Axis>(
+        {{FlightNavigator::Axis::x, "x"}, {FlightNavigator::Axis::y, "y"}, {FlightNavigator::Axis::z, "z"}});
     engine::Register<FlightNavigator>("Mindrel.FlightNavigator")
         .Field("navigation", &FlightNavigator::navigation)
         .Field("ai", &FlightNavigator::ai)

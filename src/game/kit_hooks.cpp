@@ -1,11 +1,8 @@
 // The game's additions to the first-person kit, installed at the kit's extension points so that the kit
 // stays unaware of the game: cut-scenes hide the touch controls and stop the enemies, the HUD's reticle
 // drives the interact button, a toggled crouch swaps the crouch button's picture, and the game's five
-// actions get their touch buttons.
+// actions get their rows in the binding table.
 #include "game/kit_hooks.h"
-
-#include <string_view>
-#include <utility>
 
 #include "game/flow/enemy_catch.h"
 #include "game/flow/flow_faults.h"
@@ -16,15 +13,22 @@
 #include "kit/interaction_manager.h"
 #include "kit/player.h"
 #include "kit/player_controller.h"
+#include "touch/keys.h"
 
 namespace game {
 
 namespace {
 
-constexpr std::pair<kit::Action, std::string_view> kGameButtons[] = {
-    {kit::Action::MORV_DROP, "Drop"},     {kit::Action::MORV_TELEPORT, "Teleport"},
-    {kit::Action::MORV_HIDE, "Hide"},     {kit::Action::MORV_EXPOSE, "Expose"},
-    {kit::Action::MORV_MIRROR, "Mirror"},
+using kit::ControllerButton;
+using touch::keys::Letter;
+
+// The game's rows of the kit's binding table.
+const kit::Binding kGameBindings[] = {
+    {kit::Action::MORV_DROP, Letter('f'), "Drop", ControllerButton::Y, "drop the held object"},
+    {kit::Action::MORV_TELEPORT, Letter('t'), "Teleport", ControllerButton::RightShoulder, "teleport"},
+    {kit::Action::MORV_HIDE, Letter('h'), "Hide", ControllerButton::LeftShoulder, "hide"},
+    {kit::Action::MORV_EXPOSE, Letter('x'), "Expose", ControllerButton::DpadUp, "leave the hiding spot"},
+    {kit::Action::MORV_MIRROR, Letter('m'), "Mirror", ControllerButton::Back, "mirror"},
 };
 
 // Frozen: controls hidden and enemies stopped. Unfrozen: shown and moving again, except while the run is
@@ -63,9 +67,9 @@ void ShowCrouchState(bool crouching) {
 
 }  // namespace
 
-void BindGameButtons(kit::InputManager& input) {
-    for (const auto& [action, button] : kGameButtons) {
-        input.BindTouchButton(action, std::string(button));
+void AddGameBindings(kit::InputManager& input) {
+    for (const kit::Binding& row : kGameBindings) {
+        input.Bind(row);
     }
 }
 
@@ -79,7 +83,7 @@ void InstallKitHooks() {
     kit::InteractionManager::beforeCutSceneEnd.Add([] { SetFrozen(false); });
     kit::Hud::onReticleChanged.Add(ShowInteractButton);
     kit::PlayerController::onCrouchToggled.Add(ShowCrouchState);
-    kit::InputManager::onWake.Add(BindGameButtons);
+    kit::InputManager::onWake.Add(AddGameBindings);
 }
 
 }  // namespace game

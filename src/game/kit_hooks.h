@@ -7,8 +7,9 @@ class InputManager;
 
 namespace game {
 
-// Gives the game's five actions (drop, teleport, hide, expose, mirror) their touch buttons.
-void BindGameButtons(kit::InputManager& input);
+// Enters the game's five actions (drop, teleport, hide, expose, mirror) in the binding table: key, touch
+// button and controller button.
+void AddGameBindings(kit::InputManager& input);
 
 // Installs the cut-scene, HUD, crouch and input hooks; called by RegisterGameTypes, once however often.
 void InstallKitHooks();

@@ -1,13 +1,15 @@
 #include "kit/input_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/registration.h"
+#include "engine/world.h"
 #include "touch/keys.h"
-#include "touch/touch_button.h"
 #include "touch/touch_controls.h"
+#include "touch/touch_input.h"
 
 namespace kit {
 
@@ -18,27 +20,18 @@ namespace {
 
 using touch::keys::Letter;
 
-// The desktop key and the default touch button name of each button action, in enumeration order.
-struct DefaultBinding {
-    int key;
-    const char* touchButton;
-};
-constexpr DefaultBinding kDefaults[kButtonActionCount] = {
-    {Letter('e'), "Interact"},       // Interact
-    {Letter('q'), "Examine"},        // Examine
-    {Letter('r'), "PutBack"},        // PutBack
-    {Letter('g'), "Toss"},           // Toss
-    {Letter('i'), "Inventory"},      // Inventory
-    {touch::keys::Escape, "Pause"},  // Pause
-    {Letter('c'), "Crouch"},         // Crouch
-    {touch::keys::Space, "Jump"},    // Jump
-    {touch::keys::Shift, "Run"},     // Run
-    {Letter('l'), "Flashlight"},     // Flashlight
-    {Letter('f'), ""},               // MORV_DROP: the game binds the five below
-    {Letter('t'), ""},               // MORV_TELEPORT
-    {Letter('h'), ""},               // MORV_HIDE
-    {Letter('x'), ""},               // MORV_EXPOSE
-    {Letter('m'), ""},               // MORV_MIRROR
+// The kit's rows of the binding table; the game enters its own through onWake.
+const Binding kKitBindings[] = {
+    {Action::Interact, Letter('e'), "Interact", ControllerButton::X, "interact"},
+    {Action::Examine, Letter('q'), "Examine", ControllerButton::None, "examine the held object"},
+    {Action::PutBack, Letter('r'), "PutBack", ControllerButton::None, "put the held object back"},
+    {Action::Toss, Letter('g'), "Toss", ControllerButton::None, "toss the held object"},
+    {Action::Inventory, Letter('i'), "Inventory", ControllerButton::None, "store or take out an item"},
+    {Action::Pause, touch::keys::Escape, "Pause", ControllerButton::Start, "pause, and resume"},
+    {Action::Crouch, Letter('c'), "Crouch", ControllerButton::B, "crouch"},
+    {Action::Jump, touch::keys::Space, "Jump", ControllerButton::A, "jump"},
+    {Action::Run, touch::keys::Shift, "Run", ControllerButton::LeftStick, "run"},
+    {Action::Flashlight, Letter('l'), "Flashlight", ControllerButton::DpadDown, "flashlight"},
 };
 
 bool IsButton(Action action) {
@@ -46,12 +39,41 @@ bool IsButton(Action action) {
     return index >= 0 && index < kButtonActionCount;
 }
 
-float KeyAxis(int negative, int positive) {
-    return static_cast<float>(touch::TouchControls::GetKey(positive)) -
-           static_cast<float>(touch::TouchControls::GetKey(negative));
+float KeyAxis(const engine::Input& input, int negative, int positive) {
+    return static_cast<float>(input.GetKey(positive)) - static_cast<float>(input.GetKey(negative));
 }
 
 }  // namespace
+
+const char* ControllerButtonName(ControllerButton button) {
+    switch (button) {
+        case ControllerButton::None:
+            return "";
+        case ControllerButton::A:
+            return "A";
+        case ControllerButton::B:
+            return "B";
+        case ControllerButton::X:
+            return "X";
+        case ControllerButton::Y:
+            return "Y";
+        case ControllerButton::Back:
+            return "Back";
+        case ControllerButton::Start:
+            return "Start";
+        case ControllerButton::LeftStick:
+            return "left stick click";
+        case ControllerButton::LeftShoulder:
+            return "LB";
+        case ControllerButton::RightShoulder:
+            return "RB";
+        case ControllerButton::DpadUp:
+            return "d-pad up";
+        case ControllerButton::DpadDown:
+            return "d-pad down";
+    }
+    return "";
+}
 
 // One action's state in the current frame, from one source or from both merged.
 struct InputManager::Source {
@@ -68,8 +90,9 @@ InputManager* InputManager::Instance() {
 
 void InputManager::Wake() {
     instance_ = this;
-    for (int i = 0; i < kButtonActionCount; ++i) {
-        touchButtons_[static_cast<size_t>(i)] = kDefaults[i].touchButton;
+    bindings_ = {};
+    for (const Binding& row : kKitBindings) {
+        Bind(row);
     }
     if (!(mouseDegreesPerPixel >= 0) || !(stickDegreesPerSecond >= 0)) {
         log().Error("InputManager on \"" + object().name() +
@@ -83,33 +106,52 @@ void InputManager::Wake() {
     }
 }
 
-void InputManager::BindTouchButton(Action action, std::string touchButtonName) {
-    if (!IsButton(action)) {
-        log().Error("InputManager: action " + std::to_string(static_cast<int>(action)) +
-                    " is not a button; the touch button \"" + touchButtonName + "\" is not bound");
-        return;
+bool InputManager::RefusedAsNoButton(Action action, const std::string& what) {
+    if (IsButton(action)) {
+        return false;
     }
-    touchButtons_[static_cast<size_t>(action)] = std::move(touchButtonName);
+    log().Error("InputManager: action " + std::to_string(static_cast<int>(action)) + " is not a button; " +
+                what + " is not bound");
+    return true;
+}
+
+void InputManager::Bind(Binding row) {
+    if (!RefusedAsNoButton(row.action, "its row")) {
+        bindings_[static_cast<size_t>(row.action)] = std::move(row);
+    }
+}
+
+void InputManager::BindTouchButton(Action action, std::string touchButtonName) {
+    if (!RefusedAsNoButton(action, "the touch button \"" + touchButtonName + "\"")) {
+        bindings_[static_cast<size_t>(action)].touchButton = std::move(touchButtonName);
+    }
 }
 
 const std::string& InputManager::touchButtonOf(Action action) const {
     static const std::string kNone;
-    return IsButton(action) ? touchButtons_[static_cast<size_t>(action)] : kNone;
+    return IsButton(action) ? bindings_[static_cast<size_t>(action)].touchButton : kNone;
+}
+
+const Binding* InputManager::BoundTo(ControllerButton button) const {
+    if (button == ControllerButton::None) {
+        return nullptr;
+    }
+    const auto row = std::find_if(bindings_.begin(), bindings_.end(),
+                                  [button](const Binding& binding) { return binding.controller == button; });
+    return row != bindings_.end() ? &*row : nullptr;
 }
 
 InputManager::Source InputManager::Read(Action action) const {
     if (!IsButton(action)) {
         return {};
     }
-    const int index = static_cast<int>(action);
-    Source key{touch::TouchControls::GetKeyDown(kDefaults[index].key),
-               touch::TouchControls::GetKey(kDefaults[index].key),
-               touch::TouchControls::GetKeyUp(kDefaults[index].key)};
+    const engine::Input& input = world().input();
+    const Binding& row = bindings_[static_cast<size_t>(action)];
+    const Source key{input.GetKeyDown(row.key), input.GetKey(row.key), input.GetKeyUp(row.key)};
     Source touched;
-    const std::string& name = touchButtons_[static_cast<size_t>(index)];
-    const touch::TouchControls* controls = touch::TouchControls::Instance();
-    if (const touch::TouchButton* button = controls && !name.empty() ? controls->FindButton(name) : nullptr) {
-        touched = {button->GetButtonDown(), button->GetButton(), button->GetButtonUp()};
+    if (!row.touchButton.empty()) {
+        touched = {input.GetButtonDown(row.touchButton), input.GetButton(row.touchButton),
+                   input.GetButtonUp(row.touchButton)};
     }
     // One source going down while the other already held the action is not a new press; letting go of one
     // while the other still holds is not a release.
@@ -133,32 +175,51 @@ bool InputManager::GetButton(Action action) const {
     return source.held || source.down;
 }
 
-glm::vec2 InputManager::move() const {
+bool InputManager::TouchControlsHidden() const {
     const touch::TouchControls* controls = touch::TouchControls::Instance();
+    return controls && !controls->shown();
+}
+
+glm::vec2 InputManager::move() const {
     // The keys stand in for the move stick: hidden touch controls hold the player on the desktop too.
-    if (controls && !controls->shown()) {
+    if (TouchControlsHidden()) {
         return glm::vec2(0);
     }
-    glm::vec2 value = controls ? controls->stick(touch::Stick::Move) : glm::vec2(0);
-    value.x += KeyAxis(Letter('a'), Letter('d')) + KeyAxis(touch::keys::LeftArrow, touch::keys::RightArrow);
-    value.y += KeyAxis(Letter('s'), Letter('w')) + KeyAxis(touch::keys::DownArrow, touch::keys::UpArrow);
+    const engine::Input& input = world().input();
+    glm::vec2 value = input.stick(static_cast<int>(touch::Stick::Move));
+    value.x += KeyAxis(input, Letter('a'), Letter('d')) +
+               KeyAxis(input, touch::keys::LeftArrow, touch::keys::RightArrow);
+    value.y += KeyAxis(input, Letter('s'), Letter('w')) +
+               KeyAxis(input, touch::keys::DownArrow, touch::keys::UpArrow);
     const float length = glm::length(value);
     return length > 1 ? value / length : value;
 }
 
 glm::vec2 InputManager::look() const {
-    const touch::TouchControls* controls = touch::TouchControls::Instance();
-    if (!controls) {
-        return glm::vec2(0);
-    }
-    return controls->lookDelta() * mouseDegreesPerPixel +
-           controls->stick(touch::Stick::Look) * (stickDegreesPerSecond * time().deltaTime);
+    const engine::Input& input = world().input();
+    const glm::vec2 stick =
+        TouchControlsHidden() ? glm::vec2(0) : input.stick(static_cast<int>(touch::Stick::Look));
+    return input.lookDelta() * mouseDegreesPerPixel + stick * (stickDegreesPerSecond * time().deltaTime);
 }
 
 void RegisterInputManagerTypes() {
-    engine::RegisterEnum<Action>({"Interact", "Examine", "PutBack", "Toss", "Inventory", "Pause", "Crouch",
-                                  "Jump", "Run", "Flashlight", "MORV_DROP", "MORV_TELEPORT", "MORV_HIDE",
-                                  "MORV_EXPOSE", "MORV_MIRROR", "Look", "Move"});
+    engine::RegisterEnum<Action>({{Action::Interact, "Interact"},
+                                  {Action::Examine, "Examine"},
+                                  {Action::PutBack, "PutBack"},
+                                  {Action::Toss, "Toss"},
+                                  {Action::Inventory, "Inventory"},
+                                  {Action::Pause, "Pause"},
+                                  {Action::Crouch, "Crouch"},
+                                  {Action::Jump, "Jump"},
+                                  {Action::Run, "Run"},
+                                  {Action::Flashlight, "Flashlight"},
+                                  {Action::MORV_DROP, "MORV_DROP"},
+                                  {Action::MORV_TELEPORT, "MORV_TELEPORT"},
+                                  {Action::MORV_HIDE, "MORV_HIDE"},
+                                  {Action::MORV_EXPOSE, "MORV_EXPOSE"},
+                                  {Action::MORV_MIRROR, "MORV_MIRROR"},
+                                  {Action::Look, "Look"},
+                                  {Action::Move, "Move"}});
     engine::Register<ActionBinding>("kit.ActionBinding")
         .Field("action", &ActionBinding::action)
         .Field("touchButton", &ActionBinding::touchButton);

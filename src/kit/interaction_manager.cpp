@@ -1,11 +1,8 @@
 #include "kit/interaction_manager.h"
 
-#include <algorithm>
-
 #include "engine/media/audio_source.h"
 #include "engine/media/camera.h"
 #include "engine/media/screen.h"
-#include "engine/physics/physics_scene.h"
 #include "engine/registration.h"
 #include "engine/scene.h"
 #include "kit/input_manager.h"
@@ -17,13 +14,6 @@
 #include "kit/setting_checks.h"
 
 namespace kit {
-
-namespace {
-
-// Held objects leave the interaction ray and the player's sweeps alone while in the hand.
-constexpr int kIgnoreRaycastLayer = 2;
-
-}  // namespace
 
 engine::Delegate<> InteractionManager::beforeCutSceneBegin;
 engine::Delegate<> InteractionManager::beforeCutSceneEnd;
@@ -45,9 +35,8 @@ void InteractionManager::Wake() {
 }
 
 void InteractionManager::BeginCutScene(bool showCursor) {
-    if (cutSceneHolders_++ == 0) {
+    if (cutScenes_.Begin()) {
         beforeCutSceneBegin();
-        hideCursorAtEnd_ = false;
         ApplyFreeze();
     }
     if (showCursor) {
@@ -57,66 +46,37 @@ void InteractionManager::BeginCutScene(bool showCursor) {
 }
 
 void InteractionManager::EndCutScene(bool hideCursor) {
-    if (cutSceneHolders_ == 0) {
-        return;
-    }
-    hideCursorAtEnd_ = hideCursorAtEnd_ || hideCursor;
-    if (--cutSceneHolders_ > 0) {
+    if (!cutScenes_.End(hideCursor)) {
         return;
     }
     beforeCutSceneEnd();
     ApplyFreeze();
-    if (hideCursorAtEnd_) {
+    if (cutScenes_.hideCursorAtEnd()) {
         engine::Cursor::visible = false;
         engine::Cursor::locked = true;
     }
 }
 
 engine::SceneObject* InteractionManager::heldObject() const {
-    Pickable* held = held_.get();
+    Pickable* held = hand_.held();
     return held ? &held->object() : nullptr;
 }
 
-HeldKind InteractionManager::heldKind() const {
-    Pickable* held = held_.get();
-    return held ? held->kind() : HeldKind::None;
-}
-
 bool InteractionManager::PickUp(Pickable& pickable) {
-    if (held_ || !pickable.object().activeInHierarchy()) {
-        return false;
-    }
     engine::Node* camera = CameraNode();
-    if (!camera) {
-        return false;
-    }
-    engine::Node& node = pickable.node();
-    pickable.RememberOrigin();
-    pickable.object().SetLayer(kIgnoreRaycastLayer);
-    node.SetParent(camera, true);
-    node.SetLocalPosition({0, 0, holdDistance});
-    held_ = &pickable;
-    return true;
+    return camera && hand_.Take(pickable, *camera, holdDistance);
 }
 
-void InteractionManager::Release(Pickable& pickable) {
+Pickable* InteractionManager::LetGo() {
     SetExamining(false);
-    pickable.RestoreOrigin();
-    held_ = nullptr;
+    return hand_.LetGo();
 }
 
 void InteractionManager::PutDown(bool returnToOrigin) {
-    Pickable* held = held_.get();
-    if (!held) {
-        return;
+    if (hand_.held()) {
+        SetExamining(false);
+        hand_.PutDown(returnToOrigin);
     }
-    Release(*held);
-    if (returnToOrigin) {
-        held->PlaceAtOrigin();
-    } else {
-        held->Launch(glm::vec3(0));
-    }
-    released_ = held;
 }
 
 void InteractionManager::Toss() {
@@ -124,30 +84,28 @@ void InteractionManager::Toss() {
     if (!camera) {
         return;
     }
-    if (held_) {
-        PutDown(false);
-    }
-    Pickable* tossed = released_.get();
-    if (tossed && tossed->inFlight()) {
-        tossed->Launch(camera->forward() * tossSpeed);
-    }
+    PutDown(false);
+    hand_.Throw(camera->forward() * tossSpeed);
 }
 
 void InteractionManager::ClearHeldObject() {
-    if (Pickable* held = held_.get()) {
-        Release(*held);
+    if (hand_.held()) {
+        LetGo();
     }
 }
 
 void InteractionManager::AddToInventory(InventoryItem& item) {
-    if (std::find(inventory_.begin(), inventory_.end(), &item) != inventory_.end()) {
+    if (inventory_.Contains(item)) {
         return;
     }
-    if (held_ == &item) {
-        Release(item);
+    if (hand_.held() == &item) {
+        LetGo();
     }
-    inventory_.push_back(&item);
-    item.object().SetActive(false);
+    inventory_.Store(item);
+    PlayPickUpSound(item);
+}
+
+void InteractionManager::PlayPickUpSound(const InventoryItem& item) {
     if (!item.pickUpSound) {
         return;
     }
@@ -162,12 +120,12 @@ void InteractionManager::AddToInventory(InventoryItem& item) {
 }
 
 bool InteractionManager::UseInventoryItem(size_t index) {
-    if (held_ || index >= inventory_.size()) {
+    if (hand_.held() || index >= inventory_.items().size()) {
         return false;
     }
-    InventoryItem* item = inventory_[index].get();
+    InventoryItem* item = inventory_.At(index);
     if (!item) {
-        inventory_.erase(inventory_.begin() + static_cast<std::ptrdiff_t>(index));
+        inventory_.Remove(index);
         return false;
     }
     item->object().SetActive(true);
@@ -175,12 +133,8 @@ bool InteractionManager::UseInventoryItem(size_t index) {
         item->object().SetActive(false);
         return false;
     }
-    inventory_.erase(inventory_.begin() + static_cast<std::ptrdiff_t>(index));
+    inventory_.Remove(index);
     return true;
-}
-
-bool InteractionManager::isDocking() const {
-    return docked_ || dockProgress_ > 0;
 }
 
 void InteractionManager::Dock(engine::Node& dockPoint) {
@@ -188,42 +142,19 @@ void InteractionManager::Dock(engine::Node& dockPoint) {
     if (!camera) {
         return;
     }
-    if (!isDocking()) {
-        cameraHomePosition_ = camera->localPosition();
-        cameraHomeRotation_ = camera->localRotation();
-    }
-    dockPoint_ = &dockPoint;
-    docked_ = true;
+    dock_.Dock(*camera, dockPoint);
     ApplyFreeze();
 }
 
 void InteractionManager::Undock() {
-    docked_ = false;
+    dock_.Undock();
 }
 
 void InteractionManager::StepDock(engine::Node& camera) {
-    if (!isDocking()) {
-        return;
-    }
-    engine::Node* dockPoint = dockPoint_.get();
     const float step = dockSeconds > 0 ? time().deltaTime / dockSeconds : 1.0f;
-    dockProgress_ =
-        dockPoint && docked_ ? std::min(1.0f, dockProgress_ + step) : std::max(0.0f, dockProgress_ - step);
-    if (dockProgress_ == 0 || !dockPoint) {
-        // Home again, or the dock point is gone: the camera returns to its own place at once.
-        camera.SetLocalPosition(cameraHomePosition_);
-        camera.SetLocalRotation(cameraHomeRotation_);
-        dockProgress_ = 0;
-        docked_ = false;
-        dockPoint_ = nullptr;
+    if (dock_.Step(camera, step)) {
         ApplyFreeze();
-        return;
     }
-    const engine::Node* parent = camera.parent();
-    const glm::vec3 homePosition = parent ? parent->TransformPoint(cameraHomePosition_) : cameraHomePosition_;
-    const glm::quat homeRotation = parent ? parent->rotation() * cameraHomeRotation_ : cameraHomeRotation_;
-    camera.SetPositionAndRotation(glm::mix(homePosition, dockPoint->position(), dockProgress_),
-                                  glm::slerp(homeRotation, dockPoint->rotation(), dockProgress_));
 }
 
 void InteractionManager::ChangeLookSensitivityFromMenu(float value) {
@@ -247,11 +178,11 @@ engine::Node* InteractionManager::CameraNode() const {
 void InteractionManager::Update() {
     engine::Node* camera = CameraNode();
     if (!camera) {
-        inReach_ = nullptr;
+        ray_.Clear();
         ReportOnce(reportedNoCamera_, "has no camera to look from");
         return;
     }
-    if (examining_ && !held_) {
+    if (hand_.examining() && !hand_.held()) {
         SetExamining(false);  // the examined object was destroyed in the hand
     }
     StepDock(*camera);
@@ -266,27 +197,21 @@ void InteractionManager::Update() {
     }
 }
 
-void InteractionManager::FindInteractable(engine::Node& camera) {
-    engine::RaycastHit hit;
-    Interactable* found = nullptr;
-    if (reach > 0 && scene().physics().Raycast(camera.position(), camera.forward(), hit, reach)) {
-        Interactable* target = hit.node->object().GetComponentInParent<Interactable>();
-        found = target && target->isActiveAndEnabled() ? target : nullptr;
-    }
-    inReach_ = found;
+void InteractionManager::FindInteractable(const engine::Node& camera) {
+    ray_.Cast(scene().physics(), camera, reach);
 }
 
-void InteractionManager::HandleActions(const InputManager& input, engine::Node& camera) {
+void InteractionManager::HandleActions(const InputManager& input, const engine::Node& camera) {
     if (input.GetButtonDown(Action::MORV_DROP)) {
         HandleDrop();
     }
     if (input.GetButtonDown(Action::Examine) && heldKind() == HeldKind::Examinable) {
-        SetExamining(!examining_);
+        SetExamining(!hand_.examining());
     }
     if (input.GetButtonDown(Action::PutBack)) {
         PutDown(true);
     }
-    if (input.GetButtonDown(Action::Toss) && !examining_) {
+    if (input.GetButtonDown(Action::Toss) && !hand_.examining()) {
         Toss();
     }
     if (input.GetButtonDown(Action::Inventory)) {
@@ -295,13 +220,13 @@ void InteractionManager::HandleActions(const InputManager& input, engine::Node& 
     if (input.GetButtonDown(Action::Interact)) {
         HandleInteract();
     }
-    if (examining_) {
-        TurnExamined(input, camera);
+    if (hand_.examining()) {
+        hand_.TurnExamined(input.look() * examineTurnSpeed, camera);
     }
 }
 
 void InteractionManager::HandleDrop() {
-    if (!held_ || examining_ || isDocking()) {
+    if (!hand_.held() || hand_.examining() || isDocking()) {
         return;
     }
     PutDown(false);
@@ -312,47 +237,32 @@ void InteractionManager::HandleDrop() {
 }
 
 void InteractionManager::HandleInventory() {
-    if (Pickable* held = held_.get(); held && held->kind() == HeldKind::InventoryItem) {
+    if (Pickable* held = hand_.held(); held && held->kind() == HeldKind::InventoryItem) {
         AddToInventory(static_cast<InventoryItem&>(*held));
     } else if (!held && !inventory_.empty()) {
-        UseInventoryItem(inventory_.size() - 1);
+        UseInventoryItem(inventory_.items().size() - 1);
     }
 }
 
 void InteractionManager::HandleInteract() {
-    Interactable* target = inReach_.get();
+    Interactable* target = ray_.target();
     if (!target) {
-        if (docked_) {
+        if (dock_.docked()) {
             Undock();
         }
         return;
     }
     // A full hand can still open doors and press buttons, but takes nothing more.
-    if (held_ && dynamic_cast<Pickable*>(target)) {
+    if (hand_.held() && dynamic_cast<Pickable*>(target)) {
         return;
     }
     target->Interact(*this);
 }
 
-void InteractionManager::TurnExamined(const InputManager& input, engine::Node& camera) {
-    Pickable* held = held_.get();
-    if (!held) {
-        return;
-    }
-    const glm::vec2 turn = input.look() * examineTurnSpeed;
-    held->node().Rotate(camera.up(), turn.x, engine::Space::World);
-    held->node().Rotate(camera.right(), -turn.y, engine::Space::World);
-}
-
 void InteractionManager::SetExamining(bool examining) {
-    if (examining == examining_) {
-        return;
+    if (hand_.SetExamining(examining, examining ? examineDistance : holdDistance)) {
+        ApplyFreeze();
     }
-    examining_ = examining;
-    if (Pickable* held = held_.get()) {
-        held->node().SetLocalPosition({0, 0, examining ? examineDistance : holdDistance});
-    }
-    ApplyFreeze();
 }
 
 void InteractionManager::ApplyFreeze() {
@@ -361,7 +271,7 @@ void InteractionManager::ApplyFreeze() {
         ReportOnce(reportedNoPlayer_, "has no player to freeze");
         return;
     }
-    const bool frozen = inCutScene() || examining_ || isDocking();
+    const bool frozen = inCutScene() || hand_.examining() || isDocking();
     if (PlayerController* controller = player->controller()) {
         controller->SetFrozen(frozen);
     }

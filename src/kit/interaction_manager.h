@@ -1,19 +1,22 @@
 // The player's hands: a ray from the camera finds the interactable under the reticle within reach; the
 // manager uses it, holds, examines, puts down and tosses pickables, keeps the inventory, docks the view
-// at dock points and owns the cut-scene freeze of the player's movement and look.
+// at dock points and owns the cut-scene freeze of the player's movement and look. Each job is a part of
+// its own (kit/interaction/); the manager reads the input and ties them to the freeze.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/component.h"
 #include "engine/delegate.h"
 #include "engine/fault_latch.h"
 #include "engine/ref.h"
+#include "kit/interaction/cut_scene_count.h"
+#include "kit/interaction/dock_camera.h"
+#include "kit/interaction/hand.h"
+#include "kit/interaction/inventory.h"
+#include "kit/interaction/reach_ray.h"
 #include "kit/pickable.h"
 
 namespace engine {
@@ -54,17 +57,17 @@ public:
     // end asked for it.
     void BeginCutScene(bool showCursor);
     void EndCutScene(bool hideCursor);
-    bool inCutScene() const { return cutSceneHolders_ > 0; }
+    bool inCutScene() const { return cutScenes_.running(); }
 
     // The interactable under the reticle within reach, as of this frame's look; null when none.
-    Interactable* interactableInReach() const { return inReach_.get(); }
+    Interactable* interactableInReach() const { return ray_.target(); }
 
     // The hand.
     engine::SceneObject* heldObject() const;
-    HeldKind heldKind() const;
-    bool isExamining() const { return examining_; }
+    HeldKind heldKind() const { return hand_.kind(); }
+    bool isExamining() const { return hand_.examining(); }
     // Whether the view is at a dock point or on its way to or from one.
-    bool isDocking() const;
+    bool isDocking() const { return dock_.docking(); }
     // Takes `pickable` into the empty hand; false when the hand is full or it is stored in the inventory.
     bool PickUp(Pickable& pickable);
     // Lets go of the held object: back where it was picked up, or falling from where it is held.
@@ -76,7 +79,7 @@ public:
 
     // The inventory, in the order the items went in; stored items are hidden.
     void AddToInventory(InventoryItem& item);
-    const std::vector<engine::Ref<InventoryItem>>& inventory() const { return inventory_; }
+    const std::vector<engine::Ref<InventoryItem>>& inventory() const { return inventory_.items(); }
     // Takes the item at `index` out of the inventory into the empty hand; false when it cannot.
     bool UseInventoryItem(size_t index);
 
@@ -95,32 +98,25 @@ private:
     static engine::Ref<InteractionManager> instance_;
 
     engine::Node* CameraNode() const;
-    void FindInteractable(engine::Node& camera);
-    void HandleActions(const InputManager& input, engine::Node& camera);
+    void FindInteractable(const engine::Node& camera);
+    void HandleActions(const InputManager& input, const engine::Node& camera);
     void HandleDrop();
     void HandleInventory();
     void HandleInteract();
-    void TurnExamined(const InputManager& input, engine::Node& camera);
     void SetExamining(bool examining);
-    void Release(Pickable& pickable);
+    // Empties the hand (ending an examination) and gives back what it held.
+    Pickable* LetGo();
+    void PlayPickUpSound(const InventoryItem& item);
     // Freezes the player while a cut-scene, an examination or a docking holds the view.
     void ApplyFreeze();
     void StepDock(engine::Node& camera);
     void ReportOnce(engine::FaultLatch& latch, std::string_view fault);
 
-    engine::Ref<Interactable> inReach_;
-    engine::Ref<Pickable> held_;
-    engine::Ref<Pickable> released_;  // the last object put down, for a toss that follows it
-    std::vector<engine::Ref<InventoryItem>> inventory_;
-    int cutSceneHolders_ = 0;       // begins not yet ended
-    bool hideCursorAtEnd_ = false;  // an end of the running cut-scene asked to hide the cursor
-    bool examining_ = false;
-
-    engine::Ref<engine::Node> dockPoint_;
-    bool docked_ = false;              // wanted at the dock point (the view may still be on its way)
-    float dockProgress_ = 0;           // 0 at the camera's own place, 1 at the dock point
-    glm::vec3 cameraHomePosition_{0};  // the camera's local placement before docking
-    glm::quat cameraHomeRotation_{1, 0, 0, 0};
+    ReachRay ray_;
+    Hand hand_;
+    Inventory inventory_;
+    DockCamera dock_;
+    CutSceneCount cutScenes_;
 
     engine::FaultLatch reportedNoCamera_;
     engine::FaultLatch reportedNoInput_;

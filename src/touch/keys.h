@@ -2,6 +2,8 @@
 // lower-case character code ('e' is 101); the keys without a character have the numbers below.
 #pragma once
 
+#include <string>
+
 namespace touch::keys {
 
 inline constexpr int Backspace = 8;
@@ -19,5 +21,8 @@ inline constexpr int Shift = 304;
 constexpr int Letter(char letter) {
     return letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter;
 }
+
+// The key's name for people: "E", "Esc", "Space", "Shift", "Up"; "" for -1 (no key).
+std::string Name(int code);
 
 }  // namespace touch::keys

@@ -1,5 +1,6 @@
 // An on-screen button of the touch controls, found by its name. The window draws it in the object's
-// engine::RectTransform and turns touches and clicks on it into touch::Press / touch::Release.
+// engine::RectTransform and turns touches and clicks on it into touch::Press / touch::Release; whether it is
+// held is the world's input (engine/input.h), by the button's name.
 #pragma once
 
 #include <cstdint>
@@ -20,25 +21,12 @@ public:
     // is still right while the count stands.
     static uint64_t rosterChanges() { return rosterChanges_; }
 
-    // Per-frame queries: went down / went up are true during exactly one frame per press / release.
-    bool GetButtonDown() const;
-    bool GetButton() const { return held_; }
-    bool GetButtonUp() const;
-
-    // What touch::Press / touch::Release record: the change shows in the frame after `frame`.
-    void RecordPress(uint64_t frame);
-    void RecordRelease(uint64_t frame);
-
     void Constructed() override;
     void Wake() override;
     void OnDestroy() override;
 
 private:
     static uint64_t rosterChanges_;
-
-    bool held_ = false;
-    uint64_t downFrame_ = 0;
-    uint64_t upFrame_ = 0;
 };
 
 void RegisterTouchButtonTypes();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/registration.h"
@@ -91,43 +90,15 @@ bool TouchControls::shown() const {
 }
 
 bool TouchControls::GetButtonDown(std::string_view name) const {
-    const TouchButton* button = FindButton(name);
-    return button && button->GetButtonDown();
+    return FindButton(name) && world().input().GetButtonDown(name);
 }
 
 bool TouchControls::GetButton(std::string_view name) const {
-    const TouchButton* button = FindButton(name);
-    return button && button->GetButton();
+    return FindButton(name) && world().input().GetButton(name);
 }
 
 bool TouchControls::GetButtonUp(std::string_view name) const {
-    const TouchButton* button = FindButton(name);
-    return button && button->GetButtonUp();
-}
-
-glm::vec2 TouchControls::stick(Stick which) const {
-    return shown() ? sticks_[static_cast<int>(which)] : glm::vec2(0);
-}
-
-glm::vec2 TouchControls::lookDelta() const {
-    return lookFrame_ == time().frameCount ? lookDelta_ : glm::vec2(0);
-}
-
-void TouchControls::InjectStick(Stick which, glm::vec2 value) {
-    const auto axis = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; };
-    sticks_[static_cast<int>(which)] = {axis(value.x), axis(value.y)};
-}
-
-void TouchControls::InjectLook(glm::vec2 delta) {
-    if (!shown() || !std::isfinite(delta.x) || !std::isfinite(delta.y)) {
-        return;
-    }
-    const uint64_t nextFrame = time().frameCount + 1;
-    if (lookFrame_ != nextFrame) {
-        lookFrame_ = nextFrame;
-        lookDelta_ = glm::vec2(0);
-    }
-    lookDelta_ += delta;
+    return FindButton(name) && world().input().GetButtonUp(name);
 }
 
 void TouchControls::WarnUnknownButton(std::string_view name) {
@@ -136,21 +107,6 @@ void TouchControls::WarnUnknownButton(std::string_view name) {
     }
     warnedNames_.emplace_back(name);
     log().Warning("Touch controls: no button is named \"" + std::string(name) + "\"; its input is ignored");
-}
-
-bool TouchControls::GetKeyDown(int code) {
-    const TouchControls* controls = Instance();
-    return controls && controls->world().input().GetKeyDown(code);
-}
-
-bool TouchControls::GetKey(int code) {
-    const TouchControls* controls = Instance();
-    return controls && controls->world().input().GetKey(code);
-}
-
-bool TouchControls::GetKeyUp(int code) {
-    const TouchControls* controls = Instance();
-    return controls && controls->world().input().GetKeyUp(code);
 }
 
 void RegisterTouchControlsTypes() {

@@ -1,17 +1,14 @@
 // The touch controls: the component on the canvas object, whose descendants hold the on-screen buttons and
-// sticks. It keeps the sticks and the look delta injected through touch/touch_input.h and answers the
-// per-frame button and key queries. Single instance: the last to wake wins.
+// sticks. It knows which buttons there are and which are shown; what is pressed is the world's input
+// (engine/input.h), written through touch/touch_input.h. Single instance: the last to wake wins.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/component.h"
 #include "engine/ref.h"
-#include "touch/touch_input.h"
 
 namespace touch {
 
@@ -22,31 +19,17 @@ public:
     // Null once the last canvas to wake is destroyed (after a scene load, say).
     static TouchControls* Instance();
 
-    // Button queries by name; a name no button has answers false.
+    // Button queries by name, through the world's input; a name no button has answers false.
     bool GetButtonDown(std::string_view name) const;
     bool GetButton(std::string_view name) const;
     bool GetButtonUp(std::string_view name) const;
-
-    // A stick's value; zero while the canvas is hidden.
-    glm::vec2 stick(Stick which) const;
-    // The look delta (pixels) injected for the current frame; zero in any other frame.
-    glm::vec2 lookDelta() const;
-
-    // Desktop key queries for the current frame (codes as in touch/keys.h), through the current instance's
-    // world; false when there is none.
-    static bool GetKeyDown(int code);
-    static bool GetKey(int code);
-    static bool GetKeyUp(int code);
 
     // The button with that name among the canvas's descendants, hidden ones included; null if none.
     TouchButton* FindButton(std::string_view name) const;
     // Whether the canvas is shown (its object active in the hierarchy).
     bool shown() const;
 
-    // The injection side, used by touch/touch_input.h.
-    void InjectStick(Stick which, glm::vec2 value);
-    void InjectLook(glm::vec2 delta);
-    // Warns once per unknown name.
+    // Warns once per unknown name (touch/touch_input.h).
     void WarnUnknownButton(std::string_view name);
 
     void Wake() override;
@@ -61,9 +44,6 @@ private:
 
     static engine::Ref<TouchControls> instance_;
 
-    glm::vec2 sticks_[2]{glm::vec2(0), glm::vec2(0)};
-    glm::vec2 lookDelta_{0};
-    uint64_t lookFrame_ = 0;
     std::vector<std::string> warnedNames_;
     // The buttons below the canvas by name, sorted, the first in depth-first order for a shared name;
     // rebuilt on the first query after the roster of buttons changes.

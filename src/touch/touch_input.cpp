@@ -1,6 +1,5 @@
 #include "touch/touch_input.h"
 
-#include "engine/clock.h"
 #include "engine/world.h"
 #include "touch/touch_button.h"
 #include "touch/touch_controls.h"
@@ -30,27 +29,27 @@ TouchButton* ButtonOf(engine::World& world, std::string_view name) {
 }  // namespace
 
 void Press(engine::World& world, std::string_view button) {
-    TouchButton* target = ButtonOf(world, button);
+    const TouchButton* target = ButtonOf(world, button);
     if (target && target->object().activeInHierarchy()) {
-        target->RecordPress(world.time().frameCount);
+        world.input().SetButton(button, true);
     }
 }
 
 void Release(engine::World& world, std::string_view button) {
-    if (TouchButton* target = ButtonOf(world, button)) {
-        target->RecordRelease(world.time().frameCount);
+    if (ButtonOf(world, button)) {
+        world.input().SetButton(button, false);
     }
 }
 
 void SetStick(engine::World& world, Stick stick, glm::vec2 value) {
-    if (TouchControls* controls = ControlsOf(world)) {
-        controls->InjectStick(stick, value);
+    if (ControlsOf(world)) {
+        world.input().SetStick(static_cast<int>(stick), value);
     }
 }
 
 void AddLook(engine::World& world, glm::vec2 delta) {
-    if (TouchControls* controls = ControlsOf(world)) {
-        controls->InjectLook(delta);
+    if (const TouchControls* controls = ControlsOf(world); controls && controls->shown()) {
+        world.input().AddLook(delta);
     }
 }
 

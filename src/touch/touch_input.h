@@ -1,5 +1,6 @@
-// The one place where a frame's input arrives. The window, the headless bot and tests call these between
-// frames; what they inject is seen by the next frame, by every component alike.
+// The touch kit's way into a world's input (engine/input.h). The window, the headless bot and tests call
+// these between frames; what they write is seen by the next frame, by every component alike. Buttons,
+// sticks and look are the current scene's touch controls: in a scene without them only the keys arrive.
 #pragma once
 
 #include <string_view>
@@ -21,8 +22,8 @@ enum class Stick { Move, Look };
 void Press(engine::World& world, std::string_view button);
 void Release(engine::World& world, std::string_view button);
 
-// Sets a stick; each axis is clamped to [-1, 1] and it stays at its value until set again. Move x strafes
-// right, y walks forward; Look x turns right, y looks up.
+// Sets a stick; each axis is clamped to [-1, 1] and it stays at its value until set again (or the scene is
+// replaced). Move x strafes right, y walks forward; Look x turns right, y looks up.
 void SetStick(engine::World& world, Stick stick, glm::vec2 value);
 
 // Adds a mouse-style look delta in pixels for the next frame (x right, y up); deltas added between two

@@ -5,7 +5,7 @@
 namespace touch {
 
 void RegisterTouchStickTypes() {
-    engine::RegisterEnum<Stick>({"Move", "Look"});
+    engine::RegisterEnum<Stick>({{Stick::Move, "Move"}, {Stick::Look, "Look"}});
     engine::Register<TouchStick>("touch.TouchStick").Field("stick", &TouchStick::stick);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/scene.h"
 #include "support/test_world.h"
 #include "touch/touch_controls.h"
+#include "touch/touch_input.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ protected:
         io.DeltaTime = 1.0f / 60;
         io.MousePos = {point.x, canvas.size.y - point.y};
         io.MouseDown[ImGuiMouseButton_Left] = down;
+        world.input().SetPointer({point.x, canvas.size.y - point.y}, down);  // as the input bridge does
         ImGui::NewFrame();
         ui.Draw(world, canvas.size, true);
         ImGui::Render();
@@ -235,7 +237,7 @@ TEST_F(WindowClickTest, ATouchStickFollowsThePointerWhileHeldAndCentresOnRelease
          "sizeDelta": [200, 200]}, {"type": "Image"}, {"type": "touch.TouchStick", "stick": "Move"}]}]})");
     ASSERT_TRUE(world.LoadScene(file).ok());
     Frames(1);
-    const auto stick = [] { return touch::TouchControls::Instance()->stick(touch::Stick::Move); };
+    const auto stick = [this] { return world.input().stick(static_cast<int>(touch::Stick::Move)); };
     PointerFrame({200, 200}, false);
     PointerFrame({200, 200}, true);
     for (const glm::vec2 at : {glm::vec2{250, 200}, glm::vec2{400, 200}, glm::vec2{200, 150}}) {

@@ -1,5 +1,6 @@
 // Registration: a class may register before its base or its companions, and a base registered nowhere is
 // named when the loader meets a field it hides.
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -127,6 +128,43 @@ TEST_F(RegistrationTest, AFlagArrayIsReadWholeOrRefusedAtTheBadFlag) {
     for (const auto& [switches, message] : refused) {
         EXPECT_EQ(Load(scene(switches)).message(), message) << switches;
     }
+}
+
+// Each name says its value, so values may skip and the order of the list does not matter; a value or a
+// name given twice is a mistake in the registration, refused at once.
+enum class Gear { Reverse = -1, Neutral = 0, Top = 5 };
+
+class Gearbox : public engine::Component {
+public:
+    Gear gear = Gear::Neutral;
+};
+
+TEST_F(RegistrationTest, EnumerationNamesSayTheirValues) {
+    engine::RegisterEnum<Gear>({{Gear::Top, "Top"}, {Gear::Reverse, "Reverse"}, {Gear::Neutral, "Neutral"}});
+    engine::Register<Gearbox>("Tests.Gearbox").Field("gear", &Gearbox::gear);
+    const auto scene = [](const std::string& gear) {
+        return R"({"objects": [{"name": "G", "components": [{"type": "Tests.Gearbox", "gear": )" + gear +
+               "}]}]}";
+    };
+    const std::pair<const char*, Gear> read[] = {
+        {R"("Top")", Gear::Top}, {R"("Reverse")", Gear::Reverse}, {"5", Gear::Top}, {"-1", Gear::Reverse}};
+    for (const auto& [gear, value] : read) {
+        ASSERT_TRUE(Load(scene(gear)).ok()) << gear;
+        EXPECT_EQ(world.scene().Find("G")->GetComponent<Gearbox>()->gear, value) << gear;
+    }
+    EXPECT_EQ(engine::FieldForm<Gear>::Write(Gear::Top), "Top");
+    const std::string file = (data.path() / "scenes/test.json").string();
+    EXPECT_EQ(Load(scene("1")).message(),
+              file + ": /objects/0/components/0/gear: 1 is not a value of the enumeration (-1, 0, 5)");
+    EXPECT_EQ(Load(scene("18446744073709551615")).message(),
+              file +
+                  ": /objects/0/components/0/gear: 18446744073709551615 is not a value of the enumeration "
+                  "(-1, 0, 5)");
+
+    EXPECT_THROW(engine::RegisterEnum<Gear>({{Gear::Top, "Top"}, {Gear::Top, "Fifth"}}),
+                 std::invalid_argument);
+    EXPECT_THROW(engine::RegisterEnum<Gear>({{Gear::Top, "Top"}, {Gear::Neutral, "Top"}}),
+                 std::invalid_argument);
 }
 
 }  // namespace

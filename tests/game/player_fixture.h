@@ -12,7 +12,7 @@ namespace game_testing {
 class GamePlayerTest : public testing_support::PlayerRigTest {
 protected:
     GamePlayerTest() {
-        game::BindGameButtons(*input);
+        game::AddGameBindings(*input);
         auto& ads = scene->Create("Ads").AddComponent<game::MorvAdsController>();
         ads.HideOutAdsFrequency = 0;  // the moment runs its gate and counts, and shows nothing
     }

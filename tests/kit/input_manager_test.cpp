@@ -72,16 +72,49 @@ TEST_P(DesktopKeyTest, EachDesktopKeyPressesItsAction) {
 using touch::keys::Letter;
 INSTANTIATE_TEST_SUITE_P(Keys, DesktopKeyTest,
                          testing::Values(KeyCase{"E", Letter('e'), Action::Interact},
-                                         KeyCase{"F", Letter('f'), Action::MORV_DROP},
+                                         KeyCase{"Q", Letter('q'), Action::Examine},
+                                         KeyCase{"R", Letter('r'), Action::PutBack},
+                                         KeyCase{"G", Letter('g'), Action::Toss},
+                                         KeyCase{"I", Letter('i'), Action::Inventory},
                                          KeyCase{"Escape", touch::keys::Escape, Action::Pause},
                                          KeyCase{"C", Letter('c'), Action::Crouch},
                                          KeyCase{"Space", touch::keys::Space, Action::Jump},
                                          KeyCase{"Shift", touch::keys::Shift, Action::Run},
-                                         KeyCase{"M", Letter('m'), Action::MORV_MIRROR},
-                                         KeyCase{"H", Letter('h'), Action::MORV_HIDE},
-                                         KeyCase{"T", Letter('t'), Action::MORV_TELEPORT},
-                                         KeyCase{"X", Letter('x'), Action::MORV_EXPOSE}),
+                                         KeyCase{"L", Letter('l'), Action::Flashlight},
+                                         KeyCase{"M", Letter('m'), Action::MORV_MIRROR}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The keys are the world's: a scene without touch controls (a menu, a test bench) still hears them, the
+// kit's rows and any row entered later alike.
+using InputWithoutTouchControls = testing_support::WorldTest;
+
+TEST_F(InputWithoutTouchControls, AKeyOfTheTableReachesTheKit) {
+    auto& input = scene->Create("Input").AddComponent<kit::InputManager>();
+    input.Bind({Action::MORV_HIDE, Letter('h'), "Hide", kit::ControllerButton::None, "hide"});
+    for (const auto& [key, action] :
+         {std::pair{Letter('e'), Action::Interact}, {Letter('h'), Action::MORV_HIDE}}) {
+        touch::SetKey(world, key, true);
+        Frames(1);
+        EXPECT_TRUE(input.GetButtonDown(action)) << touch::keys::Name(key);
+        touch::SetKey(world, key, false);
+        Frames(1);
+        EXPECT_TRUE(input.GetButtonUp(action)) << touch::keys::Name(key);
+    }
+    touch::SetKey(world, Letter('w'), true);
+    Frames(1);
+    EXPECT_EQ(input.move(), glm::vec2(0, 1));
+}
+
+TEST_F(InputManagerTest, EachRowIsEnteredUnderItsActionAndFoundByItsControllerButton) {
+    input->Bind({Action::MORV_DROP, Letter('f'), "Drop", kit::ControllerButton::Y, "drop"});
+    EXPECT_EQ(input->bindings()[static_cast<size_t>(Action::MORV_DROP)].touchButton, "Drop");
+    ASSERT_NE(input->BoundTo(kit::ControllerButton::Y), nullptr);
+    EXPECT_EQ(input->BoundTo(kit::ControllerButton::Y)->action, Action::MORV_DROP);
+    EXPECT_EQ(input->BoundTo(kit::ControllerButton::A)->action, Action::Jump);
+    EXPECT_EQ(input->BoundTo(kit::ControllerButton::None), nullptr);
+    input->Bind({Action::Move, Letter('w'), "", kit::ControllerButton::None, "walk"});
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 1u) << "an axis is no row of the table";
+}
 
 class WakeHookTest : public testing_support::WorldTest {
 protected:
@@ -89,8 +122,10 @@ protected:
 };
 
 TEST_F(WakeHookTest, TheWakeHookEntersActionsUnderTheirButtons) {
-    kit::InputManager::onWake.Add(
-        [](kit::InputManager& manager) { manager.BindTouchButton(Action::MORV_DROP, "Drop"); });
+    kit::InputManager::onWake.Add([](kit::InputManager& manager) {
+        manager.Bind(
+            {Action::MORV_DROP, touch::keys::Letter('f'), "Drop", kit::ControllerButton::None, "drop"});
+    });
     engine::SceneObject& canvas = scene->Create("Canvas");
     canvas.AddComponent<touch::TouchControls>();
     scene->Create("DropBtn", &canvas.node()).AddComponent<touch::TouchButton>().buttonName = "Drop";
@@ -99,13 +134,18 @@ TEST_F(WakeHookTest, TheWakeHookEntersActionsUnderTheirButtons) {
     Frames(1);
     EXPECT_TRUE(manager.GetButtonDown(Action::MORV_DROP));
     EXPECT_EQ(manager.touchButtonOf(Action::MORV_DROP), "Drop");
+    touch::SetKey(world, touch::keys::Letter('f'), true);
+    Frames(1);
+    EXPECT_TRUE(manager.GetButton(Action::MORV_DROP)) << "the hook's key presses it too";
 }
 
 // The scene's own bindings replace the defaults, the game's as much as the kit's.
 TEST_F(WakeHookTest, TheScenesBindingsWinOverTheWakeHooks) {
     kit::InputManager::onWake.Add([](kit::InputManager& manager) {
-        manager.BindTouchButton(Action::MORV_DROP, "Drop");
-        manager.BindTouchButton(Action::MORV_HIDE, "Hide");
+        manager.Bind(
+            {Action::MORV_DROP, touch::keys::Letter('f'), "Drop", kit::ControllerButton::None, "drop"});
+        manager.Bind(
+            {Action::MORV_HIDE, touch::keys::Letter('h'), "Hide", kit::ControllerButton::None, "hide"});
     });
     engine::SceneObject& object = scene->Create("Input");
     object.SetActive(false);
@@ -148,6 +188,15 @@ TEST_F(InputManagerTest, MoveIsStillWhileTheTouchControlsAreHidden) {
     Frames(1);
     EXPECT_GT(input->move().y, 0);
     EXPECT_LT(input->move().x, 0);
+}
+
+TEST_F(InputManagerTest, TheLookStickIsStillWhileTheTouchControlsAreHidden) {
+    touch::SetStick(world, touch::Stick::Look, {1, 0});
+    Frames(1);
+    EXPECT_GT(input->look().x, 0);
+    canvas->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(input->look(), glm::vec2(0));
 }
 
 TEST_F(InputManagerTest, MouseLookIsDegreesPerPixelForOneFrame) {

@@ -20,7 +20,7 @@ protected:
         for (const char* name : {"Crouch", "Run", "Jump", "Mirror"}) {
             AddButton(name);
         }
-        input->BindTouchButton(kit::Action::MORV_MIRROR, "Mirror");
+        input->Bind({kit::Action::MORV_MIRROR, Key('m'), "Mirror", kit::ControllerButton::None, "mirror"});
     }
 
     engine::SceneObject& AddBox(glm::vec3 centre, glm::vec3 size) {

@@ -40,7 +40,7 @@ public:
 };
 
 void RegisterHolder() {
-    engine::RegisterEnum<Mood>({"Calm", "Angry"});
+    engine::RegisterEnum<Mood>({{Mood::Calm, "Calm"}, {Mood::Angry, "Angry"}});
     engine::Register<Entry>("Tests.Entry").Field("label", &Entry::label).Field("weight", &Entry::weight);
     engine::Register<Holder>("Tests.Holder")
         .Field("flag", &Holder::flag)

@@ -1,5 +1,6 @@
 #include "touch/touch_controls.h"
 
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ protected:
         return button;
     }
     size_t Count(engine::LogLevel level) { return world.log().Count(level); }
+    const touch::TouchControls& controls() const { return *touch::TouchControls::Instance(); }
 
     engine::SceneObject* canvas = nullptr;
 };
@@ -94,34 +96,35 @@ TEST_F(TouchControlsTest, ATapBetweenTwoFramesGoesDownAndUpInTheNextFrame) {
 
 TEST_F(TouchControlsTest, PressesWhileTheCanvasOrTheButtonIsHiddenAreIgnored) {
     AddCanvas();
-    touch::TouchButton& jump = AddButton("Jump");
+    AddButton("Jump");
     engine::SceneObject& group = scene->Create("Group", &canvas->node());
-    touch::TouchButton& hide = AddButton("Hide", &group);
+    AddButton("Hide", &group);
     Frames(1);
     canvas->SetActive(false);
     touch::Press(world, "Jump");
     Frames(1);
-    EXPECT_FALSE(jump.GetButton());
+    EXPECT_FALSE(controls().GetButton("Jump"));
     canvas->SetActive(true);
     group.SetActive(false);
     touch::Press(world, "Hide");
     Frames(1);
-    EXPECT_FALSE(hide.GetButton());
+    EXPECT_FALSE(controls().GetButton("Hide"));
+    EXPECT_FALSE(world.input().GetButtonDown("Hide"));
     EXPECT_EQ(Count(engine::LogLevel::Warning), 0u);
 }
 
 TEST_F(TouchControlsTest, AButtonHeldWhenTheCanvasHidesStaysHeldAndIsReleased) {
     AddCanvas();
-    touch::TouchButton& mirror = AddButton("Mirror");
+    AddButton("Mirror");
     touch::Press(world, "Mirror");
     Frames(1);
     canvas->SetActive(false);
     Frames(1);
-    EXPECT_TRUE(mirror.GetButton());
+    EXPECT_TRUE(controls().GetButton("Mirror"));
     touch::Release(world, "Mirror");
     Frames(1);
-    EXPECT_TRUE(mirror.GetButtonUp());
-    EXPECT_FALSE(mirror.GetButton());
+    EXPECT_TRUE(controls().GetButtonUp("Mirror"));
+    EXPECT_FALSE(controls().GetButton("Mirror"));
 }
 
 TEST_F(TouchControlsTest, AnUnknownButtonIsIgnoredWithOneWarningTheFirstTime) {
@@ -173,47 +176,55 @@ TEST_F(TouchControlsTest, ButtonsFoundFollowAddsRenamesAndDestroys) {
     EXPECT_EQ(controls.FindButton("Mirror"), nullptr);
 }
 
-TEST_F(TouchControlsTest, SticksAreClampedHeldAndReadAsZeroWhileHidden) {
-    const auto& controls = *AddCanvas().GetComponent<touch::TouchControls>();
+constexpr int kMove = static_cast<int>(touch::Stick::Move);
+constexpr int kLook = static_cast<int>(touch::Stick::Look);
+
+TEST_F(TouchControlsTest, SticksAreClampedAndHeld) {
+    AddCanvas();
     touch::SetStick(world, touch::Stick::Move, {2.0f, -0.5f});
+    touch::SetStick(world, touch::Stick::Look, {NAN, 0.25f});
     Frames(3);
-    EXPECT_EQ(controls.stick(touch::Stick::Move), glm::vec2(1.0f, -0.5f));
-    EXPECT_EQ(controls.stick(touch::Stick::Look), glm::vec2(0));
-    canvas->SetActive(false);
-    EXPECT_EQ(controls.stick(touch::Stick::Move), glm::vec2(0));
+    EXPECT_EQ(world.input().stick(kMove), glm::vec2(1.0f, -0.5f));
+    EXPECT_EQ(world.input().stick(kLook), glm::vec2(0, 0.25f));
 }
 
 TEST_F(TouchControlsTest, LookDeltasSumUpForTheNextFrameOnly) {
     AddCanvas();
-    const auto& controls = *canvas->GetComponent<touch::TouchControls>();
     Frames(1);
     touch::AddLook(world, {3, 1});
     touch::AddLook(world, {2, 1});
     Frames(1);
-    EXPECT_EQ(controls.lookDelta(), glm::vec2(5, 2));
+    EXPECT_EQ(world.input().lookDelta(), glm::vec2(5, 2));
     Frames(1);
-    EXPECT_EQ(controls.lookDelta(), glm::vec2(0));
+    EXPECT_EQ(world.input().lookDelta(), glm::vec2(0));
     canvas->SetActive(false);
     touch::AddLook(world, {3, 1});
     canvas->SetActive(true);
     Frames(1);
-    EXPECT_EQ(controls.lookDelta(), glm::vec2(0));
+    EXPECT_EQ(world.input().lookDelta(), glm::vec2(0));
 }
 
-TEST_F(TouchControlsTest, KeysGoDownAndUpInOneFrame) {
-    AddCanvas();
+// Keys are the world's, with touch controls in the scene or without.
+class KeyTest : public TouchControlsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(KeyTest, KeysGoDownAndUpInOneFrame) {
+    if (GetParam()) {
+        AddCanvas();
+    }
     const int e = touch::keys::Letter('E');
     touch::SetKey(world, e, true);
     Frames(1);
-    EXPECT_TRUE(touch::TouchControls::GetKeyDown(101));
-    EXPECT_TRUE(touch::TouchControls::GetKey(e));
+    EXPECT_TRUE(world.input().GetKeyDown(101));
+    EXPECT_TRUE(world.input().GetKey(e));
     Frames(1);
-    EXPECT_FALSE(touch::TouchControls::GetKeyDown(e));
+    EXPECT_FALSE(world.input().GetKeyDown(e));
     touch::SetKey(world, e, false);
     Frames(1);
-    EXPECT_TRUE(touch::TouchControls::GetKeyUp(e));
-    EXPECT_FALSE(touch::TouchControls::GetKey(e));
+    EXPECT_TRUE(world.input().GetKeyUp(e));
+    EXPECT_FALSE(world.input().GetKey(e));
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutCanvas, KeyTest, testing::Bool());
 
 TEST_F(TouchControlsTest, ButtonSpriteSetsTheImageSprite) {
     AddCanvas();
@@ -227,13 +238,37 @@ TEST_F(TouchControlsTest, ButtonSpriteSetsTheImageSprite) {
     EXPECT_EQ(sprite.sprite().name, "sprites/crouch.png");
 }
 
-TEST_F(TouchControlsTest, NoControlsInTheSceneMeansNoInputAndNoCrash) {
+TEST_F(TouchControlsTest, NoControlsInTheSceneMeansNoTouchInputAndNoCrash) {
+    const engine::Input before = world.input();
     touch::Press(world, "Jump");
     touch::SetStick(world, touch::Stick::Move, {1, 0});
     touch::AddLook(world, {1, 1});
     Frames(1);
-    EXPECT_FALSE(touch::TouchControls::GetKeyDown(touch::keys::Space));
+    EXPECT_EQ(world.input(), before);
     EXPECT_EQ(touch::TouchControls::Instance(), nullptr);
+}
+
+// The buttons held and the sticks belong to the scene's canvas: a scene that replaces it starts with
+// nothing held (no release reported), while a key held stays held.
+TEST_F(TouchControlsTest, ANewSceneStartsWithNoButtonHeldAndTheSticksCentred) {
+    AddCanvas();
+    AddButton("Run");
+    touch::Press(world, "Run");
+    touch::SetStick(world, touch::Stick::Move, {0, 1});
+    touch::SetKey(world, touch::keys::Shift, true);
+    Frames(1);
+    ASSERT_TRUE(world.input().GetButton("Run"));
+    scene = &world.NewScene("Next");
+    AddCanvas();
+    AddButton("Run");
+    Frames(1);
+    EXPECT_FALSE(controls().GetButton("Run"));
+    EXPECT_FALSE(controls().GetButtonUp("Run"));
+    EXPECT_EQ(world.input().stick(kMove), glm::vec2(0));
+    EXPECT_TRUE(world.input().GetKey(touch::keys::Shift));
+    touch::Press(world, "Run");
+    Frames(1);
+    EXPECT_TRUE(controls().GetButtonDown("Run")) << "a new press of the new scene's button";
 }
 
 }  // namespace

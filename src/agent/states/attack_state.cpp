@@ -198,7 +198,8 @@ float AttackData::plusOrMinusDamage() const {
 }
 
 void RegisterAttackStateTypes() {
-    engine::RegisterEnum<AttackState::AttackMode>({"Animation", "Interval"});
+    engine::RegisterEnum<AttackState::AttackMode>(
+        {{AttackState::AttackMode::Animation, "Animation"}, {AttackState::AttackMode::Interval, "Interval"}});
     engine::Register<AttackState>("Mindrel.AttackState")
         .Base<CooldownableState>()
         .Field("attackDamage", &AttackState::attackDamage)

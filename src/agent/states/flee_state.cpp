@@ -100,8 +100,10 @@ bool FleeState::FarFromPlayers(Mindrels& fsm) {
 }
 
 void RegisterFleeStateTypes() {
-    engine::RegisterEnum<FleeMode>(
-        {"NearestTaggedObject", "FixedTarget", "Direction", "AwayFromNearestTaggedObject"});
+    engine::RegisterEnum<FleeMode>({{FleeMode::NearestTaggedObject, "NearestTaggedObject"},
+                                    {FleeMode::FixedTarget, "FixedTarget"},
+                                    {FleeMode::Direction, "Direction"},
+                                    {FleeMode::AwayFromNearestTaggedObject, "AwayFromNearestTaggedObject"}});
     engine::Register<FleeState>("Mindrel.FleeState")
         .Base<BaseState>()
         .Field("fleeMode", &FleeState::fleeMode)

@@ -42,7 +42,8 @@ bool HelpState::CanHelp(Mindrels& fsm) {
 }
 
 void RegisterHelpStateTypes() {
-    engine::RegisterEnum<HelpCondition>({"AlwaysHelp", "WhenInSpecificStates"});
+    engine::RegisterEnum<HelpCondition>({{HelpCondition::AlwaysHelp, "AlwaysHelp"},
+                                         {HelpCondition::WhenInSpecificStates, "WhenInSpecificStates"}});
     engine::Register<HelpState>("Mindrel.HelpState")
         .Base<BaseState>()
         .Field("helpCondition", &HelpState::helpCondition)

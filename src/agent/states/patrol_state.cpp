@@ -254,9 +254,15 @@ engine::Node* PatrolState::GetCurrentPatrolTarget() const {
 }
 
 void RegisterPatrolStateTypes() {
-    engine::RegisterEnum<PatrolMode>({"Once", "Loop", "PingPong", "Random"});
-    engine::RegisterEnum<ContinuePatrolMode>(
-        {"Reset", "ContinuePrevious", "NearestNode", "NearestNextNode", "Random"});
+    engine::RegisterEnum<PatrolMode>({{PatrolMode::Once, "Once"},
+                                      {PatrolMode::Loop, "Loop"},
+                                      {PatrolMode::PingPong, "PingPong"},
+                                      {PatrolMode::Random, "Random"}});
+    engine::RegisterEnum<ContinuePatrolMode>({{ContinuePatrolMode::Reset, "Reset"},
+                                              {ContinuePatrolMode::ContinuePrevious, "ContinuePrevious"},
+                                              {ContinuePatrolMode::NearestNode, "NearestNode"},
+                                              {ContinuePatrolMode::NearestNextNode, "NearestNextNode"},
+                                              {ContinuePatrolMode::Random, "Random"}});
     engine::Register<PatrolState>("Mindrel.PatrolState")
         .Base<BaseState>()
         .Field("patrolPointsGroup", &PatrolState::patrolPointsGroup)

@@ -62,14 +62,25 @@ bool InSameLayerTrigger::Evaluate(Mindrels& fsm) {
         [layer](const engine::Ref<engine::Node>& candidate) { return candidate->object().layer() == layer; });
 }
 
+namespace {
+
+// Both comparisons spell their conditions alike.
+template <class Condition>
+void RegisterConditionNames() {
+    engine::RegisterEnum<Condition>({{Condition::LessThan, "LessThan"},
+                                     {Condition::GreaterThan, "GreaterThan"},
+                                     {Condition::EqualTo, "EqualTo"}});
+}
+
+}  // namespace
+
 void RegisterComparisonTriggerTypes() {
-    const std::vector<std::string> conditionNames{"LessThan", "GreaterThan", "EqualTo"};
-    engine::RegisterEnum<ItemCountTrigger::ComparisonCondition>(conditionNames);
+    RegisterConditionNames<ItemCountTrigger::ComparisonCondition>();
     engine::Register<ItemCountTrigger>("Mindrel.ItemCountTrigger")
         .Base<BaseTrigger>()
         .Field("comparisonCondition", &ItemCountTrigger::comparisonCondition)
         .Field("itemCount", &ItemCountTrigger::itemCount);
-    engine::RegisterEnum<CheckVariableTrigger::CheckCondition>(conditionNames);
+    RegisterConditionNames<CheckVariableTrigger::CheckCondition>();
     engine::Register<CheckVariableTrigger>("Mindrel.CheckVariableTrigger")
         .Base<BaseTrigger>()
         .Field("varIndex", &CheckVariableTrigger::varIndex)

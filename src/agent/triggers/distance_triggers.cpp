@@ -34,7 +34,9 @@ bool DistanceTrigger::Evaluate(Mindrels& fsm) {
 }
 
 void RegisterDistanceTriggerTypes() {
-    engine::RegisterEnum<DistanceNegotiation>({"Default", "Any", "All"});
+    engine::RegisterEnum<DistanceNegotiation>({{DistanceNegotiation::Default, "Default"},
+                                               {DistanceNegotiation::Any, "Any"},
+                                               {DistanceNegotiation::All, "All"}});
     engine::Register<DistanceTrigger>("Mindrel.DistanceTrigger")
         .Base<BaseTrigger>()
         .Field("distanceThreshold", &DistanceTrigger::distanceThreshold)

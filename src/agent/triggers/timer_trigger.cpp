@@ -37,7 +37,9 @@ void TimerTrigger::ResetTimer(float currentTime, float newDuration) {
 }
 
 void RegisterTimerTriggerTypes() {
-    engine::RegisterEnum<ResetMode>({"OnStateEnter", "WhenTriggered", "Never"});
+    engine::RegisterEnum<ResetMode>({{ResetMode::OnStateEnter, "OnStateEnter"},
+                                     {ResetMode::WhenTriggered, "WhenTriggered"},
+                                     {ResetMode::Never, "Never"}});
     engine::Register<TimerTrigger>("Mindrel.TimerTrigger")
         .Base<BaseTrigger>()
         .Field("duration", &TimerTrigger::duration)

@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include "engine/media/screen.h"
+#include "engine/world.h"
+#include "kit/input_manager.h"
 #include "touch/keys.h"
 #include "touch/touch_input.h"
 
@@ -19,39 +21,40 @@ float Axis(Sint16 raw) {
     return std::fabs(value) < kStickDeadZone ? 0.0f : std::fmax(-1.0f, value);
 }
 
-// Controller buttons press the keys the kit binds to the same actions.
-int ControllerKey(Uint8 button) {
+kit::ControllerButton ControllerButtonOf(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
-            return touch::keys::Space;
+            return kit::ControllerButton::A;
         case SDL_CONTROLLER_BUTTON_B:
-            return touch::keys::Letter('c');
+            return kit::ControllerButton::B;
         case SDL_CONTROLLER_BUTTON_X:
-            return touch::keys::Letter('e');
+            return kit::ControllerButton::X;
         case SDL_CONTROLLER_BUTTON_Y:
-            return touch::keys::Letter('f');
+            return kit::ControllerButton::Y;
         case SDL_CONTROLLER_BUTTON_START:
-            return touch::keys::Escape;
+            return kit::ControllerButton::Start;
         case SDL_CONTROLLER_BUTTON_BACK:
-            return touch::keys::Letter('m');
+            return kit::ControllerButton::Back;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return touch::keys::Letter('h');
+            return kit::ControllerButton::LeftShoulder;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return touch::keys::Letter('t');
+            return kit::ControllerButton::RightShoulder;
         case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-            return touch::keys::Shift;
+            return kit::ControllerButton::LeftStick;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return touch::keys::Letter('x');
+            return kit::ControllerButton::DpadUp;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return touch::keys::Letter('l');
+            return kit::ControllerButton::DpadDown;
         default:
-            return -1;
+            return kit::ControllerButton::None;
     }
 }
 
 }  // namespace
 
-InputBridge::InputBridge() = default;
+InputBridge::InputBridge() {
+    controllerKeys_.fill(-1);
+}
 
 InputBridge::~InputBridge() {
     if (controller_) {
@@ -116,7 +119,17 @@ void InputBridge::Take(engine::World& world, const SDL_Event& event, bool uiTook
                 touch::SetKey(world, code, event.type == SDL_KEYDOWN);
             }
             break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                world.input().SetPointer(
+                    {static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                    event.type == SDL_MOUSEBUTTONDOWN);
+            }
+            break;
         case SDL_MOUSEMOTION:
+            world.input().SetPointer({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
+                                     world.input().pointer().held);
             if (!pointerFree()) {
                 touch::AddLook(
                     world, {static_cast<float>(event.motion.xrel), static_cast<float>(-event.motion.yrel)});
@@ -130,6 +143,23 @@ void InputBridge::Take(engine::World& world, const SDL_Event& event, bool uiTook
         default:
             TakeController(world, event);
             break;
+    }
+}
+
+// A controller button presses the key of its row in the binding table; its release lets go of the key it
+// pressed, whatever the table says by then.
+void InputBridge::TakeControllerButton(engine::World& world, kit::ControllerButton button, bool down) {
+    int& pressed = controllerKeys_[static_cast<size_t>(button)];
+    if (!down) {
+        touch::SetKey(world, pressed, false);
+        pressed = -1;
+        return;
+    }
+    const kit::InputManager* input = kit::InputManager::Instance();
+    const kit::Binding* row = input ? input->BoundTo(button) : nullptr;
+    if (row && pressed < 0) {
+        pressed = row->key;
+        touch::SetKey(world, pressed, true);
     }
 }
 
@@ -151,9 +181,8 @@ void InputBridge::TakeController(engine::World& world, const SDL_Event& event) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (const int code = ControllerKey(event.cbutton.button); code >= 0) {
-                touch::SetKey(world, code, event.type == SDL_CONTROLLERBUTTONDOWN);
-            }
+            TakeControllerButton(world, ControllerButtonOf(event.cbutton.button),
+                                 event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_CONTROLLERAXISMOTION: {
             const float value = Axis(event.caxis.value);

@@ -1,9 +1,13 @@
-// The player's keyboard, mouse, game controller and touch screen, turned into the touch kit's input: keys
-// by their engine codes, mouse motion as look deltas, controller sticks as the move and look sticks and its
-// buttons as the keys the kit binds.
+// The player's keyboard, mouse, game controller and touch screen, turned into the world's input: keys by
+// their engine codes, mouse motion as look deltas and the pointer, controller sticks as the move and look
+// sticks and its buttons as the keys of their rows in the kit's binding table.
 #pragma once
 
+#include <array>
+
 #include <glm/glm.hpp>
+
+#include "kit/input_manager.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -36,10 +40,13 @@ public:
 
 private:
     void TakeController(engine::World& world, const SDL_Event& event);
+    void TakeControllerButton(engine::World& world, kit::ControllerButton button, bool down);
 
     _SDL_GameController* controller_ = nullptr;
     bool tabFreed_ = false;
     glm::vec2 moveStick_{0}, lookStick_{0};
+    // The key each controller button holds down; -1 for none.
+    std::array<int, kit::kControllerButtonCount> controllerKeys_;
 };
 
 }  // namespace app

@@ -59,12 +59,11 @@ glm::vec2 UiView::CanvasPoint(glm::vec2 pixels) const {
 // ImGui gives the hover, and with it the press, to the first item submitted under the pointer: the one drawn
 // underneath. The window hands it to the widget the scene's rule picks before submitting any, so that every
 // other control there stays unhovered (ImGui keeps the hover an item took).
-void UiView::ClaimPointer() {
+void UiView::ClaimPointer(const engine::World& world) {
     if (!ImGui::IsWindowHovered() || ImGui::IsAnyItemActive()) {
         return;  // the pointer is over another window, or a drag under way keeps its control
     }
-    const ImVec2 mouse = ImGui::GetMousePos();
-    const int target = PressTarget(items_, CanvasPoint({mouse.x, mouse.y}));
+    const int target = PressTarget(items_, CanvasPoint(world.input().pointer().position));
     ImGui::SetHoveredID(target == kNoPressTarget ? ImGui::GetID("##shielded") : ControlId(target));
 }
 
@@ -85,7 +84,7 @@ void UiView::Draw(engine::World& world, glm::vec2 screenPixels, bool pointerFree
     ImGui::Begin("##canvas", nullptr, flags);
     ImGui::SetWindowFontScale(24 * scale_ / ImGui::GetFont()->FontSize);
     CollectWidgets(world.scene(), canvas, items_);
-    ClaimPointer();
+    ClaimPointer(world);
     for (size_t i = 0; i < items_.size(); ++i) {
         DrawGraphics(*items_[i].object, items_[i].rect);
         DrawControl(world, items_[i], static_cast<int>(i));
@@ -95,7 +94,7 @@ void UiView::Draw(engine::World& world, glm::vec2 screenPixels, bool pointerFree
     ImGui::End();
     ImGui::PopStyleVar();
     DrawAdvert(canvas);
-    if (!pointerFree || !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+    if (!pointerFree || !world.input().pointer().held) {
         ReleaseAll(world);
     }
     for (const auto& apply : pending_) {
@@ -163,7 +162,7 @@ void UiView::DrawControlOfItsKind(engine::World& world, engine::Component& contr
     if (auto* touchButton = dynamic_cast<touch::TouchButton*>(&control)) {
         DrawTouchButton(world, touchButton->buttonName, rect);
     } else if (auto* touchStick = dynamic_cast<touch::TouchStick*>(&control)) {
-        DrawTouchStick(*touchStick, rect);
+        DrawTouchStick(world, *touchStick, rect);
     } else if (auto* button = dynamic_cast<engine::Button*>(&control)) {
         DrawButton(*button, rect);
     } else if (auto* toggle = dynamic_cast<engine::Toggle*>(&control)) {
@@ -240,7 +239,7 @@ void UiView::DrawTouchButton(engine::World& world, const std::string& name, cons
     }
 }
 
-void UiView::DrawTouchStick(touch::TouchStick& stick, const engine::Rect& rect) {
+void UiView::DrawTouchStick(const engine::World& world, touch::TouchStick& stick, const engine::Rect& rect) {
     const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
     const glm::vec2 centre = topLeft + size * 0.5f;
     const float radius = std::min(size.x, size.y) * 0.5f;
@@ -249,8 +248,7 @@ void UiView::DrawTouchStick(touch::TouchStick& stick, const engine::Rect& rect) 
     ImGui::InvisibleButton(kControlLabel, Im(glm::max(size, glm::vec2(1))));
     glm::vec2 knob{0};
     if (ImGui::IsItemActive()) {
-        const ImVec2 mouse = ImGui::GetMousePos();
-        knob = (glm::vec2{mouse.x, mouse.y} - centre) / radius;
+        knob = (world.input().pointer().position - centre) / radius;
         if (glm::length(knob) > 1) {
             knob = glm::normalize(knob);
         }

@@ -43,8 +43,8 @@ public:
     void ReleaseAll(engine::World& world);
 
 private:
-    // Hands the pointer to the control the scene's hit rule picks (widget_layout.h).
-    void ClaimPointer();
+    // Hands the pointer (the world's input) to the control the scene's hit rule picks (widget_layout.h).
+    void ClaimPointer(const engine::World& world);
     void DrawGraphics(engine::SceneObject& object, const engine::Rect& rect);
     void DrawControl(engine::World& world, const WidgetItem& item, int index);
     void DrawControlOfItsKind(engine::World& world, engine::Component& control, const engine::Rect& rect);
@@ -56,7 +56,7 @@ private:
     template <class Control, class Change>
     void ApplyLater(Control& control, Change change);
     void DrawTouchButton(engine::World& world, const std::string& name, const engine::Rect& rect);
-    void DrawTouchStick(touch::TouchStick& stick, const engine::Rect& rect);
+    void DrawTouchStick(const engine::World& world, touch::TouchStick& stick, const engine::Rect& rect);
     void DrawHud(const engine::Rect& screen);
     void DrawAdvert(const engine::Rect& screen);
 

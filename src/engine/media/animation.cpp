@@ -161,8 +161,13 @@ void Animation::Rewind(AnimationState& state) {
 }
 
 void RegisterAnimationTypes() {
-    RegisterEnum<WrapMode>({"Default", "Once", "Loop", "PingPong", "ClampForever"});
-    RegisterEnum<AnimationCullingType>({"AlwaysAnimate", "BasedOnRenderers"});
+    RegisterEnum<WrapMode>({{WrapMode::Default, "Default"},
+                            {WrapMode::Once, "Once"},
+                            {WrapMode::Loop, "Loop"},
+                            {WrapMode::PingPong, "PingPong"},
+                            {WrapMode::ClampForever, "ClampForever"}});
+    RegisterEnum<AnimationCullingType>({{AnimationCullingType::AlwaysAnimate, "AlwaysAnimate"},
+                                        {AnimationCullingType::BasedOnRenderers, "BasedOnRenderers"}});
     Register<AnimationState>("AnimationState")
         .Field("name", &AnimationState::name)
         .Field("length", &AnimationState::length)

@@ -443,8 +443,16 @@ void FieldCodec<AnimatorController, void>::Read(const FieldReader& r, AnimatorCo
 }
 
 void RegisterAnimatorTypes() {
-    RegisterEnum<AnimatorParameterType>({"Float", "Int", "Bool", "Trigger"});
-    RegisterEnum<AnimatorConditionMode>({"If", "IfNot", "Greater", "Less", "Equals", "NotEqual"});
+    RegisterEnum<AnimatorParameterType>({{AnimatorParameterType::Float, "Float"},
+                                         {AnimatorParameterType::Int, "Int"},
+                                         {AnimatorParameterType::Bool, "Bool"},
+                                         {AnimatorParameterType::Trigger, "Trigger"}});
+    RegisterEnum<AnimatorConditionMode>({{AnimatorConditionMode::If, "If"},
+                                         {AnimatorConditionMode::IfNot, "IfNot"},
+                                         {AnimatorConditionMode::Greater, "Greater"},
+                                         {AnimatorConditionMode::Less, "Less"},
+                                         {AnimatorConditionMode::Equals, "Equals"},
+                                         {AnimatorConditionMode::NotEqual, "NotEqual"}});
     Register<AnimatorControllerState>("AnimatorControllerState")
         .Field("name", &AnimatorControllerState::name)
         .Field("length", &AnimatorControllerState::length)

@@ -54,7 +54,8 @@ void AudioSource::Update() {
 }
 
 void RegisterAudioSourceTypes() {
-    RegisterEnum<AudioRolloffMode>({"Logarithmic", "Linear"});
+    RegisterEnum<AudioRolloffMode>(
+        {{AudioRolloffMode::Logarithmic, "Logarithmic"}, {AudioRolloffMode::Linear, "Linear"}});
     Register<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("playOnAwake", &AudioSource::playOnAwake)

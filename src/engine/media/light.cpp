@@ -5,7 +5,8 @@
 namespace engine {
 
 void RegisterLightTypes() {
-    RegisterEnum<LightType>({"Point", "Spot", "Directional"});
+    RegisterEnum<LightType>(
+        {{LightType::Point, "Point"}, {LightType::Spot, "Spot"}, {LightType::Directional, "Directional"}});
     // "type" names the component itself in a scene file, so the light's type is read under "kind".
     Register<Light>("Light")
         .Field("kind", &Light::type)

@@ -83,7 +83,12 @@ bool Renderer::AnyVisible(const SceneObject& root) {
 }
 
 void RegisterRendererTypes() {
-    RegisterEnum<PrimitiveType>({"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"});
+    RegisterEnum<PrimitiveType>({{PrimitiveType::Cube, "Cube"},
+                                 {PrimitiveType::Sphere, "Sphere"},
+                                 {PrimitiveType::Capsule, "Capsule"},
+                                 {PrimitiveType::Cylinder, "Cylinder"},
+                                 {PrimitiveType::Plane, "Plane"},
+                                 {PrimitiveType::Quad, "Quad"}});
     Register<Bounds>("Bounds").Field("center", &Bounds::center).Field("extents", &Bounds::extents);
     Register<Material>("Material")
         .Field("name", &Material::name)

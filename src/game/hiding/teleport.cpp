@@ -5,7 +5,6 @@
 #include "engine/registration.h"
 #include "game/adverts/morv_ads_controller.h"
 #include "game/flow/flow_faults.h"
-#include "kit/input_manager.h"
 #include "kit/player.h"
 #include "kit/player_controller.h"
 #include "touch/button_sprite.h"
@@ -60,30 +59,14 @@ void MorvTeleportManager::MovePlayer() {
     }
 }
 
-namespace {
-
-// The manager's button field for a kind; null for a value outside the enumeration.
-const engine::Ref<engine::SceneObject>* ButtonOfKind(const MorvTeleportManager& manager,
-                                                     MorvTeleportTrigger::Type type) {
-    switch (type) {
-        case MorvTeleportTrigger::Type::Teleport:
-            return &manager.TeleportBtn;
-        case MorvTeleportTrigger::Type::Hide:
-            return &manager.HideButton;
-        case MorvTeleportTrigger::Type::Expose:
-            return &manager.ExposeButton;
+const HidingKind* KindRow(MorvTeleportTrigger::Type kind) {
+    for (const HidingKind& row : kKinds) {
+        if (row.kind == kind) {
+            return &row;
+        }
     }
     return nullptr;
 }
-
-// A press counts only while its button is on screen: the keyboard's keys reach the actions too, and
-// must not carry the player off from anywhere in the house, or from the pause menu.
-bool Pressed(const kit::InputManager& input, kit::Action action,
-             const engine::Ref<engine::SceneObject>& button) {
-    return input.GetButtonDown(action) && button && button->activeInHierarchy();
-}
-
-}  // namespace
 
 // Every spot polls, but one press is one move and one hide-out moment however many spots the level has:
 // the first spot to poll in a frame takes that frame's presses.
@@ -93,14 +76,11 @@ void MorvTeleportManager::TakePresses(const kit::InputManager& input) {
         return;
     }
     pressesTakenInFrame_ = frame;
-    if (Pressed(input, kit::Action::MORV_TELEPORT, TeleportBtn)) {
-        Teleport();
-    }
-    if (Pressed(input, kit::Action::MORV_HIDE, HideButton)) {
-        Hide();
-    }
-    if (Pressed(input, kit::Action::MORV_EXPOSE, ExposeButton)) {
-        Expose();
+    for (const HidingKind& row : kKinds) {
+        const engine::SceneObject* button = (this->*row.button).get();
+        if (input.GetButtonDown(row.action) && button && button->activeInHierarchy()) {
+            (this->*row.operation)();
+        }
     }
 }
 
@@ -109,11 +89,11 @@ void MorvTeleportTrigger::UIbuttonState(bool Isactive) {
     if (!manager) {
         return;
     }
-    const engine::Ref<engine::SceneObject>* field = ButtonOfKind(*manager, type);
-    if (!field) {
+    const HidingKind* row = KindRow(type);
+    if (!row) {
         return;
     }
-    engine::SceneObject* button = field->get();
+    engine::SceneObject* button = (manager->*row->button).get();
     if (!button) {
         ReportMissing(*this, "the MorvTeleportManager has no button of this kind");
         return;
@@ -167,7 +147,9 @@ void RegisterTeleportTypes() {
         .Operation("Teleport", &MorvTeleportManager::Teleport)
         .Operation("Hide", &MorvTeleportManager::Hide)
         .Operation("Expose", &MorvTeleportManager::Expose);
-    engine::RegisterEnum<MorvTeleportTrigger::Type>({"Teleport", "Hide", "Expose"});
+    engine::RegisterEnum<MorvTeleportTrigger::Type>({{MorvTeleportTrigger::Type::Teleport, "Teleport"},
+                                                     {MorvTeleportTrigger::Type::Hide, "Hide"},
+                                                     {MorvTeleportTrigger::Type::Expose, "Expose"}});
     engine::Register<MorvTeleportTrigger>("game.MorvTeleportTrigger")
         // "type" names the component itself in a scene file, so the kind is read under "kind".
         .Field("kind", &MorvTeleportTrigger::type)

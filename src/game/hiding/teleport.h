@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -11,15 +12,12 @@
 #include "engine/media/widgets.h"
 #include "engine/ref.h"
 #include "game/flow/flow_faults.h"
+#include "kit/input_manager.h"
 
 namespace engine {
 class Node;
 class SceneObject;
 }  // namespace engine
-
-namespace kit {
-class InputManager;
-}
 
 namespace game {
 
@@ -41,7 +39,10 @@ public:
     void Hide();
     // As Teleport.
     void Expose();
-    // Runs the operation of each press of this frame whose button is on screen, once a frame whoever asks.
+
+    // Runs the operation of each press of this frame whose button is on screen (the desktop keys reach the
+    // actions too, and must not carry the player off from anywhere in the house, or from the pause menu),
+    // once a frame whoever asks.
     void TakePresses(const kit::InputManager& input);
 
     void Wake() override;
@@ -68,8 +69,8 @@ public:
     // Shows or hides the manager's button of this volume's kind and sets its icon (on hiding too).
     void UIbuttonState(bool Isactive);
 
-    // Every spot polls the three actions each frame through the manager, which acts once per press; a
-    // press counts only while its button is on screen, since the desktop keys reach the actions too.
+    // Every spot polls the three actions each frame through the manager, which acts once per press: the
+    // presses take effect at the first spot's place in the frame's order, after the enemies have moved.
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
@@ -77,6 +78,29 @@ public:
 private:
     engine::FaultLatch missingService_;
 };
+
+// A kind of hiding spot as one row: the action that takes the player there, the on-screen button that
+// presses it, the manager's field holding that button, and the manager's operation the press runs.
+struct HidingKind {
+    MorvTeleportTrigger::Type kind;
+    kit::Action action;
+    std::string_view touchButton;
+    engine::Ref<engine::SceneObject> MorvTeleportManager::*button;
+    void (MorvTeleportManager::*operation)();
+};
+
+// Every kind, in the order the manager polls them.
+inline constexpr HidingKind kKinds[] = {
+    {MorvTeleportTrigger::Type::Teleport, kit::Action::MORV_TELEPORT, "Teleport",
+     &MorvTeleportManager::TeleportBtn, &MorvTeleportManager::Teleport},
+    {MorvTeleportTrigger::Type::Hide, kit::Action::MORV_HIDE, "Hide", &MorvTeleportManager::HideButton,
+     &MorvTeleportManager::Hide},
+    {MorvTeleportTrigger::Type::Expose, kit::Action::MORV_EXPOSE, "Expose",
+     &MorvTeleportManager::ExposeButton, &MorvTeleportManager::Expose},
+};
+
+// The row of a kind; null for a value outside the enumeration.
+const HidingKind* KindRow(MorvTeleportTrigger::Type kind);
 
 void RegisterTeleportTypes();
 void ResetTeleportStatics();

@@ -10,21 +10,44 @@
 #include "kit/interaction_manager.h"
 #include "kit/player_controller.h"
 #include "touch/button_sprite.h"
+#include "touch/keys.h"
+#include "touch/touch_input.h"
 
 namespace flow_test {
 namespace {
 
 using KitHooks = FlowTest;
 
-TEST_F(KitHooks, TheGamesActionsHaveTheirTouchButtons) {
+// The game's five rows of the binding table, and its key for each reaching the action.
+TEST_F(KitHooks, TheGamesActionsHaveTheirRows) {
     LoadLevel();
     game::InstallKitHooks();  // again: nothing is bound twice
-    const auto* input = kit::InputManager::Instance();
-    EXPECT_EQ(input->touchButtonOf(kit::Action::MORV_DROP), "Drop");
-    EXPECT_EQ(input->touchButtonOf(kit::Action::MORV_TELEPORT), "Teleport");
-    EXPECT_EQ(input->touchButtonOf(kit::Action::MORV_HIDE), "Hide");
-    EXPECT_EQ(input->touchButtonOf(kit::Action::MORV_EXPOSE), "Expose");
-    EXPECT_EQ(input->touchButtonOf(kit::Action::MORV_MIRROR), "Mirror");
+    auto* input = kit::InputManager::Instance();
+    using kit::Action, kit::ControllerButton;
+    using touch::keys::Letter;
+    const struct {
+        Action action;
+        int key;
+        const char* touchButton;
+        ControllerButton controller;
+    } rows[] = {
+        {Action::MORV_DROP, Letter('f'), "Drop", ControllerButton::Y},
+        {Action::MORV_TELEPORT, Letter('t'), "Teleport", ControllerButton::RightShoulder},
+        {Action::MORV_HIDE, Letter('h'), "Hide", ControllerButton::LeftShoulder},
+        {Action::MORV_EXPOSE, Letter('x'), "Expose", ControllerButton::DpadUp},
+        {Action::MORV_MIRROR, Letter('m'), "Mirror", ControllerButton::Back},
+    };
+    for (const auto& row : rows) {
+        const kit::Binding& bound = input->bindings()[static_cast<size_t>(row.action)];
+        EXPECT_EQ(bound.key, row.key) << row.touchButton;
+        EXPECT_EQ(input->touchButtonOf(row.action), row.touchButton);
+        EXPECT_EQ(bound.controller, row.controller) << row.touchButton;
+        touch::SetKey(world, row.key, true);
+        Frames(1);
+        EXPECT_TRUE(input->GetButtonDown(row.action)) << row.touchButton;
+        touch::SetKey(world, row.key, false);
+        Frames(1);
+    }
     EXPECT_EQ(kit::InteractionManager::beforeCutSceneBegin.size(), 1u);
 }
 

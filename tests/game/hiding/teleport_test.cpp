@@ -16,6 +16,11 @@ using Type = MorvTeleportTrigger::Type;
 
 constexpr float kFrame = 1.0f / 60;
 
+// The kind's touch button, from its row of the kinds' table.
+std::string Name(Type type) {
+    return std::string(game::KindRow(type)->touchButton);
+}
+
 // A level with the player at the origin, the teleport manager with its three buttons, and one hiding
 // spot of each kind: a volume 10 units along X per kind, each with its own destination and focal point.
 class TeleportTest : public game_testing::GamePlayerTest {
@@ -53,20 +58,7 @@ protected:
     static glm::vec3 VolumeCentre(Type type) { return {10.0f * (1 + static_cast<float>(type)), 1.5f, 0}; }
     static glm::vec3 Destination(Type type) { return {10.0f * (1 + static_cast<float>(type)), 0, -40}; }
 
-    engine::SceneObject& Button(Type type) const {
-        switch (type) {
-            case Type::Teleport:
-                return *manager->TeleportBtn;
-            case Type::Hide:
-                return *manager->HideButton;
-            case Type::Expose:
-                break;
-        }
-        return *manager->ExposeButton;
-    }
-    static const char* Name(Type type) {
-        return type == Type::Teleport ? "Teleport" : type == Type::Hide ? "Hide" : "Expose";
-    }
+    engine::SceneObject& Button(Type type) const { return *(manager->*game::KindRow(type)->button); }
     const engine::Sprite& Icon(Type type) const {
         return Button(type).GetComponentInChildren<engine::Image>(true)->sprite;
     }
@@ -106,7 +98,7 @@ TEST_P(SpotKindTest, ShowsItsButtonWhileThePlayerIsInside) {
 TEST_P(SpotKindTest, ItsPressMovesThePlayerAndTurnsTheView) {
     const Type type = GetParam();
     WalkTo({VolumeCentre(type).x, 0, 0});
-    Tap(Name(type));
+    Tap(Name(type).c_str());
 
     const glm::vec3 feet = body().position();
     EXPECT_NEAR(feet.x, Destination(type).x, 1e-3f);
@@ -122,11 +114,17 @@ TEST_P(SpotKindTest, ItsPressMovesThePlayerAndTurnsTheView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpotKindTest, testing::Values(Type::Teleport, Type::Hide, Type::Expose),
-                         [](const testing::TestParamInfo<Type>& info) {
-                             return std::string(info.param == Type::Teleport ? "Teleport"
-                                                : info.param == Type::Hide   ? "Hide"
-                                                                             : "Expose");
-                         });
+                         [](const testing::TestParamInfo<Type>& info) { return Name(info.param); });
+
+// A kind's row names the action whose touch button in the binding table is the kind's button, so a press
+// of that button is the kind's press.
+TEST_F(TeleportTest, EachKindsRowAgreesWithTheBindingTable) {
+    for (const game::HidingKind& row : game::kKinds) {
+        EXPECT_EQ(game::KindRow(row.kind), &row);
+        EXPECT_EQ(input->touchButtonOf(row.action), row.touchButton);
+    }
+    EXPECT_EQ(game::KindRow(static_cast<Type>(7)), nullptr);
+}
 
 TEST_F(TeleportTest, EachPressHidesOnceInALevelOfManySpots) {
     for (int i = 0; i < 11; ++i) {
