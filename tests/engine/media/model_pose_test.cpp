@@ -199,7 +199,7 @@ TEST_F(AnimatedFigureTest, AStateWhoseClipTheModelLacksIsOneErrorAtStart) {
     engine::SceneObject& other = scene->Create("Other");
     auto& lost = other.AddComponent<engine::Animator>();
     engine::AnimatorController controller;
-    controller.states = {{"Dance", 1, true, 1, ""}};
+    controller.states = {{"Dance", 1, true, 1}};
     lost.SetController(controller);
     other.AddComponent<engine::MeshRenderer>().SetModel(FigureModel());
     world.log().Clear();
