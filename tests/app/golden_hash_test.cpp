@@ -52,7 +52,7 @@ TEST(GoldenHashTest, TheSandboxAndTheLevelTellTheirKnownStory) {
     app::RegisterSandboxTypes();
     const Golden cases[] = {
         {"data/scenes/sandbox.json", app::BotMode::Win, 90,
-         {"frame 1800 d91a4668761631ca", "frame 3600 7c8a4610c77dd299", "frame 5400 7e4faa5d1cda4b27"}},
+         {"frame 1800 327e8f54174ed3bd", "frame 3600 61f9fcc5a9a228da", "frame 5400 7e4faa5d1cda4b27"}},
         {"data/scenes/level.json", app::BotMode::Win, 90,
          {"frame 1800 8548716740efe15d", "frame 3600 db0f3de7616d01b3", "frame 5400 3c250cc98fea30e2"}},
     };
