@@ -9,15 +9,20 @@ foreach(lib Recast Detour DetourCrowd)
   list(APPEND RECAST_LIBRARIES ${RECAST_${lib}_LIBRARY})
 endforeach()
 
+# stb_vorbis decodes Ogg Vorbis sound; Debian's libstb holds its code.
+find_path(STB_INCLUDE_DIR stb_vorbis.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIBRARY stb REQUIRED)
+
 add_library(hideout_deps_engine INTERFACE)
 target_link_libraries(hideout_deps_engine INTERFACE glm::glm)
 target_compile_definitions(hideout_deps_engine INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 
 # Private to the engine's sources.
 add_library(hideout_deps_engine_private INTERFACE)
-target_include_directories(hideout_deps_engine_private SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR})
+target_include_directories(hideout_deps_engine_private SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR}
+                           ${STB_INCLUDE_DIR})
 target_link_libraries(hideout_deps_engine_private INTERFACE nlohmann_json::nlohmann_json ${BULLET_LIBRARIES}
-                      ${RECAST_LIBRARIES})
+                      ${RECAST_LIBRARIES} ${STB_LIBRARY})
 
 function(hideout_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<BOOL:${HIDEOUT_WERROR}>:-Werror>)

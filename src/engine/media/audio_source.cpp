@@ -11,6 +11,7 @@ namespace engine {
 void AudioSource::Play() {
     position_ = 0;
     playing_ = clip && clip->samples() > 0;
+    ++cues_;
 }
 
 void AudioSource::Stop() {
@@ -21,6 +22,7 @@ void AudioSource::Stop() {
 void AudioSource::SetTimeSamples(int sample) {
     const int last = clip ? std::max(clip->samples() - 1, 0) : 0;
     position_ = std::clamp(sample, 0, last);
+    ++cues_;
 }
 
 void AudioSource::OnEnable() {
@@ -55,6 +57,7 @@ void AudioSource::Update() {
 
 void RegisterAudioSourceTypes() {
     RegisterEnum<AudioRolloffMode>({"Logarithmic", "Linear"});
+    RegisterEnum<AudioGroup>({"Effects", "Music"});
     Register<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("playOnAwake", &AudioSource::playOnAwake)
@@ -65,6 +68,7 @@ void RegisterAudioSourceTypes() {
         .Field("rolloffMode", &AudioSource::rolloffMode)
         .Field("minDistance", &AudioSource::minDistance)
         .Field("maxDistance", &AudioSource::maxDistance)
+        .Field("group", &AudioSource::group)
         .Operation("Play", &AudioSource::Play)
         .Operation("Stop", &AudioSource::Stop);
 }
