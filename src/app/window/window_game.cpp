@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -78,9 +79,11 @@ public:
           textures_(world.dataFolder(), errors),
           ui_(textures_),
           speaker_(errors),
-          mixer_(errors),
           events_([&out](const std::string& line) { out << line << '\n'; }),
           debugOn_(options.debugView) {
+        if (speaker_.open()) {
+            mixer_.emplace(errors);
+        }
         if (options.botGiven) {
             bot_.emplace(options.bot, [&out](const std::string& line) { out << line << '\n'; });
         }
@@ -187,9 +190,9 @@ private:
             debugView_.DrawLabels(world_, view, {width, height}, frameSeconds, steps);
         }
         platform_.EndFrame();
-        if (speaker_.open()) {
-            mixer_.Update(world_, static_cast<float>(frameSeconds));
-            speaker_.Feed(mixer_);
+        if (mixer_) {
+            mixer_->Update(world_, static_cast<float>(frameSeconds));
+            speaker_.Feed(*mixer_);
         }
     }
 
@@ -220,7 +223,7 @@ private:
     DebugView debugView_;
     InputBridge input_;
     Speaker speaker_;
-    Mixer mixer_;
+    std::optional<Mixer> mixer_;  // only with a speaker to hear it
     FixedStep clock_;
     std::optional<Bot> bot_;  // with --bot, plays through the touch kit like a person
     GameEvents events_;

@@ -74,14 +74,14 @@ struct BadCase {
     const char* name;
     std::string (*bytes)();
     const char* fault;
+    const char* file = "bad.wav";
 };
 
-class BadWavTest : public AudioClipTest, public testing::WithParamInterface<BadCase> {};
-class BadOggTest : public AudioClipTest, public testing::WithParamInterface<BadCase> {};
+class BadSoundFileTest : public AudioClipTest, public testing::WithParamInterface<BadCase> {};
 
-TEST_P(BadWavTest, IsRefusedWithAMessage) {
+TEST_P(BadSoundFileTest, IsRefusedAtLoadWithItsPathAndWhatIsWrong) {
     const BadCase& c = GetParam();
-    const auto file = folder.Write("bad.wav", c.bytes());
+    const auto file = folder.Write(c.file, c.bytes());
     AudioClipPtr clip;
     const engine::Status status = AudioClip::LoadFile(file, clip);
     EXPECT_FALSE(status.ok());
@@ -93,7 +93,7 @@ TEST_P(BadWavTest, IsRefusedWithAMessage) {
 const std::vector<float> kSome{0.1f, 0.2f, 0.3f, 0.4f};
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, BadWavTest,
+    Wav, BadSoundFileTest,
     testing::Values(BadCase{"Empty", [] { return std::string(); }, "not a WAV file"},
                     BadCase{"WrongMagic",
                             [] {
@@ -217,39 +217,29 @@ TEST_F(AudioClipTest, AStreamReadsOnFromItsPositionAndWrapsRoundForALoop) {
     }
 }
 
-TEST_P(BadOggTest, IsRefusedAtLoadWithItsPathAndWhatIsWrong) {
-    const BadCase& c = GetParam();
-    const auto file = folder.Write("bad.ogg", c.bytes());
-    AudioClipPtr clip;
-    const engine::Status status = AudioClip::LoadFile(file, clip);
-    EXPECT_FALSE(status.ok());
-    EXPECT_NE(status.message().find(file.string()), std::string::npos) << status.message();
-    EXPECT_NE(status.message().find(c.fault), std::string::npos) << status.message();
-    EXPECT_EQ(clip, nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, BadOggTest,
-                         testing::Values(BadCase{"CutInsideThePage", [] { return ToneOgg().substr(0, 4000); },
-                                                 "truncated: the page at byte 3452 runs past the end"},
-                                         BadCase{"CutAtAPage", [] { return ToneOgg().substr(0, 3452); },
-                                                 "truncated: the stream ends without its last page"},
-                                         BadCase{"Damaged",
-                                                 [] {
-                                                     std::string bytes = ToneOgg();
-                                                     bytes[1000] = static_cast<char>(bytes[1000] ^ 0x40);
-                                                     return bytes;
-                                                 },
-                                                 "damaged: the page at byte 58 fails its checksum"},
-                                         BadCase{"AWavFileCalledOgg",
-                                                 [] {
-                                                     return Wav({kPcm, 1, 16}, kSome);
-                                                 },
-                                                 "not an Ogg file"},
-                                         BadCase{"TrailingBytes", [] { return ToneOgg() + "junk"; },
-                                                 "data after the end of the stream"},
-                                         BadCase{"OnlyTheFirstPage", [] { return ToneOgg().substr(0, 58); },
-                                                 "truncated: the stream ends"}),
-                         [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Ogg, BadSoundFileTest,
+    testing::Values(BadCase{"CutInsideThePage", [] { return ToneOgg().substr(0, 4000); },
+                            "truncated: the page at byte 3452 runs past the end", "bad.ogg"},
+                    BadCase{"CutAtAPage", [] { return ToneOgg().substr(0, 3452); },
+                            "truncated: the stream ends without its last page", "bad.ogg"},
+                    BadCase{"Damaged",
+                            [] {
+                                std::string bytes = ToneOgg();
+                                bytes[1000] = static_cast<char>(bytes[1000] ^ 0x40);
+                                return bytes;
+                            },
+                            "damaged: the page at byte 58 fails its checksum", "bad.ogg"},
+                    BadCase{"AWavFileCalledOgg",
+                            [] {
+                                return Wav({kPcm, 1, 16}, kSome);
+                            },
+                            "not an Ogg file", "bad.ogg"},
+                    BadCase{"TrailingBytes", [] { return ToneOgg() + "junk"; },
+                            "data after the end of the stream", "bad.ogg"},
+                    BadCase{"OnlyTheFirstPage", [] { return ToneOgg().substr(0, 58); },
+                            "truncated: the stream ends", "bad.ogg"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
 TEST_F(AudioClipTest, AFileOfNeitherKindIsRefused) {
     AudioClipPtr clip;
