@@ -127,9 +127,6 @@ void Mixer::OpenDevice(std::ostream& errors) {
     }
     device_.reset(device);
     context_ = context;
-    ALCint hrtf = ALC_FALSE;
-    alcGetIntegerv(device, ALC_HRTF_SOFT, 1, &hrtf);
-    hrtf_ = hrtf == ALC_TRUE;
     alDistanceModel(AL_NONE);  // distance is in engine::Hear's gain
 }
 

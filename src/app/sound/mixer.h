@@ -33,9 +33,6 @@ public:
     Mixer& operator=(const Mixer&) = delete;
 
     bool open() const { return device_ != nullptr; }
-    // Whether the head-related transfer functions place the 3-D sources (they do whenever OpenAL Soft has a
-    // data set for the rate).
-    bool hrtf() const { return hrtf_; }
 
     // Starts, places and stops voices to match the world's sources; `seconds` of real time have passed since
     // the last update (how far the muffling of a source that went behind a wall has followed it).
@@ -58,7 +55,6 @@ private:
     };
     std::unique_ptr<void, DeviceCloser> device_;
     void* context_ = nullptr;
-    bool hrtf_ = false;
     std::vector<std::unique_ptr<Voice>> voices_;
     std::vector<engine::AudioSource*> sources_;  // scratch for the scene's search
     std::vector<float> scratch_;                 // one buffer's decoded samples
