@@ -9,6 +9,7 @@
 #include "agent/mindrels.h"
 #include "app/bot.h"
 #include "app/playtest/run_record.h"
+#include "app/sound/recorder.h"
 #include "engine/engine.h"
 #include "engine/printable_text.h"
 
@@ -124,6 +125,13 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
         return 1;
     }
     FollowStateSwitches(world, out);
+    Recorder recorder;
+    if (!options.recordSound.empty()) {
+        if (!recorder.Open(options.recordSound, errors)) {
+            return 1;
+        }
+        world.frameEnded().Add([&recorder](engine::World& ended) { recorder.Frame(ended); });
+    }
     if (options.hashEvery > 0) {
         world.frameEnded().Add([&out, every = options.hashEvery](engine::World& ended) {
             if (ended.time().frameCount % every == 0) {
@@ -154,6 +162,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
                   static_cast<unsigned long long>(world.time().frameCount), world.time().gameTime, wall,
                   wall > 0 ? static_cast<double>(world.time().frameCount) / wall : 0.0);
     out << summary;
+    if (!options.recordSound.empty()) {
+        if (const engine::Status closed = recorder.Close(); !closed.ok()) {
+            errors << "hideout: " << engine::PrintableText(closed.message()) << '\n';
+            return 1;
+        }
+    }
     return 0;
 }
 

@@ -20,7 +20,8 @@ std::filesystem::path FindDataFolder(const Options& options);
 // scene. False, with one line on `errors`, when the preferences or the scene do not open.
 bool PrepareWorld(const Options& options, engine::World& world, std::ostream& out, std::ostream& errors);
 
-// Returns the process exit code: 0 after a full run, 1 when the scene does not load.
+// Returns the process exit code: 0 after a full run, 1 when the scene does not load or the sound recording
+// asked for cannot be made.
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors);
 
 }  // namespace app

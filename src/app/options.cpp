@@ -11,7 +11,7 @@ namespace app {
 
 const char* const kUsage =
     "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--bot MODE] [--dt D] [--data DIR]\n"
-    "               [--preferences FILE] [--screenshot FILE] [--debug-view]\n"
+    "               [--preferences FILE] [--screenshot FILE] [--record-sound FILE] [--debug-view]\n"
     "       hideout --check FILE... [--data DIR] | --list-types | --schema | --list-bindings\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
@@ -24,6 +24,8 @@ const char* const kUsage =
     "  --preferences FILE  preferences file (default: hideout/preferences.json in the config directory;\n"
     "                      a run the bot plays keeps them in memory)\n"
     "  --screenshot FILE   in the window: play N seconds (--seconds) on fixed frames, write a PNG, exit\n"
+    "  --record-sound FILE  headless: mix the sound as the player hears it into a WAV file (stereo, 44.1 "
+    "kHz)\n"
     "  --debug-view  in the window: open the AI debug view (F1) from the start\n"
     "  --check FILE...  load each scene or prefab without running it, print every fault; exit 1 on any\n"
     "  --list-types  print every registered component and record type with its fields and defaults\n"
@@ -149,6 +151,7 @@ constexpr Flag kFlags[] = {
     {"--data", Takes::Value, "", Text<&Options::dataFolder>},
     {"--preferences", Takes::Value, "", Text<&Options::preferences>},
     {"--screenshot", Takes::Value, "", Text<&Options::screenshot>},
+    {"--record-sound", Takes::Value, "", Text<&Options::recordSound>},
     {"--seconds", Takes::Value, "a number above 0", SetSeconds},
     {"--dt", Takes::Value, "a number above 0", Positive<&Options::dt>},
     {"--bot", Takes::Value, "win, caught or idle", SetBot},

@@ -27,6 +27,7 @@ struct Options {
     BotMode bot = BotMode::Win;  // headless: the bot's way of playing a level
     bool botGiven = false;       // --bot was given: the window lets the bot play too
     std::string screenshot;      // window: after `seconds` of game time, write this PNG and exit
+    std::string recordSound;     // headless: mix what the player hears into this WAV file
     bool debugView = false;      // window: open the AI debug view from the start
     std::vector<std::string> check;  // scene and prefab files to check without running them
     bool listTypes = false;          // print every registered type with its fields

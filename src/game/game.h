@@ -1,5 +1,6 @@
 // The game's own components: the run's flow, enemy catch and settings; objectives, hiding and props;
-// adverts and consent; and the game's additions to the first-person kit.
+// adverts and consent; the sounds of walking, of the enemies and of a hunt; and the game's additions to the
+// first-person kit.
 #pragma once
 
 #include "game/adverts/morv_ads_controller.h"
@@ -13,3 +14,6 @@
 #include "game/objectives/notebooks.h"
 #include "game/objectives/question_board.h"
 #include "game/props/props.h"
+#include "game/sound/footsteps.h"
+#include "game/sound/hunt_music.h"
+#include "game/sound/state_sound.h"

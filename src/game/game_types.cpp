@@ -10,6 +10,9 @@
 #include "game/objectives/notebooks.h"
 #include "game/objectives/question_board.h"
 #include "game/props/props.h"
+#include "game/sound/footsteps.h"
+#include "game/sound/hunt_music.h"
+#include "game/sound/state_sound.h"
 
 namespace game {
 
@@ -23,6 +26,9 @@ void RegisterGameTypes() {
     RegisterQuestionBoardTypes();
     RegisterTeleportTypes();
     RegisterPropTypes();
+    RegisterFootstepTypes();
+    RegisterStateSoundTypes();
+    RegisterHuntMusicTypes();
     InstallKitHooks();
 }
 

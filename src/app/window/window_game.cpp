@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,13 +13,14 @@
 
 #include "app/bot.h"
 #include "app/headless.h"
+#include "app/sound/mixer.h"
+#include "app/sound/speaker.h"
 #include "app/window/debug_view.h"
 #include "app/window/fixed_step.h"
 #include "app/window/input_bridge.h"
 #include "app/window/node_poses.h"
 #include "app/window/platform.h"
 #include "app/window/scene_view.h"
-#include "app/window/sound.h"
 #include "app/window/textures.h"
 #include "app/window/ui_view.h"
 #include "engine/media/camera.h"
@@ -76,9 +78,12 @@ public:
           errors_(errors),
           textures_(world.dataFolder(), errors),
           ui_(textures_),
-          sound_(errors),
+          speaker_(errors),
           events_([&out](const std::string& line) { out << line << '\n'; }),
           debugOn_(options.debugView) {
+        if (speaker_.open()) {
+            mixer_.emplace(errors);
+        }
         if (options.botGiven) {
             bot_.emplace(options.bot, [&out](const std::string& line) { out << line << '\n'; });
         }
@@ -185,7 +190,10 @@ private:
             debugView_.DrawLabels(world_, view, {width, height}, frameSeconds, steps);
         }
         platform_.EndFrame();
-        sound_.Update(scene, camera ? camera->object().node().localToWorldMatrix() : glm::mat4(1));
+        if (mixer_) {
+            mixer_->Update(world_, static_cast<float>(frameSeconds));
+            speaker_.Feed(*mixer_);
+        }
     }
 
     void DrawMirror(const engine::Camera& mirror, float alpha, int width, int height) {
@@ -214,7 +222,8 @@ private:
     UiView ui_;
     DebugView debugView_;
     InputBridge input_;
-    Sound sound_;
+    Speaker speaker_;
+    std::optional<Mixer> mixer_;  // only with a speaker to hear it
     FixedStep clock_;
     std::optional<Bot> bot_;  // with --bot, plays through the touch kit like a person
     GameEvents events_;

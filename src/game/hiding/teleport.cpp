@@ -1,6 +1,7 @@
 #include "game/hiding/teleport.h"
 
 #include "engine/clock.h"
+#include "engine/media/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/registration.h"
 #include "game/adverts/morv_ads_controller.h"
@@ -24,6 +25,7 @@ void MorvTeleportManager::Wake() {
 void MorvTeleportManager::Start() {
     Destination = glm::vec3(0);
     FocalPosition = glm::vec3(0);
+    MoveSound.Reset();
     for (const engine::Ref<engine::SceneObject>& button : {TeleportBtn, HideButton, ExposeButton}) {
         if (button) {
             button->SetActive(false);
@@ -52,6 +54,9 @@ void MorvTeleportManager::MovePlayer() {
         return;
     }
     player->object().node().SetPosition(Destination);
+    if (MoveSound) {
+        MoveSound->Play();
+    }
     if (kit::PlayerController* controller = player->controller()) {
         controller->MorvTeleport(FocalPosition);
     } else {
@@ -128,6 +133,7 @@ void MorvTeleportTrigger::OnTriggerEnter(engine::Collider& other) {
     if (Destination && Focal) {
         manager->Destination = Destination->position();
         manager->FocalPosition = Focal->position();
+        manager->MoveSound = object().GetComponent<engine::AudioSource>();
     } else {
         ReportMissing(*this, "Destination or Focal is not set; the manager keeps its destination");
     }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "engine/media/audio_source.h"
 #include "engine/registration.h"
 #include "game/adverts/morv_ads_controller.h"
 #include "game/flow/flow_faults.h"
@@ -115,6 +116,9 @@ void MorvQuestionningManager::ShowResult(bool right) {
     if (engine::Image* picture = Widget(*this, AnswersField, QuestionIndex, "AnswersField")) {
         picture->sprite = right ? CorrectAnswer : FalseAnswer;
     }
+    if (engine::AudioSource* sound = (right ? CorrectSound : FalseSound).get()) {
+        sound->Play();
+    }
 }
 
 void RegisterQuestionBoardTypes() {
@@ -127,6 +131,8 @@ void RegisterQuestionBoardTypes() {
         .Field("FalseAnswer", &MorvQuestionningManager::FalseAnswer)
         .Field("TypedAnswerTxt", &MorvQuestionningManager::TypedAnswerTxt)
         .Field("NoteBook", &MorvQuestionningManager::NoteBook)
+        .Field("CorrectSound", &MorvQuestionningManager::CorrectSound)
+        .Field("FalseSound", &MorvQuestionningManager::FalseSound)
         .Operation("EnterText", &MorvQuestionningManager::EnterText)
         .Operation("ClearAnswer", &MorvQuestionningManager::ClearAnswer)
         .Operation("ValidateAnswer", &MorvQuestionningManager::ValidateAnswer)

@@ -1,6 +1,6 @@
 // A board of three typed questions: the player types each answer on on-screen keys and confirms it; the
-// board marks it right or wrong with a picture and asks the next. One second after the third answer it
-// closes, gives the controls back and reports a hide-out advert moment. The scene opens a board by
+// board marks it right or wrong with a picture and a sound and asks the next. One second after the third
+// answer it closes, gives the controls back and reports a hide-out advert moment. The scene opens a board by
 // activating its object for the first time.
 #pragma once
 
@@ -12,8 +12,9 @@
 #include "engine/ref.h"
 
 namespace engine {
+class AudioSource;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -29,6 +30,9 @@ public:
     engine::Sprite FalseAnswer;
     engine::Ref<engine::Text> TypedAnswerTxt;
     engine::Ref<engine::SceneObject> NoteBook;  // the board's panel, hidden when it closes
+    // Optional: played as the board marks an answer right or wrong.
+    engine::Ref<engine::AudioSource> CorrectSound;
+    engine::Ref<engine::AudioSource> FalseSound;
 
     // A character key: appends the key's own text to the typed answer.
     void EnterText(const std::string& Value);
