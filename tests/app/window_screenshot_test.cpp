@@ -194,9 +194,13 @@ TEST_F(WindowScreenshots, SceneLightsColourWhatTheyReach) {
     const glm::vec3 farMoonlit = moonlit.Mean(655, 345, 690, 375), farBulb = bulb.Mean(655, 345, 690, 375);
     EXPECT_LT(std::abs(farMoonlit.x - farMoonlit.y), 0.1f) << "the moon lights a white box white";
     EXPECT_GT(farBulb.x, farBulb.y + 0.2f) << "the bulb lights the far box red";
-    const glm::vec3 nearMoonlit = moonlit.Mean(395, 345, 420, 375), nearBulb = bulb.Mean(395, 345, 420, 375);
+    // A scene with lights of its own has no moon: the near box is compared with the same bulb in white.
+    std::string whiteBulb = redBulb;
+    whiteBulb.replace(whiteBulb.find("[1, 0, 0, 1]"), 12, "[1, 1, 1, 1]");
+    SHOOT_OR_SKIP(white, WriteScene("white", {kCamera, kBoxes, Fog(false), whiteBulb}));
+    const glm::vec3 nearWhite = white.Mean(395, 345, 420, 375), nearBulb = bulb.Mean(395, 345, 420, 375);
     EXPECT_LT(nearBulb.x - nearBulb.y, 0.05f) << "the near box is beyond the bulb's range";
-    EXPECT_LT(glm::length(nearBulb - nearMoonlit), 0.1f);
+    EXPECT_LT(glm::length(nearBulb - nearWhite), 0.02f) << "whatever the bulb's colour";
 }
 
 TEST_F(WindowScreenshots, TouchButtonIsDrawnWhereTheSceneLaysItOut) {

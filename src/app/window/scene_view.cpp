@@ -290,8 +290,8 @@ bool SceneView::Init(std::string& error) {
     return true;
 }
 
-void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, bool flashlight, const NodePoses& poses,
-                     float alpha, Textures& textures) {
+void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha,
+                     Textures& textures) {
     items_.clear();
     HasRenderers(scene) ? CollectRenderers(scene, poses, alpha, textures)
                         : CollectColliders(scene, poses, alpha);
@@ -306,7 +306,7 @@ void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, bool flashligh
     // Looked up, not RenderSettings::Of: drawing must never add an object to the scene.
     const auto* settings = scene.FindObjectOfType<engine::RenderSettings>();
     SetFog(settings, lit_, view);
-    SetLights(scene, settings, view, flashlight, poses, alpha);
+    SetLights(scene, settings, view, false, poses, alpha);
     DrawBatches();
     DrawParticles(scene, settings, view);
     glBindVertexArray(0);

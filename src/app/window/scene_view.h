@@ -54,9 +54,9 @@ public:
 
     // Compiles the shaders and uploads the primitive meshes; false with the reason in `error`.
     bool Init(std::string& error);
-    // Draws the scene into the current viewport; `flashlight` lights a cone from the eye.
-    void Draw(engine::Scene& scene, const ViewPoint& view, bool flashlight, const NodePoses& poses,
-              float alpha, Textures& textures);
+    // Draws the scene into the current viewport.
+    void Draw(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha,
+              Textures& textures);
     // Draws the gizmos' shapes as lines over what is drawn.
     void DrawGizmos(const engine::Gizmos& gizmos, const ViewPoint& view);
     // Draws a navigation mesh's triangles (three corners each) as a see-through surface with its edges,
