@@ -127,6 +127,13 @@ Status MakeConfig(const NavGeometry& geometry, const NavBakeSettings& s, rcConfi
                             CountText(height) + " cells, too many for a cell size of " +
                             std::to_string(s.cellSize));
     }
+    // Recast writes the spans of a grid without columns or rows out of bounds: a floor of size 0, a thin
+    // post or an object scaled flat needs at least one cell each way.
+    if (width < 1 || height < 1) {
+        return Status::Fail("the navigation-static colliders span " + CountText(width) + " x " +
+                            CountText(height) + " cells, narrower than one cell of " +
+                            std::to_string(s.cellSize));
+    }
     if (const double rise = CellCount(config.bmin[1], config.bmax[1], config.ch);
         !(rise <= RC_SPAN_MAX_HEIGHT)) {
         return Status::Fail("the navigation-static colliders rise " + CountText(rise) +
