@@ -86,6 +86,26 @@ TEST_F(HostileInputTest, ABuildListControllerOrSettingsFileThatIsNotAFileIsRefus
                   Path("animators/pipe.json") + ": not a regular file (a device, pipe or socket))");
 }
 
+TEST_F(HostileInputTest, ABuildListNamingAFileOutsideTheDataFolderIsRefusedWhole) {
+    TempFolder root;
+    root.Write("outside.json", R"({"objects": [{"name": "Outside"}]})");
+    root.Write("data/scenes/inside.json", R"({"objects": [{"name": "Inside"}]})");
+    world.SetDataFolder(root.path() / "data");
+    const RefusedFile cases[] = {
+        {"climbing out", "../outside.json", "a path that leaves the data folder"},
+        {"climbing out from inside", "scenes/../../outside.json", "a path that leaves the data folder"},
+        {"absolute", "/etc/hostname", "an absolute path; file names are relative to the data folder"},
+    };
+    for (const RefusedFile& test : cases) {
+        const auto list = root.Write(
+            "data/scenes.json", std::string(R"({"scenes": ["scenes/inside.json", ")") + test.file + "\"]}");
+        EXPECT_EQ(world.LoadSceneByIndex(1).message(),
+                  list.string() + ": /scenes/1: \"" + test.file + "\" is " + test.message)
+            << test.name;
+        EXPECT_TRUE(world.buildList().empty()) << test.name;
+    }
+}
+
 struct RefusedScene {
     const char* name;
     const char* text;
@@ -182,6 +202,15 @@ TEST_F(HostileInputTest, GeometryBeyondTheNavigationGridRunsOnWithOneErrorLine) 
          "the navigation-static colliders rise 1000000000146305026984294272204 cells, more than the 8191 a "
          "height "
          "field holds at a cell height of 0.100000"},
+        {"floor of width 0", R"({"objects": [
+             {"navigationStatic": true, "components": [{"type": "BoxCollider", "size": [0, 1, 20]}]}]})",
+         "the navigation-static colliders span 0 x 100 cells, narrower than one cell of 0.200000"},
+        {"floor scaled flat", R"({"objects": [{"navigationStatic": true, "scale": [1, 1, 1e-7],
+             "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}]})",
+         "the navigation-static colliders span 100 x 0 cells, narrower than one cell of 0.200000"},
+        {"sphere of radius 0", R"({"objects": [
+             {"navigationStatic": true, "components": [{"type": "SphereCollider", "radius": 0}]}]})",
+         "the navigation-static colliders span 0 x 0 cells, narrower than one cell of 0.200000"},
         {"agent taller than a height field", R"({"navigation": {"cellHeight": 0.001, "agentHeight": 100},
              "objects": [{"navigationStatic": true, "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}]})",
          "the agent must be at most 8191 cells high and 127 cells in radius"},

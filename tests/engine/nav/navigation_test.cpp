@@ -219,25 +219,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ThinGeometryTest,
                                                   }}),
                          [](const testing::TestParamInfo<ThinCase>& info) { return info.param.name; });
 
-TEST_F(NavTest, ASceneWithThinGeometryLoadsWithOneErrorAndRunsWithoutAMesh) {
-    TempFolder folder;
-    const auto file = folder.Write("thin.json", R"({
-        "objects": [
-            {"id": "floor", "navigationStatic": true, "position": [0, -0.5, 0],
-             "components": [{"type": "BoxCollider", "size": [1e-7, 1, 16]}]},
-            {"id": "enemy", "components": [{"type": "NavMeshAgent"}]}
-        ]})");
-    ASSERT_TRUE(world.LoadScene(file).ok());
-    EXPECT_FALSE(world.scene().navigation().hasMesh());
-    ASSERT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
-    for (const engine::LogLine& line : world.log().Lines()) {
-        if (line.level == engine::LogLevel::Error) {
-            EXPECT_NE(line.text.find("thin.json: navigation mesh: "), std::string::npos) << line.text;
-        }
-    }
-    world.RunFor(1, nav_testing::kFrame);
-}
-
 // Two floors with a 2 m gap between x = -1 and 1, bridged by a link.
 class GapTest : public NavTest {
 protected:
