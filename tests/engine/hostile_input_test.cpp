@@ -1,11 +1,16 @@
 // Files and values a hostile or careless user can hand the engine: things that are not regular files or
 // are too large, paths that leave the data folder, numbers beyond their field's type, geometry beyond the
-// navigation grid and names with control characters. Each is refused with the file, JSON path and fault,
-// or runs on with one error line; none crashes or hangs.
+// navigation grid, names with control characters and files to be written over. Each is refused with the file,
+// JSON path and fault, or runs on with one error line; none crashes or hangs.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -104,6 +109,72 @@ TEST_F(HostileInputTest, ABuildListNamingAFileOutsideTheDataFolderIsRefusedWhole
             << test.name;
         EXPECT_TRUE(world.buildList().empty()) << test.name;
     }
+}
+
+std::string Contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The files in `folder` besides those named.
+int OtherFiles(const std::filesystem::path& folder, std::initializer_list<const char*> named) {
+    int others = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        others += std::find(named.begin(), named.end(), entry.path().filename()) == named.end() ? 1 : 0;
+    }
+    return others;
+}
+
+TEST(AtomicWriteTest, ReplacesAFileWholeKeepingItsPermissionsAndLeavingNothingBeside) {
+    TempFolder folder;
+    const auto file = folder.Write("shot.png", "old");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    ASSERT_TRUE(engine::WriteFileAtomically(file, "new picture").ok());
+    EXPECT_EQ(Contents(file), "new picture");
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_EQ(OtherFiles(folder.path(), {"shot.png"}), 0);
+}
+
+TEST(AtomicWriteTest, RefusesTargetsThatAreNotRegularFilesWithoutOpeningThem) {
+    TempFolder folder;
+    const auto pipe = folder.path() / "pipe.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directories(folder.path() / "folder.png");
+    const RefusedFile cases[] = {
+        {"pipe nobody reads", "pipe.png", "not a regular file (a device, pipe or socket)"},
+        {"directory", "folder.png", "a directory, not a file"},
+        {"no such folder", "missing/shot.png", "cannot write beside the file (No such file or directory)"},
+    };
+    for (const RefusedFile& test : cases) {
+        const auto target = folder.path() / test.file;
+        EXPECT_EQ(engine::WriteFileAtomically(target, "picture").message(),
+                  target.string() + ": " + test.message)
+            << test.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(OtherFiles(folder.path(), {"pipe.png", "folder.png"}), 0);
+}
+
+// A disk that fills part-way, played by a limit on the size of the files this process may write: exits 3
+// when the write fails as it should.
+[[noreturn]] void WriteWithAFullDisk(const std::filesystem::path& file) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const engine::Status status = engine::WriteFileAtomically(file, std::string(1000, 'x'));
+    std::exit(status.message() == file.string() + ": write failed (File too large)" ? 3 : 4);
+}
+
+TEST(AtomicWriteDeathTest, AWriteCutShortFailsAndLeavesTheOldFileWhole) {
+    TempFolder folder;
+    const auto file = folder.Write("preferences.json", "old and whole");
+    EXPECT_EXIT(WriteWithAFullDisk(file), testing::ExitedWithCode(3), "");
+    EXPECT_EQ(Contents(file), "old and whole");
+    EXPECT_EQ(OtherFiles(folder.path(), {"preferences.json"}), 0);
 }
 
 struct RefusedScene {
