@@ -23,7 +23,7 @@ const char* const kUsage =
     "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
     "  --preferences FILE  preferences file (default: hideout/preferences.json in the config directory;\n"
     "                      a run the bot plays keeps them in memory)\n"
-    "  --screenshot FILE   in the window: play N seconds (--seconds) on fixed frames, write a PNG, exit\n"
+    "  --screenshot FILE   in the window: play --seconds / --dt frames, write a PNG, exit\n"
     "  --debug-view  in the window: open the AI debug view (F1) from the start\n"
     "  --check FILE...  load each scene or prefab without running it, print every fault; exit 1 on any\n"
     "  --list-types  print every registered component and record type with its fields and defaults\n"
@@ -165,6 +165,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         if (!ApplyFlag(*flag, arguments, at, options, error)) {
             return std::nullopt;
         }
+    }
+    if (options.headless && !options.screenshot.empty()) {
+        error = "--screenshot takes the window's picture; it cannot be given with --headless";
+        return std::nullopt;
     }
     if (!RunFrames(options.seconds, options.dt, error)) {
         return std::nullopt;
