@@ -1,5 +1,6 @@
 #include "kit/hud.h"
 
+#include "engine/instance_slot.h"
 #include "engine/media/widgets.h"
 #include "engine/registration.h"
 #include "kit/interactable.h"
@@ -16,7 +17,7 @@ Hud* Hud::Instance() {
 }
 
 void Hud::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
     SettingsValid(*this, {{messageSeconds >= 0, "messageSeconds must not be negative"}});
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/instance_slot.h"
 #include "engine/log.h"
 #include "engine/registration.h"
 #include "touch/keys.h"
@@ -67,7 +68,7 @@ InputManager* InputManager::Instance() {
 }
 
 void InputManager::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
     for (int i = 0; i < kButtonActionCount; ++i) {
         touchButtons_[static_cast<size_t>(i)] = kDefaults[i].touchButton;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/clock.h"
+#include "engine/instance_slot.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/registration.h"
@@ -30,7 +31,7 @@ TouchControls* TouchControls::Instance() {
 }
 
 void TouchControls::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
     RebuildIndex();
 }
 
