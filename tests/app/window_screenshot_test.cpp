@@ -18,6 +18,7 @@
 
 #include "app/bot.h"
 #include "app/headless.h"
+#include "app/pictures_fixture.h"
 #include "app/window/ui_view.h"
 #include "engine/media/widgets.h"
 #include "engine/world.h"
@@ -265,6 +266,31 @@ TEST_F(WindowScreenshots, TouchButtonIsDrawnWhereTheSceneLaysItOut) {
     EXPECT_LT(inside.y, 0.2f);
     const glm::vec3 beside = shot.Mean(kWidth - 60, kHeight - 60, kWidth - 10, kHeight - 10);
     EXPECT_LT(beside.x, 0.2f) << "nothing red outside the button's rectangle";
+}
+
+TEST_F(WindowScreenshots, APictureTooLargeOrNamedWithControlCharactersIsOneEscapedLine) {
+    fs::create_directories(folder_ / "sprites");
+    std::ofstream(folder_ / "sprites" / "huge.png", std::ios::binary)
+        << pictures_testing::PngHeader(12000, 12000);
+    const std::string scene = WriteScene(
+        "pictures", {kCamera, R"({"id": "huge", "name": "Huge", "components": [{"type": "RectTransform"},
+                       {"type": "Image", "sprite": "huge"}]},
+                     {"id": "odd", "name": "Odd", "components": [{"type": "RectTransform"},
+                       {"type": "Image", "sprite": "odd\u001b[2J"}]})"});
+    const Ran ran = Launch(scene, folder_ / "shot.png", "", "", 0.1f);
+    if (!skipped_.empty()) {
+        GTEST_SKIP() << skipped_;
+    }
+    EXPECT_EQ(ran.code, 0) << ran.output;
+    EXPECT_NE(ran.output.find("hideout: picture not loaded (" + (folder_ / "sprites" / "huge.png").string() +
+                              ": 12000 x 12000 pixels, more than 8192 on a side); drawn without it\n"),
+              std::string::npos)
+        << ran.output;
+    EXPECT_NE(ran.output.find("hideout: picture not loaded (" + (folder_ / "sprites").string() +
+                              "/odd\\x1b[2J.png: cannot open the file); drawn without it\n"),
+              std::string::npos)
+        << ran.output;
+    EXPECT_EQ(ran.output.find('\x1b'), std::string::npos);
 }
 
 // The layout rectangle of a widget as the window computes it, in the screenshot's pixels (top-left origin).

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
+#include "engine/media/sprite.h"
 
 namespace engine {
 
@@ -24,11 +25,11 @@ struct Bounds {
     bool Contains(glm::vec3 point) const;
 };
 
-// A surface: a name, a colour (red, green, blue, alpha in 0..1) and the name of a texture, if any.
+// A surface: a name, a colour (red, green, blue, alpha in 0..1) and a texture, if any.
 struct Material {
     std::string name = "Default-Material";
     glm::vec4 color{1};
-    std::string texture;
+    Sprite texture;
 
     bool operator==(const Material&) const = default;
 };
