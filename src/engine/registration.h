@@ -91,7 +91,7 @@ public:
 
     // A picture the file names, for the tools: the load itself never reads it (the front end does).
     void NotePicture(std::string name) { pictures_.push_back({std::move(name), path()}); }
-    std::vector<NamedPicture>& pictures() { return pictures_; }
+    std::vector<NamedPicture> TakePictures() { return std::move(pictures_); }
 
 private:
     World* world_;

@@ -209,6 +209,10 @@ TEST_F(HostileInputTest, PathsLeavingTheDataFolderAndNumbersBeyondTheirTypeAreSc
         {"sprite from outside the folder", R"({"objects": [{"components": [{"type": "Image",
              "sprite": "../../secret.png"}]}]})",
          "/objects/0/components/0/sprite: \"../../secret.png\" is a path that leaves the data folder"},
+        {"texture from an absolute path", R"({"objects": [{"components": [{"type": "MeshRenderer",
+             "material": {"texture": "/etc/shadow.png"}}]}]})",
+         "/objects/0/components/0/material/texture: \"/etc/shadow.png\" is an absolute path; file names are "
+         "relative to the data folder"},
         {"real beyond a float",
          R"({"objects": [{"components": [{"type": "Tests.Spawner", "speed": 1e300}]}]})",
          "/objects/0/components/0/speed: 1e+300 is outside the range of a float"},
