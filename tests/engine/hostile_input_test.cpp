@@ -277,6 +277,11 @@ TEST_F(HostileInputTest, GeometryBeyondTheNavigationGridRunsOnWithOneErrorLine) 
          "the navigation-static colliders rise 1000000000146305026984294272204 cells, more than the 8191 a "
          "height "
          "field holds at a cell height of 0.100000"},
+        {"collider far from the origin", R"({"objects": [{"navigationStatic": true, "position": [0, 0, 1e7],
+             "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}]})",
+         "the navigation-static colliders lie 10000010 from the origin; cells of 0.200000 x 0.100000 need "
+         "them "
+         "within 104858 across and 52429 up"},
         {"floor of width 0", R"({"objects": [
              {"navigationStatic": true, "components": [{"type": "BoxCollider", "size": [0, 1, 20]}]}]})",
          "the navigation-static colliders span 0 x 100 cells, narrower than one cell of 0.200000"},
