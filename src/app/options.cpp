@@ -23,7 +23,7 @@ const char* const kUsage =
     "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
     "  --preferences FILE  preferences file (default: hideout/preferences.json in the config directory;\n"
     "                      a run the bot plays keeps them in memory)\n"
-    "  --screenshot FILE   in the window: play N seconds (--seconds) on fixed frames, write a PNG, exit\n"
+    "  --screenshot FILE   in the window: play --seconds / --dt frames, write a PNG, exit\n"
     "  --record-sound FILE  headless: mix the sound as the player hears it into a WAV file (stereo, 44.1 "
     "kHz)\n"
     "  --debug-view  in the window: open the AI debug view (F1) from the start\n"
@@ -223,6 +223,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         if (!ApplyFlag(*flag, arguments, at, options, error)) {
             return std::nullopt;
         }
+    }
+    if (options.headless && !options.screenshot.empty()) {
+        error = "--screenshot takes the window's picture; it cannot be given with --headless";
+        return std::nullopt;
     }
     if (!RunFrames(options.seconds, options.dt, error)) {
         return std::nullopt;

@@ -29,6 +29,7 @@
 #include "engine/math.h"
 #include "engine/prefab.h"
 #include "engine/ref.h"
+#include "engine/scene_loader.h"
 #include "engine/scene_object.h"
 #include "engine/type_registry.h"
 #include "engine/world.h"
@@ -89,11 +90,16 @@ public:
     }
     const std::vector<Reference>& references() const { return references_; }
 
+    // A picture the file names, for the tools: the load itself never reads it (the front end does).
+    void NotePicture(std::string name) { pictures_.push_back({std::move(name), path()}); }
+    std::vector<NamedPicture> TakePictures() { return std::move(pictures_); }
+
 private:
     World* world_;
     std::filesystem::path dataFolder_;
     std::vector<std::string> path_;
     std::vector<Reference> references_;
+    std::vector<NamedPicture> pictures_;
 };
 
 // A field's JSON value and the load it belongs to.

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/file_guard.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/prefab_cache.h"
@@ -124,6 +125,10 @@ Status World::LoadBuildList(const std::filesystem::path& file) {
             return Status::Fail(path.string() + ": every entry of \"scenes\" must be a file name");
         }
         scenes.push_back(entry.get<std::string>());
+        if (std::string fault = DataPathFault(scenes.back()); !fault.empty()) {
+            return Status::Fail(path.string() + ": /scenes/" + std::to_string(scenes.size() - 1) + ": \"" +
+                                scenes.back() + "\" is " + fault);
+        }
     }
     buildList_ = std::move(scenes);
     return Status::Ok();

@@ -1,5 +1,6 @@
 #include "kit/hud.h"
 
+#include "engine/instance_slot.h"
 #include "engine/media/widgets.h"
 #include "engine/registration.h"
 #include "engine/scene.h"
@@ -17,7 +18,7 @@ Hud* Hud::Instance() {
 }
 
 void Hud::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
     SettingsValid(*this, {{messageSeconds >= 0, "messageSeconds must not be negative"}});
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/instance_slot.h"
 #include "engine/log.h"
 #include "engine/registration.h"
 #include "engine/world.h"
@@ -89,7 +90,7 @@ InputManager* InputManager::Instance() {
 }
 
 void InputManager::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
     bindings_ = {};
     for (const Binding& row : kKitBindings) {
         Bind(row);

@@ -1,5 +1,6 @@
 #include "kit/interaction_manager.h"
 
+#include "engine/instance_slot.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/camera.h"
 #include "engine/media/screen.h"
@@ -25,7 +26,7 @@ InteractionManager* InteractionManager::Instance() {
 
 void InteractionManager::Wake() {
     // Set even with bad settings: the game's cut-scenes still go through this manager.
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
     SettingsValid(*this, {{reach >= 0, "reach must not be negative"},
                           {holdDistance > 0, "holdDistance must be above 0"},
                           {examineDistance > 0, "examineDistance must be above 0"},

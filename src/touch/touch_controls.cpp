@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/instance_slot.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/registration.h"
@@ -29,7 +30,7 @@ TouchControls* TouchControls::Instance() {
 }
 
 void TouchControls::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
     RebuildIndex();
 }
 

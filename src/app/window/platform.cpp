@@ -22,14 +22,15 @@ constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.t
 
 }  // namespace
 
-std::unique_ptr<Platform> Platform::Open(std::ostream& errors) {
+std::unique_ptr<Platform> Platform::Open(std::ostream& errors, std::string& unavailable) {
     // SDL would otherwise fall back to a console or off-screen driver and open a window nobody sees.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        errors << "hideout: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n";
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        unavailable = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        errors << "hideout: no window (" << SDL_GetError() << "); running headless\n";
+        unavailable = std::string("no window (") + SDL_GetError() + ")";
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -41,13 +42,13 @@ std::unique_ptr<Platform> Platform::Open(std::ostream& errors) {
         SDL_CreateWindow("Hideout", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-        errors << "hideout: no window (" << SDL_GetError() << "); running headless\n";
+        unavailable = std::string("no window (") + SDL_GetError() + ")";
         SDL_Quit();
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        errors << "hideout: no OpenGL 3.3 core context (" << SDL_GetError() << "); running headless\n";
+        unavailable = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
         SDL_DestroyWindow(window);
         SDL_Quit();
         return nullptr;

@@ -334,8 +334,10 @@ void SceneView::CollectRenderers(engine::Scene& scene, const NodePoses& poses, f
                 model = glm::scale(glm::translate(model, box.center), box.size() / glm::vec3{1, 2, 1});
             }
             const engine::Material& material = renderer->material;
-            items_.push_back(
-                {material.color.w < 1, mesh, textures.Get(material.texture).id, {model, material.color}});
+            items_.push_back({material.color.w < 1,
+                              mesh,
+                              textures.Get(material.texture.name).id,
+                              {model, material.color}});
         }
     }
 }

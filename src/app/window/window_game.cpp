@@ -23,8 +23,10 @@
 #include "app/window/scene_view.h"
 #include "app/window/textures.h"
 #include "app/window/ui_view.h"
+#include "engine/file_guard.h"
 #include "engine/media/camera.h"
 #include "engine/media/screen.h"
+#include "engine/printable_text.h"
 #include "engine/world.h"
 
 namespace app {
@@ -55,17 +57,38 @@ engine::Camera* ViewCamera(engine::Scene& scene) {
     return view;
 }
 
+void AppendBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+// Encodes the frame in memory and writes it whole, so that a full disk or a pipe in the file's place never
+// leaves half a picture or destroys the one there before.
 bool WritePng(const std::string& file, int width, int height, std::ostream& errors) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL's rows run bottom up; a PNG's top down.
     stbi_flip_vertically_on_write(1);
-    if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
-        errors << "hideout: could not write the screenshot \"" << file << "\"\n";
-        return false;
+    std::string png;
+    const engine::Status written =
+        stbi_write_png_to_func(AppendBytes, &png, width, height, 4, pixels.data(), width * 4)
+            ? engine::WriteFileAtomically(file, png)
+            : engine::Status::Fail(file + ": the picture could not be encoded");
+    if (!written.ok()) {
+        errors << "hideout: could not write the screenshot (" << engine::PrintableText(written.message())
+               << ")\n";
     }
-    return true;
+    return written.ok();
+}
+
+// Without a window the game runs headless instead; a screenshot cannot be had at all.
+std::optional<int> NoWindow(const Options& options, const std::string& unavailable, std::ostream& errors) {
+    if (!options.screenshot.empty()) {
+        errors << "hideout: --screenshot needs a window: " << unavailable << '\n';
+        return 1;
+    }
+    errors << "hideout: " << unavailable << "; running headless\n";
+    return std::nullopt;
 }
 
 class WindowGame {
@@ -79,20 +102,20 @@ public:
           textures_(world.dataFolder(), errors),
           ui_(textures_),
           speaker_(errors),
-          events_([&out](const std::string& line) { out << line << '\n'; }),
+          events_([&out](const std::string& line) { out << engine::PrintableText(line) << '\n'; }),
           debugOn_(options.debugView) {
         if (speaker_.open()) {
             mixer_.emplace(errors);
         }
         if (options.botGiven) {
-            bot_.emplace(options.bot, [&out](const std::string& line) { out << line << '\n'; });
+            bot_.emplace(options.bot,
+                         [&out](const std::string& line) { out << engine::PrintableText(line) << '\n'; });
         }
     }
 
-    bool Init() {
-        std::string error;
-        if (!sceneView_.Init(error)) {
-            errors_ << "hideout: the window's shaders do not build (" << error << "); running headless\n";
+    bool Init(std::string& unavailable) {
+        if (std::string error; !sceneView_.Init(error)) {
+            unavailable = "the window's shaders do not build (" + error + ")";
             return false;
         }
         poses_.Record(world_.scene());
@@ -234,17 +257,18 @@ private:
 }  // namespace
 
 std::optional<int> RunWindow(const Options& options, std::ostream& out, std::ostream& errors) {
-    std::unique_ptr<Platform> platform = Platform::Open(errors);
+    std::string unavailable;
+    std::unique_ptr<Platform> platform = Platform::Open(errors, unavailable);
     if (!platform) {
-        return std::nullopt;
+        return NoWindow(options, unavailable, errors);
     }
     engine::World world(options.seed);
     if (!PrepareWorld(options, world, out, errors)) {
         return 1;
     }
     WindowGame game(options, *platform, world, out, errors);
-    if (!game.Init()) {
-        return std::nullopt;
+    if (!game.Init(unavailable)) {
+        return NoWindow(options, unavailable, errors);
     }
     return game.Run();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/file_guard.h"
 #include "engine/registration.h"
 #include "engine/scene.h"
 
@@ -73,18 +72,6 @@ void Dropdown::SetValue(int index) {
 
 void Dropdown::SetValueWithoutNotify(int index) {
     value_ = std::clamp(index, 0, std::max(static_cast<int>(options.size()) - 1, 0));
-}
-
-// A sprite's name is a picture file under the data folder (sprites/<name>.png, or the name itself when it has
-// an extension), so it may not leave the folder either.
-void FieldCodec<Sprite, void>::Read(const FieldReader& r, Sprite& out) {
-    out = {};
-    if (!r.value().is_null()) {
-        FieldCodec<std::string>::Read(r, out.name);
-    }
-    if (std::string fault = out.name.empty() ? "" : DataPathFault(out.name); !fault.empty()) {
-        r.Fail("\"" + out.name + "\" is " + fault);
-    }
 }
 
 void RegisterWidgetTypes() {

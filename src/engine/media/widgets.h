@@ -9,26 +9,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
-#include "engine/field_codec_fwd.h"
-#include "engine/field_shape.h"
+#include "engine/media/sprite.h"
 #include "engine/media/widget_event.h"
 
 namespace engine {
-
-// A named picture asset (a path under the data folder); empty for none.
-struct Sprite {
-    std::string name;
-
-    bool empty() const { return name.empty(); }
-    bool operator==(const Sprite&) const = default;
-};
-
-// In scene files a sprite is its name, or null.
-template <>
-struct FieldCodec<Sprite, void> {
-    static void Read(const FieldReader& reader, Sprite& out);
-    static FieldShape Shape() { return FieldShape::File("PNG picture"); }
-};
 
 // In pixels, from the bottom-left corner.
 struct Rect {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "agent/mindrels.h"
+#include "engine/instance_slot.h"
 #include "engine/media/animator.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
@@ -114,7 +115,7 @@ engine::Routine MorvAI::UpdateAgentPosition() {
 engine::Ref<MorvAiManager> MorvAiManager::instance_;
 
 void MorvAiManager::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
 }
 
 template <class Step>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/mediation.h"
+#include "engine/instance_slot.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/registration.h"
@@ -57,7 +58,7 @@ const char* RunPhaseName(RunPhase phase) {
 engine::Ref<MorvMenuManager> MorvMenuManager::instance_;
 
 void MorvMenuManager::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
 }
 
 void MorvMenuManager::Start() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "agent/base_state.h"
+#include "engine/instance_slot.h"
 #include "engine/log.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/render_settings.h"
@@ -56,7 +57,7 @@ bool MorvSettings::IsFog = false;
 engine::Ref<MorvSettings> MorvSettings::instance_;
 
 void MorvSettings::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
     engine::RenderSettings::Of(scene()).fog = IsFog;
 }
 
@@ -78,7 +79,7 @@ void MorvSettings::ChangeCrouchSprite(bool iscrouching) {
 engine::Ref<MorvAudioManager> MorvAudioManager::instance_;
 
 void MorvAudioManager::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
 }
 
 void MorvAudioManager::Start() {

@@ -2,6 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/media/audio_source.h"
+#include "engine/instance_slot.h"
 #include "engine/physics/collider.h"
 #include "engine/registration.h"
 #include "game/adverts/morv_ads_controller.h"
@@ -19,7 +20,7 @@ MorvTeleportManager* MorvTeleportManager::Instance() {
 }
 
 void MorvTeleportManager::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
 }
 
 void MorvTeleportManager::Start() {

@@ -41,7 +41,8 @@ void MorvNoteBookManager::Update() {
         ReportMissing(missingDoor_, *this, "ExitDoor is not set; the exit cannot open");
         return;
     }
-    if (FoundNotebook == kNotebooksToFind) {
+    // Seven or more: a level with an eighth notebook would otherwise never open its exit.
+    if (FoundNotebook >= kNotebooksToFind) {
         ExitDoorUnlocked = door->ExternalUnlock();
         return;
     }
