@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "bench_house.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "agent/mindrels.h"
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "engine/engine.h"
 #include "engine/printable_text.h"
 

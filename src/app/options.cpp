@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "app/run_length.h"
 
 namespace app {

@@ -13,7 +13,7 @@
 #include <stb_image.h>
 #include <unistd.h>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "app/headless.h"
 #include "app/window/ui_view.h"
 #include "engine/media/widgets.h"

@@ -10,7 +10,7 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "app/headless.h"
 #include "app/window/debug_view.h"
 #include "app/window/fixed_step.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "agent/mindrels.h"
-#include "app/bot_lookout.h"
+#include "app/bot/lookout.h"
 #include "engine/engine.h"
 #include "game/flow/enemy_catch.h"
 #include "support/test_world.h"

@@ -13,7 +13,7 @@
 
 #include <glm/glm.hpp>
 
-#include "app/bot_lookout.h"
+#include "app/bot/lookout.h"
 #include "app/options.h"
 #include "engine/nav/nav_mesh_path.h"
 #include "engine/ref.h"

@@ -1,4 +1,4 @@
-#include "app/bot_lookout.h"
+#include "app/bot/lookout.h"
 
 #include <algorithm>
 #include <array>
