@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/bot/bot.h"
 #include "app/run_length.h"
 
 namespace app {
@@ -28,6 +27,27 @@ const char* const kUsage =
     "  --check FILE...  load each scene or prefab without running it, print every fault; exit 1 on any\n"
     "  --list-types  print every registered component and record type with its fields and defaults\n"
     "  --schema      print a JSON Schema of scene files, for editors (see docs/scene-format.md)\n";
+
+std::optional<BotMode> ParseBotMode(std::string_view text) {
+    for (BotMode mode : {BotMode::Win, BotMode::Caught, BotMode::Idle}) {
+        if (text == BotModeName(mode)) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* BotModeName(BotMode mode) {
+    switch (mode) {
+        case BotMode::Win:
+            return "win";
+        case BotMode::Caught:
+            return "caught";
+        case BotMode::Idle:
+            return "idle";
+    }
+    return "?";
+}
 
 namespace {
 

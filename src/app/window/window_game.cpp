@@ -12,6 +12,7 @@
 
 #include "app/bot/bot.h"
 #include "app/headless.h"
+#include "app/timeline.h"
 #include "app/window/debug_view.h"
 #include "app/window/fixed_step.h"
 #include "app/window/input_bridge.h"
@@ -77,10 +78,11 @@ public:
           textures_(world.dataFolder(), errors),
           ui_(textures_),
           sound_(errors),
-          events_([&out](const std::string& line) { out << line << '\n'; }),
           debugOn_(options.debugView) {
         if (options.botGiven) {
-            bot_.emplace(options.bot, [&out](const std::string& line) { out << line << '\n'; });
+            const auto say = [&out](const std::string& line) { out << line << '\n'; };
+            timeline_.emplace(say);
+            driver_ = MakeBot(options.bot, say);
         }
     }
 
@@ -142,13 +144,13 @@ private:
     }
 
     void Step(float dt) {
-        if (bot_) {
-            bot_->Think(world_);
+        if (driver_) {
+            driver_->Think(world_);
         }
         world_.Step(dt);
         poses_.Record(world_.scene());
-        if (bot_) {
-            events_.Check(world_);
+        if (timeline_) {
+            timeline_->Check(world_);
         }
         if (const kit::InputManager* input = kit::InputManager::Instance();
             input && input->GetButtonDown(kit::Action::Flashlight)) {
@@ -216,8 +218,8 @@ private:
     InputBridge input_;
     Sound sound_;
     FixedStep clock_;
-    std::optional<Bot> bot_;  // with --bot, plays through the touch kit like a person
-    GameEvents events_;
+    std::unique_ptr<Driver> driver_;    // with --bot, plays through the touch kit like a person
+    std::optional<Timeline> timeline_;  // with --bot, printed as it plays
     bool debugOn_;
     bool flashlight_ = true;
     bool quit_ = false;
