@@ -45,6 +45,8 @@ public:
     engine::Button* ButtonCalling(std::string_view operation, const std::string* argument = nullptr) const;
     // Clicks that button, as a tap does; false when none is shown.
     bool Click(std::string_view operation, const std::string* argument = nullptr) const;
+    // Whether the scene has buttons at all, shown or hidden.
+    bool HasButtons() const { return !buttons_.empty(); }
 
     game::MorvNoteBookManager* notebooks() const;
     game::MorvDoorUnlocker* lockSet() const;

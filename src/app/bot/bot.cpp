@@ -51,18 +51,18 @@ void Bot::Think(engine::World& world) {
         touch::Release(world, pressed_);
         pressed_.clear();
     }
+    if (mode_ != Mode::Halted && world.hasScene() && watch_.Changed(world)) {
+        StartScene(world);
+    }
     if (mode_ == Mode::Halted || !world.hasScene()) {
         return;
     }
-    if (watch_.Changed(world)) {
-        StartScene(world);
-    }
-    // A scene without the kit's player is a menu: the bot finds its way into the level through it.
-    if (!kit::Player::Instance()) {
-        Enter(Mode::Menu);
-    }
     if (mode_ == Mode::Menu) {
         PlayMenu(world);
+        return;
+    }
+    if (!kit::Player::Instance()) {
+        GiveUp("the player is gone");
         return;
     }
     HandleMenus();
@@ -119,6 +119,7 @@ Bot::Mode Bot::PlayingMode() const {
 void Bot::StartScene(engine::World& world) {
     index_.Gather(world.scene());
     sceneFrame_ = world.time().frameCount;
+    sceneStartedAt_ = world.time().realTime;
     lastUse_ = world.time().gameTime;
     goals_.clear();
     goal_.reset();
@@ -126,12 +127,15 @@ void Bot::StartScene(engine::World& world) {
     hideSpot_ = {};
     plansVoid_ = false;
     startPressed_ = false;
-    Enter(PlayingMode());
+    // A scene without the kit's player is a menu, which the bot finds its way into the level through; one
+    // without buttons either (the agent sandbox) has nothing for it to play.
+    Enter(kit::Player::Instance() ? PlayingMode() : index_.HasButtons() ? Mode::Menu : Mode::Halted);
     GatherGoals(world.scene());
 }
 
 // The menu, once it has started: the consent popup is declined (a bot cannot consent for the person whose
-// machine it runs on, so it gives the answer that shares nothing), then Start is pressed, once.
+// machine it runs on, so it gives the answer that shares nothing), then Start is pressed, once. A menu that
+// shows no Start button for a while has none.
 void Bot::PlayMenu(engine::World& world) {
     if (world.time().frameCount == sceneFrame_) {
         return;  // the menu shows its popup as it starts, in its first frame
@@ -140,9 +144,14 @@ void Bot::PlayMenu(engine::World& world) {
         say_("bot: consent declined");
         return;
     }
-    if (!startPressed_ && index_.Click(names::kLoadScene)) {
+    if (startPressed_) {
+        return;
+    }
+    if (index_.Click(names::kLoadScene)) {
         startPressed_ = true;
         say_("bot: start pressed");
+    } else if (world.time().realTime - sceneStartedAt_ > kMenuPatience) {
+        GiveUp("the menu shows no button that starts the level");
     }
 }
 

@@ -53,6 +53,7 @@ public:
 
 private:
     static constexpr float kLookEvery = 0.25f;  // seconds of game time between looks at what enemies will see
+    static constexpr float kMenuPatience = 2.0f;  // seconds of real time a menu may take to show its Start
 
     enum class Mode { Menu, Objectives, Fleeing, Hidden, BeingCaught, Halted };
 
@@ -107,7 +108,8 @@ private:
     bool plansVoid_ = false;  // caught since it last played: a second chance voids its plans
     // Menu
     bool startPressed_ = false;
-    uint64_t sceneFrame_ = 0;  // the frame count when the scene was loaded
+    uint64_t sceneFrame_ = 0;    // the frame count when the scene was loaded
+    double sceneStartedAt_ = 0;  // and the real time
     // Objectives
     std::vector<Goal> goals_;
     std::optional<Goal> goal_;

@@ -235,8 +235,13 @@ void Bot::PickNextGoal(engine::World& world) {
 void Bot::AnswerBoard() {
     const game::MorvQuestionningManager* board = index_.board();
     const int index = board->questionIndex();
-    if (index >= game::MorvQuestionningManager::kQuestionCount ||
-        static_cast<size_t>(index) >= board->Answers.size()) {
+    constexpr int kQuestions = game::MorvQuestionningManager::kQuestionCount;
+    if (index >= kQuestions) {
+        return;
+    }
+    if (static_cast<size_t>(index) >= board->Answers.size()) {
+        GiveUp("the board has " + std::to_string(board->Answers.size()) + " answers for its " +
+               std::to_string(kQuestions) + " questions");
         return;
     }
     const std::string& answer = board->Answers[static_cast<size_t>(index)];
