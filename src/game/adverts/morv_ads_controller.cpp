@@ -2,7 +2,7 @@
 
 #include "ads/mediation.h"
 #include "engine/registration.h"
-#include "game/flow/flow_faults.h"
+#include "engine/faults.h"
 #include "game/flow/morv_menu_manager.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "engine/registration.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
-#include "game/flow/flow_faults.h"
+#include "engine/faults.h"
 
 namespace game {
 

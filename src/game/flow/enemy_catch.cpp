@@ -124,7 +124,7 @@ void MorvAiManager::ForEachEnemy(Step step) {
         if (MorvAI* ai = enemy.get()) {
             step(*ai);
         } else {
-            ReportMissing(emptyEntry, *this, "an entry of MorvAIsInstances names no enemy");
+            ReportFault(emptyEntry, *this, "an entry of MorvAIsInstances names no enemy");
         }
     }
 }
@@ -174,7 +174,7 @@ void Morv_Cam_Follow::MoveCam(int i) {
     const bool inList = i >= 0 && static_cast<size_t>(i) < MorvAIs.size() && MorvAIs[static_cast<size_t>(i)];
     MorvAI* enemy = inList ? MorvAIs[static_cast<size_t>(i)].get() : nullptr;
     if (!enemy || !enemy->GameOverTarget) {
-        ReportMissing(badTarget_, *this,
+        ReportFault(badTarget_, *this,
                       "MorvAIs has no enemy " + std::to_string(i) + " with a GameOverTarget");
         return;
     }

@@ -8,7 +8,7 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
-#include "game/flow/flow_faults.h"
+#include "engine/faults.h"
 
 namespace engine {
 class Animator;

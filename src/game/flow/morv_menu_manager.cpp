@@ -104,7 +104,7 @@ void MorvMenuManager::Update() {
 void MorvMenuManager::LateUpdate() {
     kit::InteractionManager* hands = kit::InteractionManager::Instance();
     if (!DropBtn || !hands) {
-        ReportMissing(missingDropButton_, *this, "DropBtn is not set or no InteractionManager");
+        ReportFault(missingDropButton_, *this, "DropBtn is not set or no InteractionManager");
         return;
     }
     const bool holding = hands->heldObject() != nullptr;
@@ -243,7 +243,7 @@ void MorvMenuManager::ResetPlayerAndCamera(engine::SceneObject* startLocation) {
 void MorvMenuManager::FaceLevel(glm::vec3 direction) {
     auto* controller = player->GetComponent<kit::PlayerController>();
     if (!controller) {
-        ReportMissing(*this, "the player has no PlayerController; the view is not reset");
+        ReportFault(*this, "the player has no PlayerController; the view is not reset");
         return;
     }
     // A point straight ahead at the camera's height: the body takes the heading, the camera looks level.

@@ -9,7 +9,7 @@
 #include "engine/media/widgets.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
-#include "game/flow/flow_faults.h"
+#include "engine/faults.h"
 
 namespace engine {
 class SceneObject;

@@ -35,7 +35,7 @@ void MorvDifficultyManager::Wake() {
 
 void MorvDifficultyManager::Update() {
     if (!DifficultyOptions || !DarkMode) {
-        ReportMissing(missingControls_, *this, "DifficultyOptions or DarkMode is not set");
+        ReportFault(missingControls_, *this, "DifficultyOptions or DarkMode is not set");
         return;
     }
     Mindrel::BaseState::difficulty = static_cast<float>(DifficultyOptions->value()) * 0.5f + 0.5f;
@@ -67,7 +67,7 @@ void MorvSettings::ChangeCrouchSprite(bool iscrouching) {
     // A hidden button still gets the right picture, so it is right when the controls show again.
     auto* sprite = CrouchBtn->GetComponentInChildren<touch::ButtonSprite>(true);
     if (!sprite) {
-        ReportMissing(*this, "CrouchBtn has no touch.ButtonSprite on it or below it");
+        ReportFault(*this, "CrouchBtn has no touch.ButtonSprite on it or below it");
         return;
     }
     sprite->SetSprite(iscrouching ? Crouch : Stand);
@@ -87,7 +87,7 @@ void MorvAudioManager::Start() {
 
 void MorvAudioManager::PlayMusic(int index) {
     if (index < 0 || static_cast<size_t>(index) >= musics.size()) {
-        ReportMissing(*this, "no music track " + std::to_string(index));
+        ReportFault(*this, "no music track " + std::to_string(index));
         return;
     }
     const Music& music = musics[static_cast<size_t>(index)];

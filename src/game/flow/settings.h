@@ -8,7 +8,7 @@
 #include "engine/media/audio_clip.h"
 #include "engine/media/widgets.h"
 #include "engine/ref.h"
-#include "game/flow/flow_faults.h"
+#include "engine/faults.h"
 
 namespace engine {
 class RenderSettings;

@@ -19,7 +19,7 @@ bool MorvNoteBookManager::LocksUnlocked = false;
 void MorvNoteBookManager::NoteBookFound(const std::string& notebook) {
     if (!notebook.empty()) {
         if (std::ranges::find(countedNotebooks_, notebook) != countedNotebooks_.end()) {
-            ReportMissing(*this, "notebook \"" + notebook + "\" was found before; not counted again");
+            ReportFault(*this, "notebook \"" + notebook + "\" was found before; not counted again");
             return;
         }
         countedNotebooks_.push_back(notebook);
@@ -38,7 +38,7 @@ void MorvNoteBookManager::Update() {
     }
     kit::Door* door = ExitDoor.get();
     if (!door) {
-        ReportMissing(missingDoor_, *this, "ExitDoor is not set; the exit cannot open");
+        ReportFault(missingDoor_, *this, "ExitDoor is not set; the exit cannot open");
         return;
     }
     if (FoundNotebook == kNotebooksToFind) {
@@ -59,7 +59,7 @@ void MorvNoteBookManager::ShowCount() {
 
 void MorvDoorUnlocker::UnlockLock(int index) {
     if (index < 0 || static_cast<size_t>(index) >= IsUnLocked.size()) {
-        ReportMissing(*this, "UnlockLock(" + std::to_string(index) + ") names no lock; the set has " +
+        ReportFault(*this, "UnlockLock(" + std::to_string(index) + ") names no lock; the set has " +
                                  std::to_string(IsUnLocked.size()));
         return;
     }

@@ -13,7 +13,7 @@
 #include "engine/media/widgets.h"
 #include "engine/prefab.h"
 #include "engine/ref.h"
-#include "game/flow/flow_faults.h"
+#include "engine/faults.h"
 #include "kit/door.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 
 #include "engine/registration.h"
 #include "game/adverts/morv_ads_controller.h"
-#include "game/flow/flow_faults.h"
+#include "engine/faults.h"
 #include "kit/interaction_manager.h"
 
 namespace game {
@@ -32,7 +32,7 @@ const T* At(const engine::Component& board, const std::vector<T>& list, int inde
     if (index < static_cast<int>(list.size())) {
         return &list[static_cast<size_t>(index)];
     }
-    ReportMissing(board, std::string(field) + " has no entry " + std::to_string(index));
+    ReportFault(board, std::string(field) + " has no entry " + std::to_string(index));
     return nullptr;
 }
 
@@ -41,7 +41,7 @@ T* Widget(const engine::Component& board, const std::vector<engine::Ref<T>>& lis
           const char* field) {
     const engine::Ref<T>* entry = At(board, list, index, field);
     if (entry && !*entry) {
-        ReportMissing(board, std::string(field) + " entry " + std::to_string(index) + " is not set");
+        ReportFault(board, std::string(field) + " entry " + std::to_string(index) + " is not set");
     }
     return entry ? entry->get() : nullptr;
 }

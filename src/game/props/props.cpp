@@ -4,7 +4,7 @@
 #include "engine/media/audio_source.h"
 #include "engine/media/particle_system.h"
 #include "engine/registration.h"
-#include "game/flow/flow_faults.h"
+#include "engine/faults.h"
 #include "kit/activatable.h"
 #include "kit/player.h"
 
@@ -36,7 +36,7 @@ void MorvDestroyEffects::Start() {
     if (const auto* mesh = object().GetComponent<engine::MeshRenderer>()) {
         matfx = mesh->material;
     } else {
-        ReportMissing(
+        ReportFault(
             *this, "\"" + object().name() + "\" has no MeshRenderer; its particles keep their own material");
     }
     position = node().position();
@@ -72,7 +72,7 @@ void MorvResetInteractinText::Reset() {
         if (lock) {
             lock->interactionText.clear();
         } else {
-            ReportMissing(emptyEntry, *this, "an entry of Locks is not set");
+            ReportFault(emptyEntry, *this, "an entry of Locks is not set");
         }
     }
 }

@@ -45,8 +45,8 @@ TEST_F(KitHooks, ACutSceneWithoutAnEnemyRegistryIsOneLine) {
     Frames(1);
     kit::InteractionManager::Instance()->BeginCutScene(false);
     EXPECT_EQ(Errors(), 1u);
-    EXPECT_TRUE(
-        world.log().Contains(engine::LogLevel::Error, "InteractionManager: no MorvAiManager in the scene"));
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
+                                     "InteractionManager on 'Kit': no MorvAiManager in the scene"));
     EXPECT_FALSE(Shown("TouchControls"));
 }
 
