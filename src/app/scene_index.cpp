@@ -6,10 +6,11 @@
 #include "agent/mindrels.h"
 #include "engine/engine.h"
 #include "engine/media/widgets.h"
-#include "game/flow/morv_menu_manager.h"
+#include "game/flow/morv_finish_trigger.h"
 #include "game/hiding/teleport.h"
-#include "game/objectives/notebooks.h"
-#include "game/objectives/question_board.h"
+#include "game/objectives/morv_door_unlocker.h"
+#include "game/objectives/morv_note_book_manager.h"
+#include "game/objectives/morv_questionning_manager.h"
 
 namespace app {
 

@@ -18,7 +18,7 @@
 #include "engine/media/widgets.h"
 #include "game/adverts/morv_ads_controller.h"
 #include "game/flow/morv_menu_manager.h"
-#include "game/objectives/notebooks.h"
+#include "game/objectives/morv_note_book_manager.h"
 #include "register_all_types.h"
 #include "support/test_world.h"
 

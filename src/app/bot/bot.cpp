@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "game/adverts/morv_ads_controller.h"
 #include "game/flow/morv_menu_manager.h"
-#include "game/objectives/question_board.h"
+#include "game/objectives/morv_questionning_manager.h"
 #include "kit/interaction_manager.h"
 #include "kit/player.h"
 #include "touch/touch_input.h"

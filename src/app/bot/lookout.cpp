@@ -8,7 +8,7 @@
 #include "agent/mindrels.h"
 #include "agent/states/patrol_state.h"
 #include "engine/engine.h"
-#include "game/flow/enemy_catch.h"
+#include "game/flow/morv_ai.h"
 
 namespace app {
 

@@ -10,9 +10,9 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "game/adverts/morv_ads_controller.h"
-#include "game/flow/enemy_catch.h"
-#include "game/flow/settings.h"
-#include "game/objectives/notebooks.h"
+#include "game/flow/morv_ai_manager.h"
+#include "game/flow/morv_audio_manager.h"
+#include "game/objectives/morv_note_book_manager.h"
 #include "kit/input_manager.h"
 #include "kit/interaction_manager.h"
 #include "kit/inventory_item.h"
@@ -355,17 +355,6 @@ void MorvMenuManager::EnterPhase(RunPhase phase) {
     HoldPlayer(FreezesPlayer(phase));
 }
 
-// ---- MorvFinishTrigger ----
-
-void MorvFinishTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (!other.object().CompareTag("Player")) {
-        return;
-    }
-    if (MorvMenuManager* menu = Need<MorvMenuManager>(*this)) {
-        menu->FinishLevel();
-    }
-}
-
 // ---- Registration ----
 
 void RegisterMenuTypes() {
@@ -393,7 +382,6 @@ void RegisterMenuTypes() {
         .Operation("ClearPlayerHand", &MorvMenuManager::ClearPlayerHand)
         .Operation("SetInteractBtnActive", &MorvMenuManager::SetInteractBtnActive)
         .Operation("Stopcutscene", &MorvMenuManager::Stopcutscene);
-    engine::Register<MorvFinishTrigger>("game.MorvFinishTrigger");
 }
 
 void ResetMenuStatics() {

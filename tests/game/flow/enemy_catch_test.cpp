@@ -1,4 +1,6 @@
-#include "game/flow/enemy_catch.h"
+#include "game/flow/morv_ai.h"
+#include "game/flow/morv_ai_manager.h"
+#include "game/flow/morv_cam_follow.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>

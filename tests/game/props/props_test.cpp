@@ -1,4 +1,7 @@
-#include "game/props/props.h"
+#include "game/props/demo_generic_button.h"
+#include "game/props/morv_destroy_effects.h"
+#include "game/props/morv_reset_interactin_text.h"
+#include "game/props/morv_star_toskel.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
-#include "game/objectives/question_board.h"
+#include "game/objectives/morv_questionning_manager.h"
 
 #include <cctype>
 #include <string_view>
 
+#include "engine/faults.h"
 #include "engine/registration.h"
 #include "game/adverts/morv_ads_controller.h"
-#include "engine/faults.h"
 #include "kit/interaction_manager.h"
 
 namespace game {

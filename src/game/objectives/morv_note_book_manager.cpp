@@ -1,16 +1,12 @@
-#include "game/objectives/notebooks.h"
-
-#include <algorithm>
+#include "game/objectives/morv_note_book_manager.h"
 
 #include "engine/registration.h"
-#include "game/props/props.h"
 
 namespace game {
 
 namespace {
 constexpr int kNotebooksToFind = 7;
 constexpr const char* kNotebooksMissingMessage = "Find All NoteBooks";
-constexpr float kLockCheckDelay = 0.5f;
 }  // namespace
 
 int MorvNoteBookManager::FoundNotebook = 0;
@@ -57,46 +53,11 @@ void MorvNoteBookManager::ShowCount() {
     }
 }
 
-void MorvDoorUnlocker::UnlockLock(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= IsUnLocked.size()) {
-        ReportFault(*this, "UnlockLock(" + std::to_string(index) + ") names no lock; the set has " +
-                                 std::to_string(IsUnLocked.size()));
-        return;
-    }
-    IsUnLocked[static_cast<size_t>(index)] = true;
-    StartRoutine(CheckIsAllUnlocked());
-}
-
-bool MorvDoorUnlocker::IsAllLocksUnLocked() const {
-    return std::ranges::all_of(IsUnLocked, [](bool open) { return open; });
-}
-
-engine::Routine MorvDoorUnlocker::CheckIsAllUnlocked() {
-    AllIsUnLocked = IsAllLocksUnLocked();
-    co_await engine::Seconds{kLockCheckDelay};
-    if (AllIsUnLocked) {
-        MorvNoteBookManager::LocksUnlocked = true;
-    }
-}
-
-void MorvDoorUnlocker::ParticleFX(glm::vec3 position, glm::vec3 normal, const engine::Material& matfx) {
-    BurstEffect(scene(), DestroyFX, position, normal, matfx);
-}
-
-void MorvDoorUnlocker::Start() {
-    MorvNoteBookManager::LocksUnlocked = IsAllLocksUnLocked();
-}
-
 void RegisterNotebookTypes() {
     engine::Register<MorvNoteBookManager>("game.MorvNoteBookManager")
         .Field("NoteBookCounter", &MorvNoteBookManager::NoteBookCounter)
         .Field("ExitDoor", &MorvNoteBookManager::ExitDoor)
         .Operation("NoteBookFound", &MorvNoteBookManager::NoteBookFound);
-    // ParticleFX takes three arguments, more than a bound call can pass: it is called from code only.
-    engine::Register<MorvDoorUnlocker>("game.MorvDoorUnlocker")
-        .Field("DestroyFX", &MorvDoorUnlocker::DestroyFX)
-        .Field("IsUnLocked", &MorvDoorUnlocker::IsUnLocked)
-        .Operation("UnlockLock", &MorvDoorUnlocker::UnlockLock);
 }
 
 void ResetNotebookStatics() {

@@ -1,4 +1,4 @@
-#include "game/objectives/question_board.h"
+#include "game/objectives/morv_questionning_manager.h"
 
 #include <string>
 #include <vector>
