@@ -5,36 +5,23 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_world.h"
+#include "support/advert_world.h"
 
 namespace {
 
 using ads::AdvertKind;
-using ads::Mediation;
 
 constexpr const char* kBothFill = R"({
   "interstitial": {"fills": true, "loadDelay": 2, "duration": 5},
   "rewarded": {"fills": true, "loadDelay": 2, "duration": 5}
 })";
 
-class MediationTest : public testing_support::WorldTest {
+class MediationTest : public testing_support::AdvertWorldTest {
 protected:
-    MediationTest() { world.SetDataFolder(data.path()); }
-
-    void Configure(const std::string& json) { data.Write("ads.json", json); }
     void Start(const std::string& json = kBothFill) {
         Configure(json);
         mediation.Initialize(world);
     }
-    // Real seconds, in quarter-second frames so the sums are exact; the game clock may be stopped.
-    void RealSeconds(float seconds) {
-        for (float passed = 0; passed < seconds; passed += 0.25f) {
-            world.Step(0.25f);
-        }
-    }
-
-    testing_support::TempFolder data;
-    Mediation& mediation = Mediation::Get();
 };
 
 TEST_F(MediationTest, EachShowGivesExactlyOneCallbackInALaterFrame) {
