@@ -1,8 +1,8 @@
 #include "game/adverts/morv_ads_controller.h"
 
 #include "ads/mediation.h"
-#include "engine/registration.h"
 #include "engine/faults.h"
+#include "engine/registration.h"
 #include "game/flow/morv_menu_manager.h"
 
 namespace game {

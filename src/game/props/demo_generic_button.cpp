@@ -1,7 +1,7 @@
 #include "game/props/demo_generic_button.h"
 
-#include "engine/media/audio_source.h"
 #include "engine/faults.h"
+#include "engine/media/audio_source.h"
 #include "engine/registration.h"
 #include "engine/scene_object.h"
 #include "kit/player.h"
