@@ -17,24 +17,6 @@
 
 namespace app {
 
-namespace {
-
-const char* OutcomeName(BotOutcome outcome) {
-    switch (outcome) {
-        case BotOutcome::Finished:
-            return "finished";
-        case BotOutcome::GameOver:
-            return "game over";
-        case BotOutcome::GaveUp:
-            return "gave up";
-        case BotOutcome::Running:
-            break;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 std::unique_ptr<Driver> MakeBot(BotMode mode, TimelineSink say) {
     if (mode == BotMode::Idle) {
         return nullptr;
@@ -43,7 +25,17 @@ std::unique_ptr<Driver> MakeBot(BotMode mode, TimelineSink say) {
 }
 
 const char* Bot::ended() const {
-    return OutcomeName(outcome_);
+    switch (outcome_) {
+        case Outcome::Finished:
+            return "finished";
+        case Outcome::GameOver:
+            return "game over";
+        case Outcome::GaveUp:
+            return "gave up";
+        case Outcome::Playing:
+            break;
+    }
+    return nullptr;
 }
 
 void Bot::Think(engine::World& world) {
@@ -170,11 +162,11 @@ void Bot::HandleMenus() {
             }
             break;
         case game::RunPhase::GameOver:
-            outcome_ = BotOutcome::GameOver;
+            outcome_ = Outcome::GameOver;
             Enter(Mode::Halted);
             break;
         case game::RunPhase::Finished:
-            outcome_ = BotOutcome::Finished;
+            outcome_ = Outcome::Finished;
             Enter(Mode::Halted);
             break;
         default:
@@ -234,7 +226,7 @@ void Bot::PressOnce(engine::World& world, std::string_view button) {
 }
 
 void Bot::GiveUp(const std::string& why) {
-    outcome_ = BotOutcome::GaveUp;
+    outcome_ = Outcome::GaveUp;
     Enter(Mode::Halted);
     say_("bot: giving up: " + why);
 }

@@ -38,10 +38,6 @@ class Interactable;
 
 namespace app {
 
-// How a bot run ended: still running, the level finished, game over with no way on, or the bot could not
-// go on (no path to what it still has to do).
-enum class BotOutcome { Running, Finished, GameOver, GaveUp };
-
 class Bot : public Driver {
 public:
     // Plays to win, or with BotMode::Caught lets the first enemy catch it and then plays to win.
@@ -49,13 +45,14 @@ public:
 
     void Think(engine::World& world) override;
     const char* ended() const override;
-    BotOutcome outcome() const { return outcome_; }
 
 private:
     static constexpr float kLookEvery = 0.25f;  // seconds of game time between looks at what enemies will see
     static constexpr float kMenuPatience = 2.0f;  // seconds of real time a menu may take to show its Start
 
     enum class Mode { Menu, Objectives, Fleeing, Hidden, BeingCaught, Halted };
+    // How its play ended: not yet, the level finished, game over with no way on, or it could not go on.
+    enum class Outcome { Playing, Finished, GameOver, GaveUp };
 
     // Something the bot walks to: an interactable to use, or a place to reach.
     struct Goal {
@@ -99,7 +96,7 @@ private:
     const bool caughtFirst_;
     TimelineSink say_;
     Mode mode_ = Mode::Menu;
-    BotOutcome outcome_ = BotOutcome::Running;
+    Outcome outcome_ = Outcome::Playing;
     SceneWatch watch_;
     SceneIndex index_;
     Lookout lookout_;
