@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/bot.h"
 #include "app/run_length.h"
 
 namespace app {
@@ -44,6 +43,27 @@ const char* const kUsage =
     "  --merge-reports OUT DIR...  join the reports of shards into one report in OUT\n"
     "  --run-report FILE  headless: write the run's result as JSON, as a playtest collects it\n"
     "  --list-bindings  print the keys, controller buttons and touch buttons of every action\n";
+
+std::optional<BotMode> ParseBotMode(std::string_view text) {
+    for (BotMode mode : {BotMode::Win, BotMode::Caught, BotMode::Idle}) {
+        if (text == BotModeName(mode)) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* BotModeName(BotMode mode) {
+    switch (mode) {
+        case BotMode::Win:
+            return "win";
+        case BotMode::Caught:
+            return "caught";
+        case BotMode::Idle:
+            return "idle";
+    }
+    return "?";
+}
 
 namespace {
 

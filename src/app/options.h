@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/playtest/seeds.h"
@@ -14,6 +15,8 @@ namespace app {
 // enemies that see it and leaves by the exit. caught: lets the first enemy catch it, watches the rewarded
 // video, then plays as win. idle: does nothing.
 enum class BotMode { Win, Caught, Idle };
+std::optional<BotMode> ParseBotMode(std::string_view text);
+const char* BotModeName(BotMode mode);
 
 struct Options {
     bool headless = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/faults.h"
 #include "engine/log.h"
 #include "engine/media/light.h"
 #include "engine/node.h"
@@ -55,8 +56,7 @@ void PlayerController::Start() {
 void PlayerController::Update() {
     const InputManager* input = InputManager::Instance();
     if (!input) {
-        warnedNoInput_.Report(log(), engine::LogLevel::Error,
-                              "PlayerController: no kit.InputManager in the scene; the player does not move");
+        ReportFault(warnedNoInput_, *this, "no kit.InputManager in the scene; the player does not move");
         return;
     }
     if (!frozen_) {
@@ -240,7 +240,7 @@ void PlayerController::FollowMirror(const InputManager& input) {
         return;
     }
     if (!MirrorCam) {
-        log().Error("PlayerController on \"" + object().name() + "\": no MirrorCam to show");
+        ReportFault(*this, "no MirrorCam to show");
         return;
     }
     // A tap within one frame goes down and up together and leaves the mirror hidden.
@@ -256,8 +256,7 @@ void PlayerController::SwitchFlashlight(const InputManager& input) {
 void PlayerController::MorvTeleport(glm::vec3 focalpoint) {
     LookController* look = object().GetComponent<LookController>();
     if (!look || !look->camera) {
-        log().Error("PlayerController on \"" + object().name() +
-                    "\": MorvTeleport needs a kit.LookController with a camera on the player");
+        ReportFault(*this, "MorvTeleport needs a kit.LookController with a camera on the player");
         return;
     }
     look->LookAtPosition(node(), *look->camera, focalpoint);

@@ -7,19 +7,18 @@
 
 #include "ads/advert_panel.h"
 #include "engine/media/widgets.h"
-#include "support/ads_test.h"
+#include "support/advert_world.h"
 
 namespace {
 
 using ads::AdvertKind;
-using ads::Mediation;
 
 constexpr const char* kBothFill = R"({
   "interstitial": {"fills": true, "loadDelay": 2, "duration": 5},
   "rewarded": {"fills": true, "loadDelay": 2, "duration": 5}
 })";
 
-class MediationTest : public testing_support::AdsTest {
+class MediationTest : public testing_support::AdvertWorldTest {
 protected:
     void Start(const std::string& json = kBothFill) {
         Configure(json);

@@ -10,7 +10,7 @@
 #include "agent/mindrels.h"
 #include "engine/engine.h"
 #include "game/hiding/teleport.h"
-#include "game/objectives/question_board.h"
+#include "game/objectives/morv_questionning_manager.h"
 #include "game/sound/hunt_music.h"
 #include "kit/player.h"
 #include "support/test_world.h"

@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "app/headless.h"
 #include "app/pictures_fixture.h"
 #include "app/window/ui_view.h"
@@ -389,11 +389,13 @@ protected:
         options.preferences = (folder_ / "headless_prefs.json").string();
         std::ostringstream out, errors;
         ASSERT_TRUE(app::PrepareWorld(options, world, out, errors)) << errors.str();
-        app::Bot bot(GetParam().mode, [](const std::string&) {});
+        const std::unique_ptr<app::Driver> bot = app::MakeBot(GetParam().mode, [](const std::string&) {});
         const float perFrame = world.time().timeScale > 0 ? options.dt * world.time().timeScale : options.dt;
         const long frames = static_cast<long>(std::ceil(seconds / perFrame - 1e-4));
         for (long frame = 0; frame < frames; ++frame) {
-            bot.Think(world);
+            if (bot) {
+                bot->Think(world);
+            }
             world.Step(options.dt);
         }
     }

@@ -46,8 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MissingServiceCase{"HandsWithoutCamera", HandsAlone, "'Hands' has no camera to look from"},
         MissingServiceCase{"HandsWithoutInput", HandsAndCamera, "'Hands' has no input manager to read"},
-        MissingServiceCase{"PlayerWithoutInput", PlayerAlone,
-                           "PlayerController: no kit.InputManager in the scene; the player does not move"}),
+        MissingServiceCase{
+            "PlayerWithoutInput", PlayerAlone,
+            "PlayerController on 'Player': no kit.InputManager in the scene; the player does not move"}),
     [](const testing::TestParamInfo<MissingServiceCase>& info) { return info.param.name; });
 
 }  // namespace

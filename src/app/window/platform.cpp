@@ -10,6 +10,13 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace app {
 
 namespace {
@@ -19,6 +26,22 @@ constexpr int kStartHeight = 720;
 // Texts are drawn from one large atlas and scaled down, so that they stay sharp at any size.
 constexpr float kFontPixels = 48;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// In the sanitized build: Mesa unloads its GL driver when the window closes, and what the driver still holds
+// then reads as a leak of no library at all, which no suppression can name. Kept loaded until the process
+// ends, the driver's memory stays its own.
+void KeepGlDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, size_t, void*) {
+            if (library->dlpi_name && std::strstr(library->dlpi_name, "/dri/")) {
+                dlopen(library->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 }  // namespace
 
@@ -53,6 +76,7 @@ std::unique_ptr<Platform> Platform::Open(std::ostream& errors, std::string& unav
         SDL_Quit();
         return nullptr;
     }
+    KeepGlDriverLoaded();
     SDL_GL_SetSwapInterval(1);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();

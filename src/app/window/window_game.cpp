@@ -11,10 +11,11 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "app/headless.h"
 #include "app/sound/mixer.h"
 #include "app/sound/speaker.h"
+#include "app/timeline.h"
 #include "app/window/debug_view.h"
 #include "app/window/fixed_step.h"
 #include "app/window/input_bridge.h"
@@ -102,14 +103,14 @@ public:
           textures_(world.dataFolder(), errors),
           ui_(textures_),
           speaker_(errors),
-          events_([&out](const std::string& line) { out << engine::PrintableText(line) << '\n'; }),
           debugOn_(options.debugView) {
         if (speaker_.open()) {
             mixer_.emplace(errors);
         }
         if (options.botGiven) {
-            bot_.emplace(options.bot,
-                         [&out](const std::string& line) { out << engine::PrintableText(line) << '\n'; });
+            const auto say = [&out](const std::string& line) { out << engine::PrintableText(line) << '\n'; };
+            timeline_.emplace(say);
+            driver_ = MakeBot(options.bot, say);
         }
     }
 
@@ -170,13 +171,13 @@ private:
     }
 
     void Step(float dt) {
-        if (bot_) {
-            bot_->Think(world_);
+        if (driver_) {
+            driver_->Think(world_);
         }
         world_.Step(dt);
         poses_.Record(world_.scene());
-        if (bot_) {
-            events_.Check(world_);
+        if (timeline_) {
+            timeline_->Check(world_);
         }
     }
 
@@ -248,8 +249,8 @@ private:
     Speaker speaker_;
     std::optional<Mixer> mixer_;  // only with a speaker to hear it
     FixedStep clock_;
-    std::optional<Bot> bot_;  // with --bot, plays through the touch kit like a person
-    GameEvents events_;
+    std::unique_ptr<Driver> driver_;    // with --bot, plays through the touch kit like a person
+    std::optional<Timeline> timeline_;  // with --bot, printed as it plays
     bool debugOn_;
     bool quit_ = false;
 };

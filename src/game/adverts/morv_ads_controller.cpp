@@ -1,9 +1,9 @@
 #include "game/adverts/morv_ads_controller.h"
 
 #include "ads/mediation.h"
+#include "engine/faults.h"
 #include "engine/instance_slot.h"
 #include "engine/registration.h"
-#include "game/flow/flow_faults.h"
 #include "game/flow/morv_menu_manager.h"
 
 namespace game {

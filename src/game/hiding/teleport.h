@@ -10,9 +10,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
+#include "engine/faults.h"
 #include "engine/media/widgets.h"
 #include "engine/ref.h"
-#include "game/flow/flow_faults.h"
 #include "kit/input_manager.h"
 
 namespace engine {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/faults.h"
 #include "engine/media/audio_source.h"
 #include "engine/registration.h"
 #include "engine/scene.h"
-#include "game/flow/flow_faults.h"
 #include "kit/player_controller.h"
 
 namespace game {
@@ -62,7 +62,7 @@ void MorvFootsteps::Update() {
 
 void MorvFootsteps::Step(glm::vec3 feet) {
     if (!source_) {
-        ReportMissing(missing_, *this, "no AudioSource on its object; the steps are not heard");
+        engine::ReportFault(missing_, *this, "no AudioSource on its object; the steps are not heard");
         return;
     }
     const MorvStepSounds* sounds = SoundsAt(feet);

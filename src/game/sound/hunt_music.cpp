@@ -8,7 +8,7 @@
 #include "engine/media/audio_source.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/registration.h"
-#include "game/flow/enemy_catch.h"
+#include "game/flow/morv_ai_manager.h"
 #include "kit/player.h"
 
 namespace game {

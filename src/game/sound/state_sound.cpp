@@ -5,9 +5,9 @@
 #include "agent/base_state.h"
 #include "agent/mindrels.h"
 #include "engine/clock.h"
+#include "engine/faults.h"
 #include "engine/media/audio_source.h"
 #include "engine/registration.h"
-#include "game/flow/flow_faults.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ bool MorvStateSound::InStates() const {
 
 void MorvStateSound::Update() {
     if (!source_ || !brain_) {
-        ReportMissing(missing_, *this, "no AudioSource on its object or no Mindrels on it or above it");
+        engine::ReportFault(missing_, *this, "no AudioSource on its object or no Mindrels on it or above it");
         return;
     }
     const bool in = InStates();

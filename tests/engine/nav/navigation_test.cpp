@@ -283,11 +283,11 @@ TEST_F(GapTest, BrokenLinksAreReportedAndLeftOut) {
     Bake();
     EXPECT_TRUE(world.log().Contains(
         engine::LogLevel::Warning,
-        "OffMeshLink on 'Dangling' does not reach the navigation mesh at both ends; agents cannot use it"));
+        "OffMeshLink on 'Dangling': does not reach the navigation mesh at both ends; agents cannot use it"));
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
-                                     "OffMeshLink on 'Unset' has no start or end node; it is left out"));
+                                     "OffMeshLink on 'Unset': no start or end node; it is left out"));
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
-                                     "OffMeshLink on 'Link' has area 15; areas are 0 to 14; it is left out"));
+                                     "OffMeshLink on 'Link': area 15 is not one of 0 to 14; it is left out"));
     EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 1u);
     EXPECT_EQ(Status({-6, 0, 0}, {6, 0, 0}), NavMeshPathStatus::PathPartial);
 }

@@ -1,4 +1,5 @@
-#include "game/objectives/notebooks.h"
+#include "game/objectives/morv_door_unlocker.h"
+#include "game/objectives/morv_note_book_manager.h"
 
 #include <string>
 
