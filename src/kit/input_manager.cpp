@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/faults.h"
 #include "engine/instance_slot.h"
 #include "engine/log.h"
 #include "engine/registration.h"
@@ -96,8 +97,7 @@ void InputManager::Wake() {
         Bind(row);
     }
     if (!(mouseDegreesPerPixel >= 0) || !(stickDegreesPerSecond >= 0)) {
-        log().Error("InputManager on \"" + object().name() +
-                    "\": look speeds below 0 are refused; the defaults apply");
+        engine::ReportFault(*this, "look speeds below 0 are refused; the defaults apply");
         mouseDegreesPerPixel = kDefaultMouseDegreesPerPixel;
         stickDegreesPerSecond = kDefaultStickDegreesPerSecond;
     }
@@ -111,8 +111,8 @@ bool InputManager::RefusedAsNoButton(Action action, const std::string& what) {
     if (IsButton(action)) {
         return false;
     }
-    log().Error("InputManager: action " + std::to_string(static_cast<int>(action)) + " is not a button; " +
-                what + " is not bound");
+    engine::ReportFault(*this, "action " + std::to_string(static_cast<int>(action)) + " is not a button; " +
+                                   what + " is not bound");
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "kit/interaction_manager.h"
 
+#include "engine/faults.h"
 #include "engine/instance_slot.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/camera.h"
@@ -112,8 +113,7 @@ void InteractionManager::PlayPickUpSound(const InventoryItem& item) {
     }
     engine::AudioSource* source = audio.get();
     if (!source) {
-        log().Error("'" + object().name() + "' has no audio source for the pick-up sound of '" +
-                    item.object().name() + "'");
+        engine::ReportFault(*this, "no audio source for the pick-up sound of '" + item.object().name() + "'");
         return;
     }
     source->clip = item.pickUpSound;
@@ -161,8 +161,7 @@ void InteractionManager::StepDock(engine::Node& camera) {
 void InteractionManager::ChangeLookSensitivityFromMenu(float value) {
     InputManager* input = InputManager::Instance();
     if (!input) {
-        log().Error("'" + object().name() +
-                    "' cannot change the look sensitivity: there is no input manager");
+        engine::ReportFault(*this, "cannot change the look sensitivity: there is no input manager");
         return;
     }
     input->lookSensitivity = glm::vec2(value);
@@ -180,7 +179,7 @@ void InteractionManager::Update() {
     engine::Node* camera = CameraNode();
     if (!camera) {
         ray_.Clear();
-        ReportOnce(reportedNoCamera_, "has no camera to look from");
+        ReportOnce(reportedNoCamera_, "no camera to look from");
         return;
     }
     if (hand_.examining() && !hand_.held()) {
@@ -190,7 +189,7 @@ void InteractionManager::Update() {
     FindInteractable(*camera);
     const InputManager* input = InputManager::Instance();
     if (!input) {
-        ReportOnce(reportedNoInput_, "has no input manager to read");
+        ReportOnce(reportedNoInput_, "no input manager to read");
         return;
     }
     if (!inCutScene()) {
@@ -269,7 +268,7 @@ void InteractionManager::SetExamining(bool examining) {
 void InteractionManager::ApplyFreeze() {
     Player* player = Player::Instance();
     if (!player) {
-        ReportOnce(reportedNoPlayer_, "has no player to freeze");
+        ReportOnce(reportedNoPlayer_, "no player to freeze");
         return;
     }
     const bool frozen = inCutScene() || hand_.examining() || isDocking();
@@ -282,8 +281,7 @@ void InteractionManager::ApplyFreeze() {
 }
 
 void InteractionManager::ReportOnce(engine::FaultLatch& latch, std::string_view fault) {
-    latch.Report(log(), engine::LogLevel::Error,
-                 [&] { return "'" + object().name() + "' " + std::string(fault); });
+    engine::ReportFault(latch, *this, fault);
 }
 
 void RegisterInteractionTypes() {

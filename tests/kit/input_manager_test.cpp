@@ -216,7 +216,7 @@ TEST_F(InputManagerTest, NegativeLookSpeedsFallBackToTheDefaultsWithOneErrorLine
     EXPECT_EQ(manager.mouseDegreesPerPixel, kit::InputManager::kDefaultMouseDegreesPerPixel);
     EXPECT_TRUE(world.log().Contains(
         engine::LogLevel::Error,
-        "InputManager on \"OtherInput\": look speeds below 0 are refused; the defaults apply"));
+        "InputManager on 'OtherInput': look speeds below 0 are refused; the defaults apply"));
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 2u) << "and one for the rig's own input manager";
 }
 
