@@ -25,31 +25,16 @@ bool Active(const engine::Ref<engine::SceneObject>& object) {
     return object && object->activeInHierarchy();
 }
 
-// The on-screen button a hiding-spot volume of this kind shows.
+// The on-screen button a hiding-spot volume of this kind shows, from the kinds' one table.
 const char* KindButton(game::MorvTeleportTrigger::Type kind) {
-    switch (kind) {
-        case game::MorvTeleportTrigger::Type::Hide:
-            return "Hide";
-        case game::MorvTeleportTrigger::Type::Expose:
-            return "Expose";
-        default:
-            return "Teleport";
-    }
+    const game::HidingKind* row = game::KindRow(kind);
+    return row ? row->touchButton.data() : "Teleport";
 }
 
 bool KindButtonShown(game::MorvTeleportTrigger::Type kind) {
     const game::MorvTeleportManager* spots = game::MorvTeleportManager::Instance();
-    if (!spots) {
-        return false;
-    }
-    switch (kind) {
-        case game::MorvTeleportTrigger::Type::Hide:
-            return Active(spots->HideButton);
-        case game::MorvTeleportTrigger::Type::Expose:
-            return Active(spots->ExposeButton);
-        default:
-            return Active(spots->TeleportBtn);
-    }
+    const game::HidingKind* row = game::KindRow(kind);
+    return spots && row && Active(spots->*row->button);
 }
 
 // Whether the player standing at `feet` is inside the volume.
