@@ -29,7 +29,7 @@ struct AnimatorControllerState {
     float speed = 1;
     // The clip of the object's model that the state plays, stretched to the state's length so that the
     // state's normalised time and the clip agree; the state's own name when empty.
-    std::string clip;
+    std::string clip{};  // braced, so that a list of the fields before it may leave it out
 
     std::string_view clipName() const { return clip.empty() ? std::string_view(name) : clip; }
 };

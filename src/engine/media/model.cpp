@@ -5,7 +5,6 @@
 #include <stb_image.h>
 
 #include "engine/file_guard.h"
-#include "engine/registration.h"
 
 namespace engine {
 
@@ -75,13 +74,8 @@ Status DecodeImage(const ModelImage& image, DecodedImage& out) {
 
 void FieldCodec<ModelPtr, void>::Read(const FieldReader& r, ModelPtr& out) {
     out = nullptr;
-    if (r.value().is_null()) {
-        return;
-    }
-    ExpectType(r, r.value().is_string(), "the name of a .glb file");
-    if (Status status = Model::Load(ReadDataPath(r), out); !status.ok()) {
-        r.Fail(status.message());
-    }
+    ReadAssetField(r, "the name of a .glb file",
+                   [&out](const std::filesystem::path& file) { return Model::Load(file, out); });
 }
 
 }  // namespace engine

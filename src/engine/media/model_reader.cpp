@@ -1,6 +1,7 @@
 // Reads .glb files with tinygltf and turns them into the engine's Model, refusing what we cannot draw
 // rather than drawing part of it. The only file that sees tinygltf.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -76,9 +77,14 @@ AccessorView View(const tinygltf::Model& gltf, int index, int type, std::initial
     const size_t components = static_cast<size_t>(tinygltf::GetNumComponentsInType(type));
     const size_t element = components * tinygltf::GetComponentSizeInBytes(accessor.componentType);
     const size_t stride = view.byteStride ? view.byteStride : element;
-    const size_t span = accessor.count == 0 ? 0 : (accessor.count - 1) * stride + element;
-    if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset ||
-        accessor.byteOffset > view.byteLength || span > view.byteLength - accessor.byteOffset) {
+    // Checked piece by piece, so that no product or sum of the file's numbers can overflow.
+    const bool inside = view.byteOffset <= buffer.size() &&
+                        view.byteLength <= buffer.size() - view.byteOffset &&
+                        accessor.byteOffset <= view.byteLength &&
+                        (accessor.count == 0 ||
+                         (element <= view.byteLength - accessor.byteOffset &&
+                          accessor.count - 1 <= (view.byteLength - accessor.byteOffset - element) / stride));
+    if (!inside) {
         Refuse(what + ": accessor " + std::to_string(index) + " reaches past the end of its buffer");
     }
     return {buffer.data() + view.byteOffset + accessor.byteOffset,
@@ -359,6 +365,15 @@ glm::vec<N, float> Factor(const std::vector<double>& values, glm::vec<N, float> 
     return fallback;
 }
 
+// A rotation scaled to unit length; one of length 0 (or not a number) turns nothing into anything.
+glm::vec4 UnitRotation(glm::vec4 value, const std::string& what) {
+    const float length = glm::length(value);
+    if (!(length > 0) || !std::isfinite(length)) {
+        Refuse(what + ": a rotation of length 0");
+    }
+    return value / length;
+}
+
 void ReadMaterials(const tinygltf::Model& gltf, Model& out) {
     for (size_t m = 0; m < gltf.materials.size(); ++m) {
         const tinygltf::Material& source = gltf.materials[m];
@@ -436,7 +451,7 @@ void ReadTextures(const tinygltf::Model& gltf, Model& out) {
 
 // --- Nodes, skins, clips --------------------------------------------------------------------------------
 
-void ReadPlacement(const tinygltf::Node& source, ModelNode& node) {
+void ReadPlacement(const tinygltf::Node& source, const std::string& what, ModelNode& node) {
     if (source.matrix.size() == 16) {
         glm::mat4 matrix;
         for (int i = 0; i < 16; ++i) {
@@ -444,15 +459,16 @@ void ReadPlacement(const tinygltf::Node& source, ModelNode& node) {
         }
         glm::vec3 skew;
         glm::vec4 perspective;
-        glm::decompose(matrix, node.scale, node.rotation, node.translation, skew, perspective);
+        if (!glm::decompose(matrix, node.scale, node.rotation, node.translation, skew, perspective)) {
+            Refuse(what + ": its matrix is not a placement");
+        }
         return;
     }
     node.translation = Factor<3>(source.translation, glm::vec3(0));
     node.scale = Factor<3>(source.scale, glm::vec3(1));
     if (source.rotation.size() == 4) {
-        node.rotation = glm::normalize(
-            glm::quat(static_cast<float>(source.rotation[3]), static_cast<float>(source.rotation[0]),
-                      static_cast<float>(source.rotation[1]), static_cast<float>(source.rotation[2])));
+        const glm::vec4 rotation = UnitRotation(Factor<4>(source.rotation, glm::vec4(0)), what);
+        node.rotation = glm::quat(rotation.w, rotation.x, rotation.y, rotation.z);
     }
 }
 
@@ -488,7 +504,7 @@ void ReadNodes(const tinygltf::Model& gltf, Model& out) {
         ModelNode& node = out.nodes.emplace_back();
         node.name = source.name;
         node.children = source.children;
-        ReadPlacement(source, node);
+        ReadPlacement(source, what, node);
         if (source.mesh >= 0) {
             CheckIndex(source.mesh, gltf.meshes.size(), what + "'s mesh");
             node.mesh = source.mesh;
@@ -621,7 +637,7 @@ ModelChannel ReadChannel(const tinygltf::Model& gltf, const tinygltf::Animation&
     for (size_t i = 0; i < output.count; ++i) {
         Element(output, i, glm::value_ptr(channel.values[i]));
         if (rotation) {
-            channel.values[i] = glm::normalize(channel.values[i]);
+            channel.values[i] = UnitRotation(channel.values[i], what);
         }
     }
     return channel;

@@ -391,7 +391,7 @@ protected:
     engine::Animator& AddStillAnimator() {
         auto& animator = enemy->AddComponent<engine::Animator>();
         engine::AnimatorController controller;
-        controller.states = {{"Attack", 1, true, 1, ""}, {"Walk", 1, true, 1, ""}};
+        controller.states = {{"Attack", 1, true, 1}, {"Walk", 1, true, 1}};
         animator.SetController(controller);
         animator.speed = 0;
         return animator;

@@ -19,10 +19,8 @@ constexpr float kDt = 0.05f;
 // Run from Walk when "Speed" goes above 3.
 AnimatorController EnemyController(float walkDuration = 0) {
     AnimatorController controller;
-    controller.states = {{"Idle", 1, true, 1, ""},
-                         {"Walk", 2, true, 1, ""},
-                         {"Attack", 0.5f, false, 1, ""},
-                         {"Run", 1, true, 1, ""}};
+    controller.states = {
+        {"Idle", 1, true, 1}, {"Walk", 2, true, 1}, {"Attack", 0.5f, false, 1}, {"Run", 1, true, 1}};
     controller.parameters = {{"IsWalking", AnimatorParameterType::Bool},
                              {"Attack", AnimatorParameterType::Trigger},
                              {"Speed", AnimatorParameterType::Float}};

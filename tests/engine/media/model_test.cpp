@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/media/gltf_fixture.h"
 #include "engine/media/model.h"
 
@@ -148,6 +151,14 @@ const Refusal kRefusals[] = {
     {"NodeLoop", NodeLoop, "has two parents"},
     {"CubicSplineKeys", CubicSplineKeys, "CUBICSPLINE interpolation is not supported"},
     {"MorphTargets", MorphTargets, "morph targets are not supported"},
+    {"AccessorCountThatWouldOverflow",
+     [](Builder& b) { b.model.accessors[b.model.meshes[0].primitives[0].indices].count = size_t{1} << 62; },
+     "reaches past the end of its buffer"},
+    {"RotationOfLengthZero",
+     [](Builder& b) {
+         b.model.nodes[gltf_fixture::kHips].rotation = {0, 0, 0, 0};
+     },
+     "node \"Hips\": a rotation of length 0"},
     {"PointsInsteadOfTriangles",
      [](Builder& b) { b.model.meshes[0].primitives[0].mode = TINYGLTF_MODE_POINTS; },
      "only triangle lists are drawn"},
@@ -155,6 +166,22 @@ const Refusal kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModelRefusalTest, testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModelReaderTest, ANodesMatrixSplitsIntoItsPlacement) {
+    Builder figure = Figure();
+    const glm::mat4 matrix = glm::scale(
+        glm::rotate(glm::translate(glm::mat4(1), {1, 2, 3}), glm::radians(90.0f), {0, 1, 0}), glm::vec3(2));
+    figure.model.nodes[gltf_fixture::kSpine].translation.clear();
+    figure.model.nodes[gltf_fixture::kSpine].matrix.assign(glm::value_ptr(matrix),
+                                                           glm::value_ptr(matrix) + 16);
+    engine::ModelPtr model;
+    ASSERT_TRUE(Read(figure.Glb(), model).ok());
+    const engine::ModelNode& spine = model->nodes[gltf_fixture::kSpine];
+    EXPECT_NEAR(glm::distance(spine.translation, glm::vec3(1, 2, 3)), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(spine.scale, glm::vec3(2)), 0, 1e-5f);
+    EXPECT_TRUE(
+        gltf_fixture::SameRotation(spine.rotation, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))));
+}
 
 TEST(ModelReaderTest, RefusesBytesThatAreNotAGlbFile) {
     const std::string glb = Figure().Glb();
