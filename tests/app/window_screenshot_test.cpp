@@ -186,11 +186,13 @@ TEST_F(WindowScreenshots, DebugViewAddsItsOverlay) {
 }
 
 TEST_F(WindowScreenshots, SceneLightsColourWhatTheyReach) {
-    // A red bulb just in front of the far box, far out of reach of the near one.
+    // A red bulb just in front of the far box, far out of reach of the near one; a moon over both.
     const char* const redBulb = R"({"id": "bulb", "name": "Bulb", "position": [1.5, 1, 27.5],
          "components": [{"type": "Light", "color": [1, 0, 0, 1], "intensity": 2, "range": 6}]})";
-    SHOOT_OR_SKIP(moonlit, WriteScene("moonlit", {kCamera, kBoxes, Fog(false)}));
-    SHOOT_OR_SKIP(bulb, WriteScene("bulb", {kCamera, kBoxes, Fog(false), redBulb}));
+    const char* const moon = R"({"id": "moon", "name": "Moon", "rotation": [40, 20, 0],
+         "components": [{"type": "Light", "kind": "Directional", "intensity": 0.3}]})";
+    SHOOT_OR_SKIP(moonlit, WriteScene("moonlit", {kCamera, kBoxes, Fog(false), moon}));
+    SHOOT_OR_SKIP(bulb, WriteScene("bulb", {kCamera, kBoxes, Fog(false), moon, redBulb}));
     const glm::vec3 farMoonlit = moonlit.Mean(655, 345, 690, 375), farBulb = bulb.Mean(655, 345, 690, 375);
     EXPECT_LT(std::abs(farMoonlit.x - farMoonlit.y), 0.1f) << "the moon lights a white box white";
     EXPECT_GT(farBulb.x, farBulb.y + 0.2f) << "the bulb lights the far box red";
