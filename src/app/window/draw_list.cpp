@@ -107,7 +107,9 @@ ViewPoint Overview(engine::Scene& scene, float aspect) {
     eyeWorld[1] = glm::vec4(glm::cross(forward, right), 0);
     eyeWorld[2] = glm::vec4(forward, 0);
     eyeWorld[3] = glm::vec4(eye, 1);
-    return LookingFrom(eyeWorld, glm::perspective(glm::radians(50.0f), aspect, 0.1f, reach * 6));
+    ViewPoint view = LookingFrom(eyeWorld, glm::perspective(glm::radians(50.0f), aspect, 0.1f, reach * 6));
+    view.showsColliders = true;
+    return view;
 }
 
 Frustum::Frustum(const glm::mat4& viewProjection) {
@@ -156,10 +158,9 @@ void DrawList::Build(engine::Scene& scene, const ViewPoint& view, const NodePose
     CollectLights(scene, view, poses, alpha);
     renderers_.clear();
     scene.FindObjectsOfType(renderers_);
-    if (renderers_.empty()) {
+    CollectRenderers(poses, alpha);
+    if (view.showsColliders) {
         CollectColliders(scene, poses, alpha);
-    } else {
-        CollectRenderers(poses, alpha);
     }
     Batch();
     CollectParticles(scene);
@@ -265,7 +266,8 @@ void DrawList::CollectRenderers(const NodePoses& poses, float alpha) {
 void DrawList::CollectColliders(engine::Scene& scene, const NodePoses& poses, float alpha) {
     for (const auto& object : scene.objects()) {
         const auto* collider = object->GetComponent<engine::Collider>();
-        if (!collider || collider->isTrigger || !collider->enabled() || !object->activeInHierarchy()) {
+        if (!collider || collider->isTrigger || !collider->enabled() || !object->activeInHierarchy() ||
+            object->GetComponent<engine::Renderer>()) {
             continue;
         }
         const glm::mat4 world = glm::translate(poses.Interpolated(object->node(), alpha), collider->center);
