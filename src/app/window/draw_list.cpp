@@ -475,6 +475,15 @@ void DrawList::CollectParticles(engine::Scene& scene) {
     }
 }
 
+int DrawList::drawCalls() const {
+    const auto solid = [](std::span<const DrawBatch> batches) {
+        return static_cast<int>(
+            std::count_if(batches.begin(), batches.end(), [](const DrawBatch& b) { return b.solid(); }));
+    };
+    return solid(shadowBatches()) + solid(batches()) + static_cast<int>(batches().size()) +
+           (particles_.empty() ? 0 : 1);
+}
+
 uint16_t DrawList::IdOf(const engine::Model* model) {
     for (size_t i = 0; i < modelIds_.size(); ++i) {
         if (modelIds_[i] == model) {

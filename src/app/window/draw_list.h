@@ -86,6 +86,14 @@ struct DrawBatch {
     uint32_t instanceCount = 0;
     uint32_t firstJoint = 0;
     uint32_t jointCount = 0;
+
+    // Whether its material is alpha-tested: drawn where its colour is opaque enough, and nowhere else.
+    bool masked() const {
+        return material >= 0 &&
+               model->materials[static_cast<size_t>(material)].alphaMode == engine::AlphaMode::Mask;
+    }
+    // Whether it is opaque everywhere it is drawn, as depth-only passes need.
+    bool solid() const { return !transparent && !masked(); }
 };
 
 // A light as the shader takes it, in linear colour: position.w is 0 for a point, 1 for a spot, 2 for a
@@ -150,6 +158,10 @@ public:
     const LookSettings& look() const { return look_; }
     // Renderers the view volume left out this frame.
     int culled() const { return culled_; }
+    // The draw calls the window submits for the list: the shadow map's and the depth pre-pass's (solid
+    // batches only: alpha-tested and see-through surfaces cast no shadow and hide nothing), every batch
+    // shaded, and one for the particles.
+    int drawCalls() const;
 
     // The model of the unit primitives (a mesh per engine::PrimitiveType, in its order) that renderers
     // without a model of their own draw.

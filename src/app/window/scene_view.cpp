@@ -337,11 +337,6 @@ void main() {
 }
 )";
 
-bool Masked(const DrawBatch& batch) {
-    return batch.material >= 0 &&
-           batch.model->materials[static_cast<size_t>(batch.material)].alphaMode == engine::AlphaMode::Mask;
-}
-
 void CheckTarget(std::string& error) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = "a frame target is incomplete";
@@ -493,6 +488,7 @@ void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, const NodePose
                      Textures& textures, glm::ivec4 viewport) {
     list_.Build(scene, view, poses, alpha);
     culled_ += list_.culled();
+    drawCalls_ += list_.drawCalls();
     if (!lookSet_) {
         look_ = list_.look();
         lookSet_ = true;
@@ -581,7 +577,7 @@ void SceneView::DrawBatches(std::span<const DrawBatch> batches, Textures& textur
     lastSurface_ = nullptr;
     bool blending = false;
     for (const DrawBatch& batch : batches) {
-        if (!shading && (batch.transparent || Masked(batch))) {
+        if (!shading && !batch.solid()) {
             continue;
         }
         if (shading) {
@@ -607,14 +603,13 @@ void SceneView::DrawBatches(std::span<const DrawBatch> batches, Textures& textur
         SetInstances(batch.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instanceCount));
-        ++drawCalls_;
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
 
 void SceneView::UseLitProgram(const DrawBatch& batch) {
-    GlProgram* wanted = &lit_[Masked(batch) ? 1 : 0];
+    GlProgram* wanted = &lit_[batch.masked() ? 1 : 0];
     if (wanted != program_) {
         program_ = wanted;
         program_->Use();
@@ -686,7 +681,6 @@ void SceneView::DrawParticles(const ViewPoint& view) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(DrawParticle)),
                  particles.data(), GL_STREAM_DRAW);
     glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(particles.size()));
-    ++drawCalls_;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

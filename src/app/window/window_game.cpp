@@ -178,7 +178,7 @@ private:
         platform_.BeginFrame();
         ui_.Draw(world_, {width, height}, input_.pointerFree());
         if (debugOn_) {
-            debugView_.DrawLabels(world_, view, {width, height}, frameSeconds, steps);
+            debugView_.DrawLabels(world_, view, {width, height}, frameSeconds, steps, sceneView_.drawCalls());
         }
         platform_.EndFrame();
         sound_.Update(scene, camera ? camera->object().node().localToWorldMatrix() : glm::mat4(1));
