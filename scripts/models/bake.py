@@ -149,6 +149,7 @@ def material(name):
     texture, tint, roughness, metallic, emission = MATERIALS[name]
     made = bpy.data.materials.new(name)
     made.use_nodes = True
+    made.use_backface_culling = True  # exported as single-sided: every mesh here is closed
     tree = made.node_tree
     bsdf = tree.nodes["Principled BSDF"]
     bsdf.inputs["Roughness"].default_value = roughness

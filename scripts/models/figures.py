@@ -15,7 +15,7 @@ import bpy
 from mathutils import Matrix, Quaternion, Vector
 
 import bake
-from shapes import map_uv, to_blender
+from shapes import map_uv, revolve, sphere_profile, to_blender
 
 FPS = 30
 
@@ -91,8 +91,8 @@ def dress(hull, skin, clothes, band):
     uv = bm.loops.layers.uv.new("UVMap")
     for face in bm.faces:
         middle = face.calc_center_median()
-        inside = band[0] < middle.z < band[1] and abs(middle.x) < band[2]
-        face.material_index = 1 if clothes and inside else 0
+        clothed = clothes and band[0] < middle.z < band[1] and abs(middle.x) < band[2]
+        face.material_index = 1 if clothed else 0
         face.smooth = True
     for index, material in enumerate((skin, clothes)[:2 if clothes else 1]):
         map_uv([f for f in bm.faces if f.material_index == index], uv, material)
@@ -111,17 +111,34 @@ def add_face(hull, face, group):
     for material, center, radius, scale in face:
         index = len(hull.materials)
         hull.materials.append(bake.material(material))
-        made = bmesh.ops.create_uvsphere(bm, u_segments=10, v_segments=6, radius=radius)["verts"]
-        bmesh.ops.scale(bm, vec=Vector((scale[0], scale[2], scale[1])), verts=made)
+        made = revolve(bm, sphere_profile(radius, 6), 10, scale)
         bmesh.ops.translate(bm, vec=to_blender(*center), verts=made)
         for vert in made:
             vert[deform][group] = 1.0
             for f in vert.link_faces:
                 f.material_index = index
                 f.smooth = True
-    bmesh.ops.triangulate(bm, faces=bm.faces)
+    bmesh.ops.triangulate(bm, faces=bm.faces, quad_method="FIXED", ngon_method="EAR_CLIP")
     bm.to_mesh(hull)
     bm.free()
+
+
+def set_normals(hull):
+    """Normals summed in a fixed order, over the smooth faces at each vertex (a flat face keeps its own):
+    Blender's own sum runs on threads and differs in its last bits from run to run, and so would the file."""
+    sums = [Vector((0, 0, 0)) for _ in hull.vertices]
+    for polygon in hull.polygons:
+        if polygon.use_smooth:
+            weighted = polygon.normal * polygon.area
+            for index in polygon.vertices:
+                sums[index] += weighted
+    loops = [None] * len(hull.loops)
+    for polygon in hull.polygons:
+        for index in polygon.loop_indices:
+            normal = sums[hull.loops[index].vertex_index] if polygon.use_smooth else polygon.normal
+            loops[index] = tuple(round(c, 4) for c in normal.normalized())
+    hull.use_auto_smooth = True
+    hull.normals_split_custom_set(loops)
 
 
 # ---- the rig ----------------------------------------------------------------------------------------------
@@ -287,6 +304,7 @@ def enemy(name, joints, style, skin, clothes, band, face):
     rig = armature(name, joints)
     bind(body, rig)
     add_face(hull, face, body.vertex_groups["Head"].index)
+    set_normals(hull)
     for clip, seconds, pose_at in CLIPS:
         key_clip(rig, clip, seconds, pose_at, style)
     bpy.context.scene.frame_start, bpy.context.scene.frame_end = 1, round(3.0 * FPS) + 1
@@ -360,9 +378,10 @@ def watching_figure():
     sx, sy, sz = FIGURE_BODY["scale"]
     bmesh.ops.translate(bm, vec=Vector((0, 0, -FIGURE_BODY["lift"])), verts=bm.verts)
     bmesh.ops.scale(bm, vec=Vector((1 / sx, 1 / sz, 1 / sy)), verts=bm.verts)
-    bmesh.ops.triangulate(bm, faces=bm.faces)
+    bmesh.ops.triangulate(bm, faces=bm.faces, quad_method="FIXED", ngon_method="EAR_CLIP")
     bm.to_mesh(hull)
     bm.free()
+    set_normals(hull)
     obj = bpy.data.objects.new("Watching Figure", hull)
     bpy.context.scene.collection.objects.link(obj)
 

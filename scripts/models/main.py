@@ -53,4 +53,5 @@ def main():
             print(f"make-models: {path} ({os.path.getsize(path) // 1024} KB, {time.time() - start:.1f} s)")
 
 
-main()
+if __name__ == "__main__":
+    main()

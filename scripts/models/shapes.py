@@ -33,6 +33,7 @@ class Mesh:
         self.bm = bmesh.new()
         self.uv = self.bm.loops.layers.uv.new("UVMap")
         self.materials = []
+        self.placed = set()
 
     # ---- primitives ----------------------------------------------------------------------------------------
 
@@ -54,16 +55,13 @@ class Mesh:
         return self.place(material, center, turns, "y", uv, smooth=True)
 
     def sphere(self, center, radius, material, scale=(1, 1, 1), segments=12, rings=8):
-        made = bmesh.ops.create_uvsphere(self.bm, u_segments=segments, v_segments=rings, radius=radius)["verts"]
-        bmesh.ops.scale(self.bm, vec=Vector((scale[0], scale[2], scale[1])), verts=made)
-        return self.place(material, center, [], "x", "box", smooth=True)
+        """A UV sphere (Blender's own primitive orders its faces differently from run to run)."""
+        return self.lathe(center, sphere_profile(radius, rings), material, segments, "box", scale)
 
-    def lathe(self, center, profile, material, segments=24, uv="cylinder"):
-        """A body of revolution about +Y from (radius, height) points, bottom to top."""
-        edge_verts = [self.bm.verts.new(to_blender(r, h, 0)) for r, h in profile]
-        edges = [self.bm.edges.new(pair) for pair in zip(edge_verts, edge_verts[1:])]
-        bmesh.ops.spin(self.bm, geom=edge_verts + edges, cent=Vector((0, 0, 0)), axis=Vector((0, 0, 1)),
-                       angle=math.tau, steps=segments, use_merge=True)
+    def lathe(self, center, profile, material, segments=24, uv="cylinder", scale=(1, 1, 1), arc=math.tau):
+        """A body of revolution about +Y from (radius, height) points, bottom to top, then scaled; with `arc`
+        less than a full turn, a curved piece of one. Points on the axis (radius 0) close it there."""
+        revolve(self.bm, profile, segments, scale, arc)
         return self.place(material, center, [], "y", uv, smooth=True)
 
     # ---- placing ------------------------------------------------------------------------------------------
@@ -71,8 +69,19 @@ class Mesh:
     def place(self, material, center, turns, grain, uv, smooth=False):
         """Turns (a list of (game axis, degrees)) and moves the faces made since the last call, and sets their
         material, shading and UVs."""
-        faces = [face for face in self.bm.faces if not face.tag]
+        faces = [face for face in self.bm.faces if face not in self.placed]
         verts = list(dict.fromkeys(vert for face in faces for vert in face.verts))
+        self.turn(verts, turns)
+        bmesh.ops.translate(self.bm, vec=to_blender(*center), verts=verts)
+        index = self.material_index(material)
+        for face in faces:
+            face.material_index = index
+            face.smooth = smooth
+        self.placed.update(faces)
+        map_uv(faces, self.uv, material, grain, uv, center)
+        return self
+
+    def turn(self, verts, turns):
         for turn in turns:
             if turn:
                 axis, degrees = turn
@@ -80,14 +89,6 @@ class Mesh:
                 sign = -1 if axis == "z" else 1
                 bmesh.ops.rotate(self.bm, verts=verts, cent=Vector((0, 0, 0)),
                                  matrix=Matrix.Rotation(math.radians(degrees * sign), 3, blender_axis))
-        bmesh.ops.translate(self.bm, vec=to_blender(*center), verts=verts)
-        index = self.material_index(material)
-        for face in faces:
-            face.material_index = index
-            face.smooth = smooth
-            face.tag = True
-        map_uv(faces, self.uv, material, grain, uv, center)
-        return self
 
     def material_index(self, material):
         if material not in self.materials:
@@ -96,12 +97,14 @@ class Mesh:
 
     # ---- the object ---------------------------------------------------------------------------------------
 
-    def finish(self, unit=None):
+    def finish(self, unit=None, turns=()):
         """The mesh as an object at the origin. With `unit` (a box's size), the mesh is shrunk to a unit cube's
-        space, for a box of the level that is scaled to that size."""
+        space, for a box of the level that is scaled to that size; `turns` first turn the whole mesh, for such a
+        box that is itself turned or faces another way than the mesh was made."""
+        self.turn(self.bm.verts, turns)
         if unit:
             bmesh.ops.scale(self.bm, vec=Vector((1 / unit[0], 1 / unit[2], 1 / unit[1])), verts=self.bm.verts)
-        bmesh.ops.triangulate(self.bm, faces=self.bm.faces)  # tangents need triangles
+        bmesh.ops.triangulate(self.bm, faces=self.bm.faces, quad_method="FIXED", ngon_method="EAR_CLIP")  # tangents need triangles
         data = bpy.data.meshes.new(self.name)
         self.bm.to_mesh(data)
         self.bm.free()
@@ -141,3 +144,34 @@ def map_uv(faces, uv_layer, material, grain="x", mode="box", center=(0, 0, 0)):
                 a, b = others
                 u, v = p[a] / tile_u, p[b] / tile_v
             loop[uv_layer].uv = (u, v)
+
+
+def revolve(bm, profile, segments, scale=(1, 1, 1), arc=math.tau):
+    """Adds the surface of (radius, height) points turned about +Y (scaled after) to bm; returns its verts."""
+    full = arc >= math.tau
+    steps = segments if full else segments + 1
+    rings = []
+    for radius, height in profile:
+        if radius == 0:
+            rings.append([bm.verts.new(to_blender(0, height, 0))] * steps)
+            continue
+        ring = []
+        for i in range(steps):
+            angle = arc * i / segments
+            ring.append(bm.verts.new(to_blender(radius * scale[0] * math.sin(angle), height * scale[1],
+                                                radius * scale[2] * math.cos(angle))))
+        rings.append(ring)
+    for low, high in zip(rings, rings[1:]):
+        for i in range(segments):
+            j = (i + 1) % steps
+            corners = list(dict.fromkeys((low[i], low[j], high[j], high[i])))
+            if len(corners) >= 3:
+                bm.faces.new(corners)
+    return list(dict.fromkeys(vert for ring in rings for vert in ring))
+
+
+def sphere_profile(radius, rings):
+    profile = [(radius * math.sin(math.pi * i / rings), -radius * math.cos(math.pi * i / rings))
+               for i in range(rings + 1)]
+    profile[0], profile[-1] = (0.0, -radius), (0.0, radius)
+    return profile
