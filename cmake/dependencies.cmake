@@ -9,15 +9,22 @@ foreach(lib Recast Detour DetourCrowd)
   list(APPEND RECAST_LIBRARIES ${RECAST_${lib}_LIBRARY})
 endforeach()
 
+# glTF models (tinygltf, built by Debian with its stb and nlohmann-json); model images decode with stb_image.
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
+find_library(TINYGLTF_LIBRARY tinygltf REQUIRED)
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIBRARY stb REQUIRED)
+
 add_library(hideout_deps_engine INTERFACE)
 target_link_libraries(hideout_deps_engine INTERFACE glm::glm)
 target_compile_definitions(hideout_deps_engine INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 
 # Private to the engine's sources.
 add_library(hideout_deps_engine_private INTERFACE)
-target_include_directories(hideout_deps_engine_private SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR})
+target_include_directories(hideout_deps_engine_private SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR}
+                           ${TINYGLTF_INCLUDE_DIR} ${STB_INCLUDE_DIR})
 target_link_libraries(hideout_deps_engine_private INTERFACE nlohmann_json::nlohmann_json ${BULLET_LIBRARIES}
-                      ${RECAST_LIBRARIES})
+                      ${RECAST_LIBRARIES} ${TINYGLTF_LIBRARY} ${STB_LIBRARY})
 
 function(hideout_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<BOOL:${HIDEOUT_WERROR}>:-Werror>)

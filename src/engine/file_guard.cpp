@@ -90,4 +90,15 @@ std::filesystem::path ReadDataPath(const FieldReader& reader) {
     return reader.context().dataFolder() / name;
 }
 
+void ReadAssetField(const FieldReader& reader, const char* expected,
+                    const std::function<Status(const std::filesystem::path&)>& load) {
+    if (reader.value().is_null()) {
+        return;
+    }
+    ExpectType(reader, reader.value().is_string(), expected);
+    if (Status status = load(ReadDataPath(reader)); !status.ok()) {
+        reader.Fail(status.message());
+    }
+}
+
 }  // namespace engine

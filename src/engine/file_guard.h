@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,10 @@ std::string DataPathFault(std::string_view name);
 // The file a scene field names (a string, relative to the data folder); a path that may not be read is a
 // scene error at the field.
 std::filesystem::path ReadDataPath(const FieldReader& reader);
+
+// Reads a field that names an asset file or is null: a name is handed to `load`, whose failure is a scene
+// error at the field; null does not call it. `expected` says what the name is of ("the name of a WAV file").
+void ReadAssetField(const FieldReader& reader, const char* expected,
+                    const std::function<Status(const std::filesystem::path&)>& load);
 
 }  // namespace engine

@@ -314,6 +314,14 @@ public:
         return *this;
     }
 
+    // A check of fields that only together can be wrong (a node name and the model it must be in): the
+    // loader calls it once a scene file has set the component's fields, and refuses the file at the
+    // component with what it returns, unless that is empty.
+    TypeBuilder& Check(std::string (T::*check)() const) {
+        info_.check_ = [check](Component& component) { return (static_cast<T&>(component).*check)(); };
+        return *this;
+    }
+
     template <class R, class C, class... A>
     TypeBuilder& Operation(std::string name, R (C::*method)(A...)) {
         static_assert(sizeof...(A) <= 1, "operations callable by name take at most one argument");

@@ -240,6 +240,9 @@ private:
             }
             owner->FindField(key)->read(owner->Cast(component), FieldReader(value, context_));
         }
+        if (std::string fault = type->Check(component); !fault.empty()) {
+            context_.Fail(fault);
+        }
     }
 
     static bool HasComponentOf(const SceneObject& object, const TypeInfo& type) {

@@ -55,6 +55,17 @@ const TypeInfo* TypeInfo::FieldOwner(std::string_view name) const {
     return nullptr;
 }
 
+std::string TypeInfo::Check(Component& component) const {
+    for (const TypeInfo* info = this; info; info = info->base()) {
+        if (info->check_) {
+            if (std::string fault = info->check_(component); !fault.empty()) {
+                return fault;
+            }
+        }
+    }
+    return {};
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
     for (const TypeInfo* info = this; info; info = info->base()) {
         for (const FieldInfo& field : info->fields_) {

@@ -65,6 +65,9 @@ public:
     void* Cast(Component& component) const { return cast_(component); }
     // The owning type of `name`'s field, walking up the bases; null when no class in the chain has it.
     const TypeInfo* FieldOwner(std::string_view name) const;
+    // What is wrong with a component of this type (or its bases) once a scene file has set its fields,
+    // for faults that no one field shows; empty when nothing is.
+    std::string Check(Component& component) const;
 
 private:
     template <class T>
@@ -80,6 +83,7 @@ private:
     std::function<std::shared_ptr<void>()> recordFactory_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
+    std::function<std::string(Component&)> check_;
     std::vector<std::type_index> requiredTypes_;
     mutable std::vector<const TypeInfo*> required_;
 };

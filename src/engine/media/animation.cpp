@@ -107,6 +107,11 @@ bool Animation::isPlaying() const {
 }
 
 void Animation::Start() {
+    std::vector<std::string_view> names;
+    for (const AnimationState& state : states_) {
+        names.push_back(state.name);
+    }
+    posed_.Find(*this, names);
     if (playAutomatically && !clip.empty()) {
         Play(clip);
     }
@@ -122,6 +127,20 @@ void Animation::Update() {
             Advance(state, dt);
         }
     }
+    PoseRenderers();
+}
+
+void Animation::PoseRenderers() {
+    if (posed_.empty()) {
+        return;
+    }
+    playing_.clear();
+    for (const AnimationState& state : states_) {
+        if (state.enabled && state.weight > 0) {
+            playing_.push_back({state.name, state.clipPosition(), state.weight});
+        }
+    }
+    posed_.Pose(playing_);
 }
 
 bool Animation::ShouldAdvance() const {

@@ -1,5 +1,6 @@
 // Clip animation: an object's named clips, each a state with its own time, speed and wrap mode, played,
-// stopped and cross-faded by name. Data and timing only; the front end poses the model from it.
+// stopped and cross-faded by name. The models of the renderers on the object and below it take the pose of
+// their clips of the same names.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/media/renderer.h"
 
 namespace engine {
 
@@ -65,7 +67,9 @@ public:
     bool playAutomatically = true;
     AnimationCullingType cullingType = AnimationCullingType::AlwaysAnimate;
 
+    // Finds the models it poses, then plays `clip` if playAutomatically.
     void Start() override;
+    // Advances the clips, then poses the models (while it advances, by the culling type).
     void Update() override;
 
 private:
@@ -78,7 +82,11 @@ private:
     static void Fade(AnimationState& state, float dt);
     static void Rewind(AnimationState& state);
 
+    void PoseRenderers();
+
     std::vector<AnimationState> states_;
+    PosedRenderers posed_;
+    std::vector<ClipPlayback> playing_;  // kept between frames so posing does not allocate
 };
 
 void RegisterAnimationTypes();

@@ -313,7 +313,43 @@ void Animator::CompleteTransition() {
     layer_.time = finished.nextTime;
 }
 
+void Animator::Start() {
+    std::vector<std::string_view> clips;
+    for (const AnimatorControllerState& state : controller_.states) {
+        clips.push_back(state.clipName());
+    }
+    posed_.Find(*this, clips);
+}
+
 void Animator::Update() {
+    Advance();
+    if (!posed_.empty()) {
+        ClipPlayback playing[2];
+        posed_.Pose(std::span(playing, PlayingClips(playing)));
+    }
+}
+
+int Animator::PlayingClips(std::span<ClipPlayback, 2> out) const {
+    if (layer_.current < 0) {
+        return 0;
+    }
+    if (layer_.next < 0) {
+        out[0] = Playback(layer_.current, layer_.time, 1);
+        return 1;
+    }
+    const float blend = layer_.duration > 0 ? std::clamp(layer_.elapsed / layer_.duration, 0.0f, 1.0f) : 1;
+    out[0] = Playback(layer_.current, layer_.time, 1 - blend);
+    out[1] = Playback(layer_.next, layer_.nextTime, blend);
+    return 2;
+}
+
+ClipPlayback Animator::Playback(int state, float time, float weight) const {
+    const AnimatorControllerState& data = controller_.states[state];
+    const float cycles = time / data.length;
+    return {data.clipName(), data.loop ? cycles - std::floor(cycles) : std::min(cycles, 1.0f), weight};
+}
+
+void Animator::Advance() {
     if (layer_.current < 0) {
         return;
     }
@@ -449,7 +485,8 @@ void RegisterAnimatorTypes() {
         .Field("name", &AnimatorControllerState::name)
         .Field("length", &AnimatorControllerState::length)
         .Field("loop", &AnimatorControllerState::loop)
-        .Field("speed", &AnimatorControllerState::speed);
+        .Field("speed", &AnimatorControllerState::speed)
+        .Field("clip", &AnimatorControllerState::clip);
     Register<AnimatorControllerParameter>("AnimatorControllerParameter")
         .Field("name", &AnimatorControllerParameter::name)
         .Field("type", &AnimatorControllerParameter::type)

@@ -1,15 +1,18 @@
 // The state-machine animator: an AnimatorController's states with their lengths, parameters that code sets,
-// transitions that fire on them, and cross-fades by state name. Data and timing only.
+// transitions that fire on them, and cross-fades by state name. The models of the renderers on the object
+// and below it take the pose of the states' clips.
 #pragma once
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/field_codec_fwd.h"
+#include "engine/media/renderer.h"
 #include "engine/status.h"
 
 namespace engine {
@@ -24,6 +27,11 @@ struct AnimatorControllerState {
     float length = 1;  // seconds of one cycle at speed 1
     bool loop = true;
     float speed = 1;
+    // The clip of the object's model that the state plays, stretched to the state's length so that the
+    // state's normalised time and the clip agree; the state's own name when empty.
+    std::string clip{};  // braced, so that a list of the fields before it may leave it out
+
+    std::string_view clipName() const { return clip.empty() ? std::string_view(name) : clip; }
 };
 
 struct AnimatorControllerParameter {
@@ -138,11 +146,17 @@ public:
     bool IsInTransition(int layer) const;
     int layerCount() const { return 1; }
 
+    // What the layer shows, for posing models: the current state's clip and, during a transition, the next
+    // state's fading in over it, each at its place in its cycle. Returns how many of `out` it filled.
+    int PlayingClips(std::span<ClipPlayback, 2> out) const;
+
     void Wake() override;
+    // Finds the models it poses: those of the renderers on this object and below it.
+    void Start() override;
     // States advance with game time × speed × the state's speed; then a finished transition completes, and
     // with none under way the first transition whose conditions hold fires: those from any state first, in
     // file order, then those from the current state. A transition from any state never restarts the state
-    // that is already current.
+    // that is already current. Then the models take the pose of what plays.
     void Update() override;
 
 private:
@@ -205,6 +219,9 @@ private:
     void Fire(const BoundTransition& transition);
     void StartTransition(int to, float seconds, float normalizedTime);
     void CompleteTransition();
+    // Advances the states and fires what transition holds.
+    void Advance();
+    ClipPlayback Playback(int state, float time, float weight) const;
     AnimatorStateInfo Info(int state, float time) const;
 
     AnimatorController controller_;
@@ -213,6 +230,7 @@ private:
     std::vector<BoundCondition> conditions_;
     std::vector<BoundTransition> transitions_;
     Layer layer_;
+    PosedRenderers posed_;
 };
 
 void RegisterAnimatorTypes();

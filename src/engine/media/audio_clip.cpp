@@ -208,13 +208,8 @@ bool AudioClip::GetData(float* out, size_t count, int offsetSamples) const {
 
 void FieldCodec<AudioClipPtr, void>::Read(const FieldReader& r, AudioClipPtr& out) {
     out = nullptr;
-    if (r.value().is_null()) {
-        return;
-    }
-    ExpectType(r, r.value().is_string(), "the name of a WAV file");
-    if (Status status = AudioClip::Load(ReadDataPath(r), out); !status.ok()) {
-        r.Fail(status.message());
-    }
+    ReadAssetField(r, "the name of a WAV file",
+                   [&out](const std::filesystem::path& file) { return AudioClip::Load(file, out); });
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ void ResetMediaStatics() {
     Cursor::visible = true;
     Cursor::locked = false;
     AudioClip::ClearCache();
+    Model::ClearCache();
 }
 
 }  // namespace engine

@@ -9,22 +9,6 @@
 
 namespace engine {
 
-void Bounds::Encapsulate(glm::vec3 point) {
-    const glm::vec3 low = glm::min(min(), point);
-    const glm::vec3 high = glm::max(max(), point);
-    center = (low + high) * 0.5f;
-    extents = (high - low) * 0.5f;
-}
-
-void Bounds::Encapsulate(const Bounds& other) {
-    Encapsulate(other.min());
-    Encapsulate(other.max());
-}
-
-bool Bounds::Contains(glm::vec3 point) const {
-    return glm::all(glm::lessThanEqual(min(), point)) && glm::all(glm::lessThanEqual(point, max()));
-}
-
 Bounds PrimitiveBounds(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Capsule:
@@ -40,17 +24,7 @@ Bounds PrimitiveBounds(PrimitiveType type) {
 }
 
 Bounds Renderer::bounds() const {
-    const Bounds local = MeshBounds();
-    const glm::mat4 toWorld = node().localToWorldMatrix();
-    Bounds world;
-    world.center = glm::vec3(toWorld * glm::vec4(local.center, 1));
-    // Each world half-size is what the three turned and scaled local half-sizes reach along that axis.
-    for (int axis = 0; axis < 3; ++axis) {
-        world.extents[axis] = std::abs(toWorld[0][axis]) * local.extents.x +
-                              std::abs(toWorld[1][axis]) * local.extents.y +
-                              std::abs(toWorld[2][axis]) * local.extents.z;
-    }
-    return world;
+    return MeshBounds().Transformed(node().localToWorldMatrix());
 }
 
 bool Renderer::isVisible() const {
@@ -65,6 +39,90 @@ bool Renderer::isVisible() const {
         }
     }
     return false;
+}
+
+bool MeshRenderer::SetModel(ModelPtr model, std::string node) {
+    const int index = model && !node.empty() ? model->FindNode(node) : -1;
+    if (model && !node.empty() && index < 0) {
+        log().Error("MeshRenderer on '" + object().name() + "': " + model->name + " has no node \"" + node +
+                    "\"");
+        return false;
+    }
+    model_ = std::move(model);
+    node_ = std::move(node);
+    Bind();
+    return true;
+}
+
+std::string MeshRenderer::ModelFault() const {
+    if (!node_.empty() && !model_) {
+        return "a node (\"" + node_ + "\") needs a model to be in";
+    }
+    if (model_ && !node_.empty() && model_->FindNode(node_) < 0) {
+        return model_->name + " has no node \"" + node_ + "\"";
+    }
+    return {};
+}
+
+void MeshRenderer::Wake() {
+    Bind();
+}
+
+void MeshRenderer::Bind() {
+    nodeIndex_ = model_ && !node_.empty() ? model_->FindNode(node_) : -1;
+    meshNodes_.clear();
+    pose_.Bind(model_);
+    if (!model_) {
+        return;
+    }
+    std::vector<int> open = nodeIndex_ >= 0 ? std::vector<int>{nodeIndex_} : model_->roots;
+    while (!open.empty()) {
+        const int index = open.back();
+        open.pop_back();
+        const ModelNode& modelNode = model_->nodes[index];
+        if (modelNode.mesh >= 0) {
+            meshNodes_.push_back(index);
+        }
+        open.insert(open.end(), modelNode.children.rbegin(), modelNode.children.rend());
+    }
+}
+
+glm::mat4 MeshRenderer::modelToObject() const {
+    return nodeIndex_ >= 0 ? glm::inverse(pose_.nodeMatrices()[nodeIndex_]) : glm::mat4(1);
+}
+
+Bounds MeshRenderer::MeshBounds() const {
+    if (!model_) {
+        return PrimitiveBounds(mesh);
+    }
+    return nodeIndex_ >= 0 ? model_->nodes[nodeIndex_].bounds : model_->bounds;
+}
+
+void PosedRenderers::Find(const Component& owner, std::span<const std::string_view> clipNames) {
+    renderers_.clear();
+    std::vector<MeshRenderer*> found;
+    owner.object().GetComponentsInChildren(found);
+    for (MeshRenderer* renderer : found) {
+        const ModelPtr& model = renderer->model();
+        if (!model || model->clips.empty()) {
+            continue;
+        }
+        renderers_.emplace_back(renderer);
+        for (const std::string_view clip : clipNames) {
+            if (model->FindClip(clip) < 0) {
+                owner.log().Error(owner.type()->shortName() + " on '" + owner.object().name() +
+                                  "': " + model->name + " has no clip \"" + std::string(clip) + "\"");
+            }
+        }
+    }
+}
+
+void PosedRenderers::Pose(std::span<const ClipPlayback> clips) {
+    for (const Ref<MeshRenderer>& ref : renderers_) {
+        if (MeshRenderer* renderer = ref.get()) {
+            renderer->Pose(clips);
+        }
+    }
 }
 
 bool Renderer::AnyVisible(const SceneObject& root) {
@@ -90,7 +148,12 @@ void RegisterRendererTypes() {
         .Field("color", &Material::color)
         .Field("texture", &Material::texture);
     Register<Renderer>("Renderer").Field("material", &Renderer::material);
-    Register<MeshRenderer>("MeshRenderer").Base<Renderer>().Field("mesh", &MeshRenderer::mesh);
+    Register<MeshRenderer>("MeshRenderer")
+        .Base<Renderer>()
+        .Field("mesh", &MeshRenderer::mesh)
+        .Field("model", &MeshRenderer::model_)
+        .Field("node", &MeshRenderer::node_)
+        .Check(&MeshRenderer::ModelFault);
     Register<SkinnedMeshRenderer>("SkinnedMeshRenderer")
         .Base<Renderer>()
         .Field("localBounds", &SkinnedMeshRenderer::localBounds);

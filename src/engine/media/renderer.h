@@ -1,30 +1,23 @@
-// Renderers: what an object looks like to the front end (a primitive mesh or a skinned body with a
-// material), its box in the world and whether a camera sees it.
+// Renderers: what an object looks like to the front end (a glTF model, a primitive mesh or a skinned body
+// with a material), its box in the world and whether a camera sees it.
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
+#include "engine/media/bounds.h"
+#include "engine/media/model.h"
+#include "engine/media/model_pose.h"
+#include "engine/ref.h"
 
 namespace engine {
 
-// An axis-aligned box: centre and half-sizes.
-struct Bounds {
-    glm::vec3 center{0};
-    glm::vec3 extents{0};
-
-    glm::vec3 min() const { return center - extents; }
-    glm::vec3 max() const { return center + extents; }
-    glm::vec3 size() const { return extents * 2.0f; }
-    // Grows the box to hold the point or the other box.
-    void Encapsulate(glm::vec3 point);
-    void Encapsulate(const Bounds& other);
-    bool Contains(glm::vec3 point) const;
-};
-
-// A surface: a name, a colour (red, green, blue, alpha in 0..1) and the name of a texture, if any.
+// A surface: a name, a colour (red, green, blue, alpha in 0..1) and the name of a texture, if any. On a
+// renderer of a model it is an override: its colour tints the model's own materials.
 struct Material {
     std::string name = "Default-Material";
     glm::vec4 color{1};
@@ -55,11 +48,58 @@ public:
     static bool AnyVisible(const SceneObject& root);
 };
 
+// Draws a glTF model, or one node of it with the nodes below it; without a model, a unit primitive.
 class MeshRenderer : public Renderer {
 public:
-    PrimitiveType mesh = PrimitiveType::Cube;
+    PrimitiveType mesh = PrimitiveType::Cube;  // drawn when there is no model
 
-    Bounds MeshBounds() const override { return PrimitiveBounds(mesh); }
+    // The model ("models/wardrobe.glb" in scene files) and the name of the node drawn, empty for the
+    // whole model as the file places it. A named node stands at this object, its own placement in the file
+    // left out, so one file can hold many pieces of furniture.
+    const ModelPtr& model() const { return model_; }
+    const std::string& node() const { return node_; }
+    int nodeIndex() const { return nodeIndex_; }
+    // Takes another model; false, with one error line and nothing changed, when the node is not in it.
+    bool SetModel(ModelPtr model, std::string node = {});
+
+    // The nodes with a mesh that this renderer draws, and the matrix from the model's space to this
+    // object's: a mesh node k is drawn at the object's world matrix × modelToObject() ×
+    // pose().nodeMatrices()[k]; a skinned one at the object's world matrix × modelToObject(), its
+    // vertices moved by pose().JointMatrices(its skin).
+    const std::vector<int>& meshNodes() const { return meshNodes_; }
+    glm::mat4 modelToObject() const;
+    // The model's pose: its rest pose until an Animator or Animation on this object or above it plays the
+    // model's clips.
+    const ModelPose& pose() const { return pose_; }
+    void Pose(std::span<const ClipPlayback> clips) { pose_.Play(clips); }
+
+    Bounds MeshBounds() const override;
+    void Wake() override;
+
+private:
+    friend void RegisterRendererTypes();  // reads fields from scene files
+
+    // Why the fields as a scene file set them do not fit together; empty when they do.
+    std::string ModelFault() const;
+    void Bind();
+
+    ModelPtr model_;
+    std::string node_;
+    int nodeIndex_ = -1;
+    std::vector<int> meshNodes_;
+    ModelPose pose_;
+};
+
+// The renderers an animation component poses: those on its object and below it whose model has clips.
+class PosedRenderers {
+public:
+    // Looks again; a clip name that a found renderer's model lacks is one error line, naming `owner`.
+    void Find(const Component& owner, std::span<const std::string_view> clipNames);
+    void Pose(std::span<const ClipPlayback> clips);
+    bool empty() const { return renderers_.empty(); }
+
+private:
+    std::vector<Ref<MeshRenderer>> renderers_;
 };
 
 // A deformable body; its box is given with the model since the pose moves the mesh.
