@@ -172,7 +172,7 @@ def wardrobe_door(name, side):
         y = low + 0.1 + (i + 0.5) * pitch
         if abs(y - 1.0) < 0.07:
             continue
-        mesh.box((side * width / 2, y, 0.02), (width - 0.1, pitch * 0.45, 0.012), WOOD, rotate=("x", 30))
+        mesh.box((side * width / 2, y, 0.02), (width - 0.1, pitch * 0.4, 0.012), WOOD, rotate=("x", 20))
     mesh.cylinder((side * (width - 0.08), 1.1, 0.055), 0.018, 0.03, "Brass", axis="z", segments=8)
     return mesh.finish()
 
