@@ -160,25 +160,18 @@ def table_lamp():
     return mesh.finish()
 
 
-def armchair():
-    mesh = Mesh("Armchair")
-    legs(mesh, 0.8, 0.8, 0.12, thick=0.05)
-    mesh.box((0, 0.3, 0.03), (0.8, 0.3, 0.74), "Bedding", bevel=0.06)
-    mesh.box((0, 0.75, -0.33), (0.8, 0.9, 0.16), "Bedding", bevel=0.07)
-    for x in (-0.35, 0.35):
-        mesh.box((x, 0.55, 0.02), (0.14, 0.3, 0.76), "Bedding", bevel=0.06)
-    return mesh.finish()
-
-
-def sofa():
-    mesh = Mesh("Sofa")
-    legs(mesh, 1.8, 0.8, 0.12, thick=0.05)
-    mesh.box((0, 0.3, 0.03), (1.8, 0.3, 0.74), "Bedding", bevel=0.06)
-    mesh.box((0, 0.72, -0.33), (1.8, 0.8, 0.16), "Bedding", bevel=0.07)
-    for x in (-0.85, 0.85):
-        mesh.box((x, 0.55, 0.02), (0.16, 0.32, 0.78), "Bedding", bevel=0.06)
-    for x in (-0.45, 0.45):
-        mesh.box((x, 0.48, 0.05), (0.84, 0.08, 0.64), "Bedding", bevel=0.04)
+def upholstered(name, width, cushions):
+    """An armchair or a sofa: a padded seat, back and arms on short legs, with loose seat cushions."""
+    mesh = Mesh(name)
+    legs(mesh, width, 0.8, 0.12, thick=0.05)
+    mesh.box((0, 0.3, 0.03), (width, 0.3, 0.74), "Bedding", bevel=0.06)
+    mesh.box((0, 0.74, -0.33), (width, 0.86, 0.16), "Bedding", bevel=0.07)
+    for x in (-1, 1):
+        mesh.box((x * (width / 2 - 0.08), 0.55, 0.02), (0.16, 0.32, 0.78), "Bedding", bevel=0.06)
+    inside = width - 0.32
+    for i in range(cushions):
+        x = -inside / 2 + inside * (i + 0.5) / cushions
+        mesh.box((x, 0.48, 0.05), (inside / cushions - 0.02, 0.08, 0.64), "Bedding", bevel=0.04)
     return mesh.finish()
 
 
@@ -276,9 +269,11 @@ def nightstand():
 
 
 def build():
-    for piece in (bed, cot, table, chair, bookshelf, piano, bath, picture_frame, clock, rug, table_lamp, armchair,
-                  sofa, desk, counter, stove, crate, pantry_shelves, workbench, nightstand):
+    for piece in (bed, cot, table, chair, bookshelf, piano, bath, picture_frame, clock, rug, table_lamp, desk,
+                  counter, stove, crate, pantry_shelves, workbench, nightstand):
         piece()
+    upholstered("Armchair", 0.8, 1)
+    upholstered("Sofa", 1.8, 2)
     picture_frame("Picture Frame Wide", 0.9, 0.6)
 
 

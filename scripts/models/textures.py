@@ -228,16 +228,20 @@ def night(g):
 
 
 def portrait(g):
-    """A dark oil portrait: a pale head and shoulders fading into brown varnish, cracked."""
-    du, dv = g.sub(g.u, 0.5), g.sub(g.v, 0.62)
-    head = g.math("SQRT", g.add(g.mul(du, du), g.mul(g.mul(dv, 0.8), g.mul(dv, 0.8))))
-    face = g.sub(1.0, g.smooth(0.12, 0.2, head))
-    shoulders = g.mul(g.sub(1.0, g.smooth(0.25, 0.4, g.math("ABSOLUTE", du))), g.sub(1.0, g.step(0.38, g.v)))
-    figure = g.math("MAXIMUM", face, g.mul(shoulders, 0.4))
-    colour = g.mix(figure, (0.03, 0.02, 0.01, 1), (0.25, 0.2, 0.14, 1))
-    eyes = g.mul(g.sub(1.0, g.smooth(0.0, 0.02, g.math("ABSOLUTE", g.sub(g.v, 0.65)))),
-                 g.step(0.8, g.wave(g.sub(g.u, 0.5), 7)))
-    colour = g.mix(g.mul(eyes, face), colour, (0.01, 0.005, 0.003, 1))
+    """A dark oil portrait: a pale, long face with hollow eyes over black shoulders, in cracked brown varnish."""
+    du, dv = g.sub(g.u, 0.5), g.sub(g.v, 0.6)
+    head = g.math("SQRT", g.add(g.mul(g.mul(du, 1.25), g.mul(du, 1.25)), g.mul(g.mul(dv, 0.85), g.mul(dv, 0.85))))
+    face = g.sub(1.0, g.smooth(0.11, 0.16, head))
+    su, sv = g.mul(du, 1.1), g.sub(g.v, 0.05)
+    body = g.math("SQRT", g.add(g.mul(su, su), g.mul(g.mul(sv, 1.3), g.mul(sv, 1.3))))
+    shoulders = g.sub(1.0, g.smooth(0.38, 0.42, body))
+    ground = g.ramp(g.noise(3, 3, 143, detail=5), [(0.2, (0.02, 0.012, 0.006)), (0.8, (0.07, 0.045, 0.02))])
+    colour = g.mix(g.mul(shoulders, 0.9), ground, (0.008, 0.006, 0.006, 1))
+    colour = g.mix(face, colour, (0.3, 0.26, 0.2, 1))
+    ey = g.math("ABSOLUTE", g.sub(g.v, 0.63))
+    eyes = g.mul(g.sub(1.0, g.smooth(0.015, 0.03, ey)),
+                 g.sub(1.0, g.smooth(0.02, 0.035, g.math("ABSOLUTE", g.sub(g.math("ABSOLUTE", du), 0.045)))))
+    colour = g.mix(g.mul(eyes, face), colour, (0.0, 0.0, 0.0, 1))
     crack = g.sub(1.0, g.smooth(0.0, 0.008, g.cells(24, 24, 141, "DISTANCE_TO_EDGE")))
     return grime(g, g.mix(g.mul(crack, 0.6), colour, (0.01, 0.008, 0.005, 1)), 142, 0.5), None
 
