@@ -16,16 +16,17 @@ def legs(mesh, width, depth, height, thick=0.05, inset=0.04, material=WOOD):
 
 
 def bed():
+    """A narrow old bed, its head at the back (z = -1)."""
+    width = 1.2
     mesh = Mesh("Bed")
-    legs(mesh, 1.5, 2.0, 0.35, thick=0.08)
-    mesh.box((0, 0.3, 0), (1.5, 0.12, 2.0), WOOD, bevel=0.01, grain="z")
-    mesh.box((0, 0.47, 0.02), (1.4, 0.22, 1.92), "Bedding", bevel=0.05)
-    mesh.box((0, 0.6, 0.25), (1.46, 0.06, 1.5), "Bedding", bevel=0.03)  # the cover, turned back
-    for x in (-0.35, 0.35):
-        mesh.box((x, 0.64, -0.75), (0.55, 0.12, 0.35), "Paper", bevel=0.05)
-    mesh.box((0, 0.7, -1.0), (1.56, 1.4, 0.08), WOOD, bevel=0.015)  # headboard
-    mesh.box((0, 1.42, -1.0), (1.64, 0.08, 0.12), WOOD, bevel=0.02)
-    mesh.box((0, 0.4, 1.0), (1.56, 0.8, 0.06), WOOD, bevel=0.015)  # footboard
+    legs(mesh, width, 2.0, 0.35, thick=0.08)
+    mesh.box((0, 0.3, 0), (width, 0.12, 2.0), WOOD, bevel=0.01, grain="z")
+    mesh.box((0, 0.47, 0.02), (width - 0.1, 0.22, 1.92), "Bedding", bevel=0.05)
+    mesh.box((0, 0.6, 0.25), (width - 0.04, 0.06, 1.5), "Bedding", bevel=0.03)  # the cover, turned back
+    mesh.box((0, 0.64, -0.75), (width - 0.4, 0.12, 0.35), "Paper", bevel=0.05)
+    mesh.box((0, 0.7, -1.0), (width + 0.06, 1.4, 0.08), WOOD, bevel=0.015)  # headboard
+    mesh.box((0, 1.42, -1.0), (width + 0.14, 0.08, 0.12), WOOD, bevel=0.02)
+    mesh.box((0, 0.4, 1.0), (width + 0.06, 0.8, 0.06), WOOD, bevel=0.015)  # footboard
     return mesh.finish()
 
 
