@@ -5,6 +5,7 @@
 #include "game/flow/enemy_catch.h"
 #include "game/flow/morv_menu_manager.h"
 #include "game/flow/settings.h"
+#include "game/hiding/hiding_doors.h"
 #include "game/hiding/teleport.h"
 #include "game/kit_hooks.h"
 #include "game/objectives/notebooks.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes() {
     RegisterNotebookTypes();
     RegisterQuestionBoardTypes();
     RegisterTeleportTypes();
+    RegisterHidingDoorTypes();
     RegisterPropTypes();
     InstallKitHooks();
 }
