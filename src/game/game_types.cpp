@@ -9,6 +9,7 @@
 #include "game/hiding/teleport.h"
 #include "game/kit_hooks.h"
 #include "game/objectives/notebooks.h"
+#include "game/objectives/padlock_fall.h"
 #include "game/objectives/question_board.h"
 #include "game/props/props.h"
 
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
     RegisterAdvertTypes();
     RegisterConsentTypes();
     RegisterNotebookTypes();
+    RegisterPadlockTypes();
     RegisterQuestionBoardTypes();
     RegisterTeleportTypes();
     RegisterHidingDoorTypes();
