@@ -67,11 +67,15 @@ def chair():
     return mesh.finish()
 
 
+def shelf_sides(mesh, width, height, depth, thick):
+    for x in (-1, 1):
+        mesh.box((x * (width / 2 - thick / 2), height / 2, 0), (thick, height, depth), WOOD, grain="y")
+
+
 def bookshelf():
     mesh = Mesh("Bookshelf")
     width, height, depth = 1.2, 2.0, 0.35
-    for x in (-1, 1):
-        mesh.box((x * (width / 2 - 0.015), height / 2, 0), (0.03, height, depth), WOOD, grain="y")
+    shelf_sides(mesh, width, height, depth, 0.03)
     mesh.box((0, height / 2, -depth / 2 + 0.01), (width, height, 0.02), WOOD, grain="y")
     shelves = 5
     for i in range(shelves + 1):
@@ -233,8 +237,7 @@ def crate(name="Crate", size=0.6):
 def pantry_shelves():
     mesh = Mesh("Pantry Shelves")
     width, height, depth = 1.6, 1.9, 0.4
-    for x in (-1, 1):
-        mesh.box((x * (width / 2 - 0.02), height / 2, 0), (0.04, height, depth), WOOD, grain="y")
+    shelf_sides(mesh, width, height, depth, 0.04)
     for i in range(4):
         y = 0.3 + i * 0.5
         mesh.box((0, y, 0), (width, 0.03, depth), WOOD)
