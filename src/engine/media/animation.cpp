@@ -111,7 +111,7 @@ void Animation::Start() {
     for (const AnimationState& state : states_) {
         names.push_back(state.name);
     }
-    posed_.Find(*this, names);
+    posed_.Find(*this, "Animation", names);
     if (playAutomatically && !clip.empty()) {
         Play(clip);
     }

@@ -318,7 +318,7 @@ void Animator::Start() {
     for (const AnimatorControllerState& state : controller_.states) {
         clips.push_back(state.clipName());
     }
-    posed_.Find(*this, clips);
+    posed_.Find(*this, "Animator", clips);
 }
 
 void Animator::Update() {

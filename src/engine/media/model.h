@@ -149,7 +149,7 @@ public:
     static Status Load(const std::filesystem::path& file, ModelPtr& out);
     static void ClearCache();
 
-    std::string name;  // the file's path as the scene named it
+    std::string name;  // the file it was read from, as its messages name it
     std::vector<ModelMesh> meshes;
     std::vector<ModelMaterial> materials;
     std::vector<ModelTexture> textures;

@@ -98,7 +98,8 @@ Bounds MeshRenderer::MeshBounds() const {
     return nodeIndex_ >= 0 ? model_->nodes[nodeIndex_].bounds : model_->bounds;
 }
 
-void PosedRenderers::Find(const Component& owner, std::span<const std::string_view> clipNames) {
+void PosedRenderers::Find(const Component& owner, const char* kind,
+                          std::span<const std::string_view> clipNames) {
     renderers_.clear();
     std::vector<MeshRenderer*> found;
     owner.object().GetComponentsInChildren(found);
@@ -110,8 +111,8 @@ void PosedRenderers::Find(const Component& owner, std::span<const std::string_vi
         renderers_.emplace_back(renderer);
         for (const std::string_view clip : clipNames) {
             if (model->FindClip(clip) < 0) {
-                owner.log().Error(owner.type()->shortName() + " on '" + owner.object().name() +
-                                  "': " + model->name + " has no clip \"" + std::string(clip) + "\"");
+                owner.log().Error(std::string(kind) + " on '" + owner.object().name() + "': " + model->name +
+                                  " has no clip \"" + std::string(clip) + "\"");
             }
         }
     }

@@ -93,8 +93,9 @@ private:
 // The renderers an animation component poses: those on its object and below it whose model has clips.
 class PosedRenderers {
 public:
-    // Looks again; a clip name that a found renderer's model lacks is one error line, naming `owner`.
-    void Find(const Component& owner, std::span<const std::string_view> clipNames);
+    // Looks again; a clip name that a found renderer's model lacks is one error line, naming `owner` as
+    // `kind` ("Animator on 'Guard': ...").
+    void Find(const Component& owner, const char* kind, std::span<const std::string_view> clipNames);
     void Pose(std::span<const ClipPlayback> clips);
     bool empty() const { return renderers_.empty(); }
 
