@@ -18,8 +18,16 @@ World::World(uint32_t seed) : random_(seed), prefabs_(std::make_unique<PrefabCac
 }
 
 World::~World() {
-    // The scene goes first, while the services its components may use on the way out still exist.
+    // The scenes go first, while the services their components may use on the way out still exist.
     scene_.reset();
+    persistent_.reset();
+}
+
+Scene& World::persistentScene() {
+    if (!persistent_) {
+        persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
+    }
+    return *persistent_;
 }
 
 Scene& World::NewScene(std::string name) {
@@ -42,6 +50,12 @@ void World::Step(float dt) {
     scene.navigation().Step(clock_.deltaTime);
     scene.RunLateUpdates();
     scene.RunDestroys();
+    if (persistent_) {
+        persistent_->RunPendingStarts();
+        persistent_->RunUpdates();
+        persistent_->RunLateUpdates();
+        persistent_->RunDestroys();
+    }
     stepping_ = false;
     RunRequestedLoad();
     frameEnded_(*this);

@@ -6,6 +6,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/media/light.h"
 #include "engine/node.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/registration.h"
@@ -65,6 +66,7 @@ void PlayerController::Update() {
         Fall(*input, dt);
     }
     FollowMirror(*input);
+    SwitchFlashlight(*input);
 }
 
 void PlayerController::ReadCrouch(const InputManager& input) {
@@ -245,6 +247,12 @@ void PlayerController::FollowMirror(const InputManager& input) {
     MirrorCam->SetActive(down && !up);
 }
 
+void PlayerController::SwitchFlashlight(const InputManager& input) {
+    if (engine::Light* light = flashlight.get(); light && input.GetButtonDown(Action::Flashlight)) {
+        light->SetEnabled(!light->enabled());
+    }
+}
+
 void PlayerController::MorvTeleport(glm::vec3 focalpoint) {
     LookController* look = object().GetComponent<LookController>();
     if (!look || !look->camera) {
@@ -268,6 +276,7 @@ void RegisterPlayerControllerTypes() {
         .Field("collisionMask", &PlayerController::collisionMask)
         .Field("crouchToggle", &PlayerController::crouchToggle)
         .Field("MirrorCam", &PlayerController::MirrorCam)
+        .Field("flashlight", &PlayerController::flashlight)
         .Operation("MorvTeleport", &PlayerController::MorvTeleport);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/clock.h"
 #include "engine/registration.h"
+#include "touch/touch_input.h"
 
 namespace touch {
 
@@ -51,8 +52,18 @@ void TouchButton::RecordRelease(uint64_t frame) {
     upFrame_ = frame + 1;
 }
 
+void TouchButton::Press() {
+    touch::Press(world(), buttonName);
+}
+
+void TouchButton::Release() {
+    touch::Release(world(), buttonName);
+}
+
 void RegisterTouchButtonTypes() {
-    engine::Register<TouchButton>("touch.TouchButton").Field("buttonName", &TouchButton::buttonName);
+    engine::Register<TouchButton>("touch.TouchButton")
+        .Base<engine::OnScreenButton>()
+        .Field("buttonName", &TouchButton::buttonName);
 }
 
 }  // namespace touch

@@ -1,15 +1,15 @@
 // An on-screen button of the touch controls, found by its name. The window draws it in the object's
-// engine::RectTransform and turns touches and clicks on it into touch::Press / touch::Release.
+// engine::RectTransform; a touch or click on it is touch::Press / touch::Release of its name.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "engine/component.h"
+#include "engine/media/widgets.h"
 
 namespace touch {
 
-class TouchButton : public engine::Component {
+class TouchButton : public engine::OnScreenButton {
 public:
     // "Drop", "Teleport", "Hide", "Expose", "Mirror", "Crouch", "Interact", "Jump", "Pause", ...
     // The canvas indexes its buttons by name: rename a button that has woken through SetButtonName.
@@ -28,6 +28,9 @@ public:
     // What touch::Press / touch::Release record: the change shows in the frame after `frame`.
     void RecordPress(uint64_t frame);
     void RecordRelease(uint64_t frame);
+
+    void Press() override;
+    void Release() override;
 
     void Constructed() override;
     void Wake() override;

@@ -4,9 +4,15 @@
 
 namespace touch {
 
+void TouchStick::Drag(glm::vec2 axes) {
+    SetStick(world(), stick, axes);
+}
+
 void RegisterTouchStickTypes() {
     engine::RegisterEnum<Stick>({"Move", "Look"});
-    engine::Register<TouchStick>("touch.TouchStick").Field("stick", &TouchStick::stick);
+    engine::Register<TouchStick>("touch.TouchStick")
+        .Base<engine::OnScreenStick>()
+        .Field("stick", &TouchStick::stick);
 }
 
 }  // namespace touch

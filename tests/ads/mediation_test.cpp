@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/advert_panel.h"
+#include "engine/media/widgets.h"
 #include "support/test_world.h"
 
 namespace {
@@ -143,6 +145,54 @@ TEST_F(MediationTest, TheFrontEndClosesInterstitialsAndSkipsRewardedVideos) {
     mediation.CloseAdvert();
     world.Step(0.25f);
     EXPECT_TRUE(closed);
+}
+
+// The texts of the panel's widgets, in the persistent scene's order, and its button.
+struct PanelWidgets {
+    std::vector<std::string> texts;
+    engine::Button* button = nullptr;
+    bool shown = false;
+};
+
+PanelWidgets Panel(engine::World& world) {
+    PanelWidgets found;
+    for (const auto& object : world.persistentScene().objects()) {
+        if (const auto* text = object->GetComponent<engine::Text>()) {
+            found.texts.push_back(text->text);
+        }
+        found.button = found.button ? found.button : object->GetComponent<engine::Button>();
+        if (object->GetComponent<ads::AdvertPanel>()) {
+            found.shown = object->activeInHierarchy();
+        }
+    }
+    return found;
+}
+
+TEST_F(MediationTest, TheAdvertOnScreenIsAPanelOfWidgetsKeptOutOfTheScene) {
+    Start();
+    const size_t sceneObjects = world.scene().objects().size();
+    std::vector<bool> ended;
+    mediation.ShowRewardedVideo([&](bool watched) { ended.push_back(watched); });
+    RealSeconds(2);
+    PanelWidgets panel = Panel(world);
+    EXPECT_TRUE(panel.shown);
+    EXPECT_EQ(panel.texts, (std::vector<std::string>{"Rewarded video (test advert)", "3 s", "Skip"}));
+    EXPECT_EQ(world.scene().objects().size(), sceneObjects) << "the scene itself gains nothing";
+
+    world.NewScene("Next");
+    ASSERT_NE(panel.button, nullptr);
+    panel.button->Click();
+    world.Step(0.25f);
+    EXPECT_EQ(ended, std::vector<bool>{false}) << "its button skips the video, also after a scene load";
+    EXPECT_FALSE(Panel(world).shown);
+
+    mediation.ShowInterstitial([] {});
+    world.Step(0.25f);
+    panel = Panel(world);
+    EXPECT_TRUE(panel.shown) << "the same panel shows the next advert";
+    EXPECT_EQ(panel.texts, (std::vector<std::string>{"Advert (test advert)", "5 s", "Close"}));
+    panel.button->Click();
+    EXPECT_FALSE(mediation.advertShowing()) << "its button closes an interstitial";
 }
 
 TEST_F(MediationTest, AShowWithNothingAvailableEndsAtTheNextFrame) {

@@ -1,50 +1,99 @@
 #include "app/window/scene_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-
-#include <glm/gtc/matrix_transform.hpp>
+#include <tuple>
+#include <ostream>
 
 #include "app/window/node_poses.h"
-#include "app/window/primitive_mesh.h"
 #include "app/window/textures.h"
 #include "engine/gizmos.h"
-#include "engine/media/camera.h"
-#include "engine/media/light.h"
-#include "engine/media/particle_system.h"
-#include "engine/media/render_settings.h"
-#include "engine/media/renderer.h"
-#include "engine/physics/collider.h"
+#include "engine/media/model.h"
 #include "engine/scene.h"
 
 namespace app {
 
 namespace {
 
-constexpr int kPrimitiveCount = static_cast<int>(engine::PrimitiveType::Quad) + 1;
-constexpr int kParticlesPerSystem = 32;
+constexpr GLsizei kShadowSize = 1024;
+constexpr GLuint kJointsBinding = 0;
 constexpr glm::vec4 kNavFill{0.2f, 0.6f, 1.0f, 0.22f};
 constexpr glm::vec4 kNavEdge{0.4f, 0.75f, 1.0f, 0.6f};
+// A primitive renderer's surface: a dull, non-metallic paint or wood.
+constexpr float kPrimitiveRoughness = 0.8f;
+constexpr glm::vec3 kNight{0.005f, 0.005f, 0.008f};
 
-const char* const kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in vec4 aColor;
-uniform mat4 uViewProjection;
+// Texture units of the lit shader, and the bits of its uMaps that say which a material has.
+enum Unit : GLint { kBaseColorUnit = 0, kNormalUnit = 1, kMetallicRoughnessUnit = 2, kEmissiveUnit = 3, kShadowUnit = 4 };
+enum MapBit : int { kBaseColorBit = 1, kNormalBit = 2, kMetallicRoughnessBit = 4, kEmissiveBit = 8 };
+
+// Skinning, shared by the lit and the shadow shaders: a skinned vertex follows its joints' matrices.
+#define HIDEOUT_VERTEX_INPUTS_GLSL                                                                           \
+    "layout(location = 0) in vec3 aPosition;\n"                                                              \
+    "layout(location = 1) in vec3 aNormal;\n"                                                                \
+    "layout(location = 2) in vec4 aTangent;\n"                                                               \
+    "layout(location = 3) in vec2 aUv;\n"                                                                    \
+    "layout(location = 4) in uvec4 aJoints;\n"                                                               \
+    "layout(location = 5) in vec4 aWeights;\n"                                                               \
+    "layout(location = 6) in mat4 aModel;\n"                                                                 \
+    "layout(location = 10) in vec4 aTint;\n"                                                                 \
+    "layout(location = 11) in vec4 aLights;\n"                                                               \
+    "invariant gl_Position;\n"                                                                               \
+    "uniform mat4 uViewProjection;\n"                                                                        \
+    "uniform int uSkinned;\n"                                                                                \
+    "layout(std140) uniform Joints { mat4 uJoints[128]; };\n"                                                \
+    "mat4 Placement() {\n"                                                                                   \
+    "    if (uSkinned == 0) return aModel;\n"                                                                \
+    "    return aModel * (aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y] +\n"              \
+    "                     aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w]);\n"              \
+    "}\n"
+
+// The frame's lights (position.w: 0 point, 1 spot, 2 directional; direction.w: the cosine of a spot's half
+// angle; color.a: the range), shared by the lit shaders.
+#define HIDEOUT_LIGHTS_GLSL                         \
+    "const int kMaxLights = 32;\n"                  \
+    "const int kLocalLights = 3;\n"                 \
+    "uniform vec4 uLightPosition[kMaxLights];\n"    \
+    "uniform vec4 uLightDirection[kMaxLights];\n"   \
+    "uniform vec4 uLightColor[kMaxLights];\n"
+
+// The instance's local lights travel to the fragments as they are, so that no fragment looks them up.
+const char* const kLitVertex = "#version 330 core\n" HIDEOUT_VERTEX_INPUTS_GLSL HIDEOUT_LIGHTS_GLSL R"(
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vTangent;
 out vec2 vUv;
-out vec4 vColor;
+out vec4 vTint;
+flat out vec4 vLocalPosition[kLocalLights];
+flat out vec4 vLocalDirection[kLocalLights];
+flat out vec4 vLocalColor[kLocalLights];
 void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
+    for (int k = 0; k < kLocalLights; ++k) {
+        int i = int(aLights[k]);
+        vLocalPosition[k] = i < 0 ? vec4(0.0) : uLightPosition[i];
+        vLocalDirection[k] = i < 0 ? vec4(0.0, 0.0, 1.0, 0.0) : uLightDirection[i];
+        vLocalColor[k] = i < 0 ? vec4(0.0) : uLightColor[i];
+    }
+    mat4 model = Placement();
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(transpose(inverse(aModel))) * aNormal;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vTangent = vec4(mat3(model) * aTangent.xyz, aTangent.w);
     vUv = aUv;
-    vColor = aColor;
+    vTint = aTint;
     gl_Position = uViewProjection * world;
 }
+)";
+
+const char* const kDepthVertex = "#version 330 core\n" HIDEOUT_VERTEX_INPUTS_GLSL R"(
+void main() {
+    gl_Position = uViewProjection * (Placement() * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 // Shared by the lit surfaces and the particles: the exponential fog.
@@ -59,59 +108,136 @@ void main() {
     "}\n"
 
 // The scene's lights (position.w: 0 point, 1 spot, 2 directional; direction.w: the cosine of the spot's
-// half angle; color.a: the range) and the flashlight's cone from the eye.
-const char* const kLitFragment = "#version 330 core\n" HIDEOUT_FOG_GLSL R"(
-const int kMaxLights = 8;
+// half angle; color.a: the range), one of them perhaps casting shadows; glTF's metallic-roughness surface.
+const char* const kLitFragment = HIDEOUT_FOG_GLSL HIDEOUT_LIGHTS_GLSL R"(
+const float kPi = 3.14159265;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[kMaxLights];
-uniform vec4 uLightDirection[kMaxLights];
-uniform vec4 uLightColor[kMaxLights];
-uniform int uSpotOn;
-uniform vec3 uSpotDirection;
-uniform vec3 uSpotColor;
-uniform int uTextured;
-uniform sampler2D uTexture;
+uniform int uGlobalLights;
+uniform int uShadowLight;
+uniform mat4 uShadowMatrix;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uBaseColor;
+uniform float uMetallic;
+uniform float uRoughness;
+uniform int uGlossy;  // 0: a matt surface, lit without highlights
+uniform vec3 uEmissive;
+uniform int uAlphaMode;
+uniform float uAlphaCutoff;
+// Which of the material's maps it has (unsampled otherwise: sampling costs a software renderer dearly).
+const int kBaseColorMap = 1;
+const int kNormalMap = 2;
+const int kMetallicRoughnessMap = 4;
+const int kEmissiveMap = 8;
+uniform int uMaps;
+uniform float uNormalScale;
+uniform sampler2D uBaseColorMap;
+uniform sampler2D uNormalMap;
+uniform sampler2D uMetallicRoughnessMap;
+uniform sampler2D uEmissiveMap;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vTangent;
 in vec2 vUv;
-in vec4 vColor;
+in vec4 vTint;
+flat in vec4 vLocalPosition[kLocalLights];
+flat in vec4 vLocalDirection[kLocalLights];
+flat in vec4 vLocalColor[kLocalLights];
 out vec4 fragColor;
 
-vec3 SceneLight(int i, vec3 normal) {
-    vec4 position = uLightPosition[i];
-    vec4 direction = uLightDirection[i];
-    vec4 color = uLightColor[i];
+float Lit(vec3 world, vec3 normal) {
+    vec4 at = uShadowMatrix * vec4(world + normal * 0.02, 1.0);
+    if (at.w <= 0.0) return 1.0;
+    vec3 map = at.xyz / at.w * 0.5 + 0.5;
+    // Four filtered taps: a soft edge three texels wide.
+    vec2 texel = 0.75 / vec2(textureSize(uShadowMap, 0));
+    return 0.25 * (texture(uShadowMap, vec3(map.xy + vec2(-texel.x, -texel.y), map.z)) +
+                   texture(uShadowMap, vec3(map.xy + vec2(texel.x, -texel.y), map.z)) +
+                   texture(uShadowMap, vec3(map.xy + vec2(-texel.x, texel.y), map.z)) +
+                   texture(uShadowMap, vec3(map.xy + vec2(texel.x, texel.y), map.z)));
+}
+
+// What reaches the surface from a light (its colour times falloff and cone) and the direction to it.
+vec3 Incoming(vec4 position, vec4 direction, vec4 color, bool shadowed, vec3 normal, out vec3 toLight) {
     if (position.w > 1.5) {
-        return color.rgb * max(dot(normal, -direction.xyz), 0.0);
+        toLight = -direction.xyz;
+        return color.rgb;
     }
     vec3 offset = position.xyz - vWorld;
     float distance = length(offset);
-    vec3 toLight = offset / max(distance, 1e-4);
-    float reach = clamp(1.0 - distance / color.a, 0.0, 1.0);
-    float falloff = reach * reach;
+    toLight = offset / max(distance, 1e-4);
+    float ratio = distance / color.a;
+    float window = clamp(1.0 - ratio * ratio * ratio * ratio, 0.0, 1.0);
+    float falloff = window * window / (1.0 + distance * distance);
     if (position.w > 0.5) {
-        falloff *= smoothstep(direction.w, mix(direction.w, 1.0, 0.25), dot(-toLight, direction.xyz));
+        float along = dot(-toLight, direction.xyz);
+        falloff *= smoothstep(direction.w, mix(direction.w, 1.0, 0.3), along);
+        falloff *= 0.65 + 0.35 * smoothstep(mix(direction.w, 1.0, 0.5), 1.0, along);  // a brighter middle
     }
-    return color.rgb * falloff * max(dot(normal, toLight), 0.0);
+    if (shadowed && falloff > 0.0) {
+        falloff *= Lit(vWorld, normal);
+    }
+    return color.rgb * falloff;
 }
 
-float Flashlight(vec3 toPoint) {
-    float distance = length(toPoint);
-    float cone = smoothstep(0.90, 0.96, dot(toPoint / max(distance, 1e-4), uSpotDirection));
-    return float(uSpotOn) * cone / (1.0 + 0.02 * distance * distance);
+vec3 SurfaceNormal(vec3 toEye) {
+    vec3 normal = normalize(vNormal);
+    if (dot(normal, toEye) < 0.0) normal = -normal;  // surfaces are lit from the side the eye sees
+    if ((uMaps & kNormalMap) == 0) return normal;
+    vec3 tangent = normalize(vTangent.xyz - normal * dot(normal, vTangent.xyz));
+    vec3 bitangent = cross(normal, tangent) * vTangent.w;
+    vec3 mapped = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+    mapped.xy *= uNormalScale;
+    return normalize(mat3(tangent, bitangent, normal) * mapped);
+}
+
+// A light's share of what the surface sends to the eye.
+vec3 Shade(vec4 position, vec4 direction, vec4 light, bool shadowed, vec3 normal, vec3 toEye, vec3 diffuse,
+           vec3 f0, float a, float nDotV) {
+    vec3 toLight;
+    vec3 incoming = Incoming(position, direction, light, shadowed, normal, toLight);
+    float nDotL = dot(normal, toLight);
+    if (nDotL <= 0.0) return vec3(0.0);
+    if (uGlossy == 0) return incoming * nDotL * diffuse;
+    vec3 halfway = normalize(toLight + toEye);
+    float nDotH = max(dot(normal, halfway), 0.0);
+    float d = nDotH * nDotH * (a * a - 1.0) + 1.0;
+    float distribution = a * a / (kPi * d * d);
+    float k = a * 0.5;
+    float visibility = 0.25 / ((nDotV * (1.0 - k) + k) * (nDotL * (1.0 - k) + k));
+    vec3 fresnel = f0 + (1.0 - f0) * pow(clamp(1.0 - dot(halfway, toEye), 0.0, 1.0), 5.0);
+    return incoming * nDotL * ((1.0 - fresnel) * diffuse + kPi * distribution * visibility * fresnel);
 }
 
 void main() {
-    vec3 normal = normalize(vNormal);
-    vec3 toEye = uEye - vWorld;
-    if (dot(normal, toEye) < 0.0) normal = -normal;  // planes and quads are lit from either side
-    vec4 albedo = vColor * (uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0));
-    vec3 light = uAmbient + uSpotColor * Flashlight(-toEye) * max(dot(normal, normalize(toEye)), 0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-        light += SceneLight(i, normal);
+    vec4 albedo = uBaseColor * vTint;
+    if ((uMaps & kBaseColorMap) != 0) albedo *= texture(uBaseColorMap, vUv);
+#ifdef ALPHA_MASK
+    if (albedo.a < uAlphaCutoff) discard;
+#endif
+    vec3 toEye = normalize(uEye - vWorld);
+    vec3 normal = SurfaceNormal(toEye);
+    vec4 metalRough = (uMaps & kMetallicRoughnessMap) != 0 ? texture(uMetallicRoughnessMap, vUv) : vec4(1.0);
+    float metallic = clamp(uMetallic * metalRough.b, 0.0, 1.0);
+    float roughness = clamp(uRoughness * metalRough.g, 0.04, 1.0);
+    float a = roughness * roughness;
+    vec3 f0 = mix(vec3(0.04), albedo.rgb, metallic);
+    vec3 diffuse = albedo.rgb * (1.0 - metallic);
+    float nDotV = max(dot(normal, toEye), 1e-3);
+    vec3 color = uAmbient * (diffuse + f0 * 0.25);
+    for (int i = 0; i < uGlobalLights; ++i) {
+        color += Shade(uLightPosition[i], uLightDirection[i], uLightColor[i], i == uShadowLight, normal, toEye,
+                       diffuse, f0, a, nDotV);
     }
-    fragColor = vec4(Fogged(albedo.rgb * light, vWorld), albedo.a);
+    for (int k = 0; k < kLocalLights; ++k) {
+        if (vLocalColor[k].a > 0.0) {
+            color += Shade(vLocalPosition[k], vLocalDirection[k], vLocalColor[k], false, normal, toEye, diffuse,
+                           f0, a, nDotV);
+        }
+    }
+    vec3 emissive = uEmissive;
+    if ((uMaps & kEmissiveMap) != 0) emissive *= texture(uEmissiveMap, vUv).rgb;
+    color += emissive;
+    fragColor = vec4(Fogged(color, vWorld), uAlphaMode == 2 ? albedo.a : 1.0);
 }
 )";
 
@@ -162,113 +288,157 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// A small, stable pseudo-random value in [0, 1) for particle `i` of a system.
-float Hash(int i, float salt) {
-    const float x = std::sin(static_cast<float>(i) * 12.9898f + salt * 78.233f) * 43758.547f;
-    return x - std::floor(x);
+// One triangle over the whole window.
+const char* const kPostVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Linear light to the screen: a filmic curve (Narkowicz's fit of ACES), the sRGB encoding, a vignette that
+// darkens the corners and a grain that moves every frame; the frame's depth goes with it.
+const char* const kPostFragment = R"(#version 330 core
+uniform sampler2D uFrame;
+uniform sampler2D uDepth;
+uniform float uVignette;
+uniform float uGrain;
+uniform float uSeed;
+in vec2 vUv;
+out vec4 fragColor;
+
+vec3 Filmic(vec3 x) {
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+vec3 Encoded(vec3 linear) {
+    return mix(linear * 12.92, 1.055 * pow(linear, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, linear));
+}
+float Noise(vec2 pixel) {
+    return fract(sin(dot(pixel + uSeed, vec2(12.9898, 78.233))) * 43758.5453);
 }
 
-glm::mat4 WithoutScale(const glm::mat4& matrix) {
-    glm::mat4 result = matrix;
-    for (int column = 0; column < 3; ++column) {
-        result[column] = glm::vec4(glm::normalize(glm::vec3(matrix[column])), 0);
+void main() {
+    vec3 color = Encoded(Filmic(texture(uFrame, vUv).rgb));
+    vec2 size = vec2(textureSize(uFrame, 0));
+    vec2 fromCentre = (vUv - 0.5) * vec2(size.x / size.y, 1.0);
+    color *= 1.0 - uVignette * smoothstep(0.3, 1.1, length(fromCentre));
+    color += (Noise(gl_FragCoord.xy) - 0.5) * uGrain * 0.25;
+    fragColor = vec4(color, 1.0);
+    gl_FragDepth = texture(uDepth, vUv).r;
+}
+)";
+
+bool Masked(const DrawBatch& batch) {
+    return batch.material >= 0 &&
+           batch.model->materials[static_cast<size_t>(batch.material)].alphaMode == engine::AlphaMode::Mask;
+}
+
+void CheckTarget(std::string& error) {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "a frame target is incomplete";
     }
-    return result;
-}
-
-ViewPoint LookingFrom(glm::mat4 eyeWorld, glm::mat4 projection) {
-    ViewPoint view;
-    eyeWorld = WithoutScale(eyeWorld);
-    view.view = glm::scale(glm::mat4(1), {1, 1, -1}) * glm::inverse(eyeWorld);
-    view.projection = projection;
-    view.eye = glm::vec3(eyeWorld[3]);
-    view.right = glm::vec3(eyeWorld[0]);
-    view.up = glm::vec3(eyeWorld[1]);
-    view.forward = glm::vec3(eyeWorld[2]);
-    return view;
-}
-
-// A scene without looks of its own (the agent sandbox) is drawn from its solid colliders.
-bool HasRenderers(engine::Scene& scene) {
-    return scene.FindObjectOfType<engine::Renderer>() != nullptr;
-}
-
-void SetFog(const engine::RenderSettings* settings, const GlProgram& program, const ViewPoint& view) {
-    program.Set("uEye", view.eye);
-    program.Set("uFog", settings && settings->fog ? 1 : 0);
-    program.Set("uFogColor", settings ? glm::vec3(settings->fogColor) : glm::vec3(0.5f));
-    program.Set("uFogDensity", settings ? settings->fogDensity : 0.0f);
 }
 
 }  // namespace
 
-struct SceneView::Mesh {
-    GlBuffers buffers;
-    GLsizei indexCount = 0;
+// The frame in linear light with its depth, the size of the window; and the shadow map.
+struct SceneView::Target {
+    GLuint frame = 0, color = 0, depth = 0;
+    GLuint shadowFrame = 0, shadowDepth = 0;
+    glm::ivec2 size{0};
+
+    ~Target() {
+        const GLuint frames[] = {frame, shadowFrame};
+        glDeleteFramebuffers(2, frames);
+        const GLuint textures[] = {color, depth, shadowDepth};
+        glDeleteTextures(3, textures);
+    }
+
+    void MakeShadowMap(std::string& error) {
+        glGenTextures(1, &shadowDepth);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const float lit[] = {1, 1, 1, 1};  // beyond the map nothing is in shadow
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, lit);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFrame);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFrame);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        CheckTarget(error);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void Resize(glm::ivec2 wanted, std::string& error) {
+        if (wanted == size) {
+            return;
+        }
+        size = wanted;
+        if (!frame) {
+            glGenFramebuffers(1, &frame);
+            glGenTextures(1, &color);
+            glGenTextures(1, &depth);
+        }
+        for (const auto& [texture, format, layout, type] :
+             {std::tuple{color, GL_RGBA16F, GL_RGBA, GL_FLOAT},
+              std::tuple{depth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT}}) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, format, size.x, size.y, 0, layout, type, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        CheckTarget(error);
+    }
 };
 
-ViewPoint ViewThrough(const engine::Camera& camera, const glm::mat4& cameraWorld, float aspect) {
-    const float nearPlane = std::max(camera.nearClipPlane, 0.01f);
-    return LookingFrom(cameraWorld, glm::perspective(glm::radians(camera.fieldOfView), aspect, nearPlane,
-                                                     std::max(camera.farClipPlane, nearPlane * 2)));
-}
+SceneView::SceneView(std::ostream& errors) : errors_(errors), models_(errors) {}
 
-engine::Bounds CollidersBox(const engine::Scene& scene) {
-    engine::Bounds box;
-    bool any = false;
-    for (const auto& object : scene.objects()) {
-        if (const auto* collider = object->GetComponent<engine::Collider>()) {
-            const engine::Bounds part{(collider->boundsMin() + collider->boundsMax()) * 0.5f,
-                                      (collider->boundsMax() - collider->boundsMin()) * 0.5f};
-            any ? box.Encapsulate(part) : void(box = part);
-            any = true;
-        }
-    }
-    return box;
+SceneView::~SceneView() {
+    const GLuint buffers[] = {instances_, joints_};
+    glDeleteBuffers(2, buffers);
+    glDeleteVertexArrays(1, &emptyArray_);
 }
-
-ViewPoint Overview(engine::Scene& scene, float aspect) {
-    const engine::Bounds box = CollidersBox(scene);
-    const float reach = std::max(glm::length(box.extents), 5.0f);
-    const glm::vec3 eye = box.center + glm::vec3{0, reach * 0.9f, -reach * 1.1f};
-    glm::mat4 eyeWorld(1);
-    const glm::vec3 forward = glm::normalize(box.center - eye);
-    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3{0, 1, 0}, forward));
-    eyeWorld[0] = glm::vec4(right, 0);
-    eyeWorld[1] = glm::vec4(glm::cross(forward, right), 0);
-    eyeWorld[2] = glm::vec4(forward, 0);
-    eyeWorld[3] = glm::vec4(eye, 1);
-    return LookingFrom(eyeWorld, glm::perspective(glm::radians(50.0f), aspect, 0.1f, reach * 6));
-}
-
-SceneView::SceneView() = default;
-SceneView::~SceneView() = default;
 
 bool SceneView::Init(std::string& error) {
-    if (!lit_.Build(kLitVertex, kLitFragment, error) ||
+    const std::string opaque = std::string("#version 330 core\n") + kLitFragment;
+    const std::string masked = std::string("#version 330 core\n#define ALPHA_MASK\n") + kLitFragment;
+    if (!lit_[0].Build(kLitVertex, opaque.c_str(), error) || !lit_[1].Build(kLitVertex, masked.c_str(), error) ||
+        !depth_.Build(kDepthVertex, kDepthFragment, error) ||
         !billboard_.Build(kBillboardVertex, kBillboardFragment, error) ||
-        !lines_.Build(kLineVertex, kLineFragment, error)) {
+        !lines_.Build(kLineVertex, kLineFragment, error) || !post_.Build(kPostVertex, kPostFragment, error)) {
         return false;
     }
-    for (int type = 0; type < kPrimitiveCount; ++type) {
-        const MeshData data = BuildPrimitiveMesh(static_cast<engine::PrimitiveType>(type));
-        auto mesh = std::make_unique<Mesh>();
-        glBindVertexArray(mesh->buffers.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh->buffers.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-        FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-        FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->buffers.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh->buffers.instances);
-        MatrixAttribute(3, sizeof(Instance), offsetof(Instance, model));
-        FloatAttribute(7, 4, sizeof(Instance), offsetof(Instance, color), true);
-        mesh->indexCount = static_cast<GLsizei>(data.indices.size());
-        meshes_.push_back(std::move(mesh));
+    for (const GlProgram* program : {&lit_[0], &lit_[1], &depth_}) {
+        glUniformBlockBinding(program->id(), glGetUniformBlockIndex(program->id(), "Joints"), kJointsBinding);
     }
+    for (const GlProgram& lit : lit_) {
+        lit.Use();
+        lit.Set("uBaseColorMap", kBaseColorUnit);
+        lit.Set("uNormalMap", kNormalUnit);
+        lit.Set("uMetallicRoughnessMap", kMetallicRoughnessUnit);
+        lit.Set("uEmissiveMap", kEmissiveUnit);
+        lit.Set("uShadowMap", kShadowUnit);
+    }
+    glGenBuffers(1, &instances_);
+    glGenBuffers(1, &joints_);
+    glBindBuffer(GL_UNIFORM_BUFFER, joints_);
+    glBufferData(GL_UNIFORM_BUFFER, engine::ModelSkin::kMaxJoints * sizeof(glm::mat4), nullptr, GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kJointsBinding, joints_);
+    glGenVertexArrays(1, &emptyArray_);
 
     particleBuffers_ = std::make_unique<GlBuffers>();
     glBindVertexArray(particleBuffers_->vertexArray);
@@ -277,9 +447,9 @@ bool SceneView::Init(std::string& error) {
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     FloatAttribute(0, 2, sizeof(glm::vec2), 0);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffers_->instances);
-    FloatAttribute(1, 3, sizeof(Particle), offsetof(Particle, centre), true);
-    FloatAttribute(2, 1, sizeof(Particle), offsetof(Particle, size), true);
-    FloatAttribute(3, 4, sizeof(Particle), offsetof(Particle, color), true);
+    FloatAttribute(1, 3, sizeof(DrawParticle), offsetof(DrawParticle, centre), true);
+    FloatAttribute(2, 1, sizeof(DrawParticle), offsetof(DrawParticle, size), true);
+    FloatAttribute(3, 4, sizeof(DrawParticle), offsetof(DrawParticle, color), true);
 
     lineBuffers_ = std::make_unique<GlBuffers>();
     glBindVertexArray(lineBuffers_->vertexArray);
@@ -287,203 +457,255 @@ bool SceneView::Init(std::string& error) {
     FloatAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
     FloatAttribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, color));
     glBindVertexArray(0);
-    return true;
+
+    target_ = std::make_unique<Target>();
+    target_->MakeShadowMap(error);
+    target_->Resize({1, 1}, error);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return error.empty();
 }
 
-void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, bool flashlight, const NodePoses& poses,
-                     float alpha, Textures& textures) {
-    items_.clear();
-    HasRenderers(scene) ? CollectRenderers(scene, poses, alpha, textures)
-                        : CollectColliders(scene, poses, alpha);
-    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return std::tie(a.transparent, a.mesh, a.texture) < std::tie(b.transparent, b.mesh, b.texture);
-    });
+void SceneView::BeginFrame(int width, int height) {
+    std::string error;
+    target_->Resize({width, height}, error);
+    if (!error.empty()) {
+        errors_ << "hideout: " << error << "\n";
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->frame);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    lookSet_ = false;
+    drawCalls_ = 0;
+    culled_ = 0;
+}
+
+void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha,
+                     Textures& textures, glm::ivec4 viewport) {
+    list_.Build(scene, view, poses, alpha);
+    culled_ += list_.culled();
+    if (!lookSet_) {
+        look_ = list_.look();
+        lookSet_ = true;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.instances().size() * sizeof(DrawInstance)),
+                 list_.instances().data(), GL_STREAM_DRAW);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // the world is left-handed; both sides are drawn rather than guessing winding
-    lit_.Use();
-    lit_.Set("uViewProjection", view.projection * view.view);
-    lit_.Set("uTexture", 0);
-    // Looked up, not RenderSettings::Of: drawing must never add an object to the scene.
-    const auto* settings = scene.FindObjectOfType<engine::RenderSettings>();
-    SetFog(settings, lit_, view);
-    SetLights(scene, settings, view, flashlight, poses, alpha);
-    DrawBatches();
-    DrawParticles(scene, settings, view);
+    DrawShadows(textures);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->frame);
+    glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+    // Where nothing is drawn: the night, or the fog.
+    const glm::vec3 background = list_.look().fog ? list_.look().fogColor : kNight;
+    glClearColor(background.x, background.y, background.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const GlProgram& lit : lit_) {
+        lit.Use();
+        lit.Set("uViewProjection", view.projection * view.view);
+        SetFog(lit, view);
+        SetLights(lit);
+    }
+    // Depth first, so that the costly shading runs once a pixel, for what is in front.
+    depth_.Use();
+    depth_.Set("uViewProjection", view.projection * view.view);
+    program_ = &depth_;
+    DrawBatches(list_.batches(), textures, Pass::kDepth);
+    glDepthFunc(GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, target_->shadowDepth);
+    program_ = nullptr;
+    DrawBatches(list_.batches(), textures, Pass::kShaded);
+    glDepthFunc(GL_LESS);
+    DrawParticles(view);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 
-void SceneView::CollectRenderers(engine::Scene& scene, const NodePoses& poses, float alpha,
-                                 Textures& textures) {
-    for (const auto& object : scene.objects()) {
-        if (!object->activeInHierarchy()) {
+void SceneView::DrawShadows(Textures& textures) {
+    const ShadowView& shadow = list_.shadow();
+    if (!shadow.on) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->shadowFrame);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_.Use();
+    depth_.Set("uViewProjection", shadow.viewProjection);
+    program_ = &depth_;
+    DrawBatches(list_.shadowBatches(), textures, Pass::kDepth);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneView::SetLights(const GlProgram& lit) {
+    const std::vector<DrawLight>& lights = list_.lights();
+    lightPositions_.clear();
+    lightDirections_.clear();
+    lightColors_.clear();
+    for (const DrawLight& light : lights) {
+        lightPositions_.push_back(light.position);
+        lightDirections_.push_back(light.direction);
+        lightColors_.push_back(light.color);
+    }
+    const int count = static_cast<int>(lights.size());
+    lit.Set("uAmbient", list_.look().ambient);
+    lit.Set("uGlobalLights", list_.globalLights());
+    if (count > 0) {
+        lit.Set("uLightPosition", lightPositions_.data(), count);
+        lit.Set("uLightDirection", lightDirections_.data(), count);
+        lit.Set("uLightColor", lightColors_.data(), count);
+    }
+    const ShadowView& shadow = list_.shadow();
+    lit.Set("uShadowLight", shadow.on ? shadow.light : -1);
+    lit.Set("uShadowMatrix", shadow.viewProjection);
+}
+
+// Depth alone (of the surfaces that are solid everywhere), or shaded with the lit program the batch's
+// material needs.
+void SceneView::DrawBatches(std::span<const DrawBatch> batches, Textures& textures, Pass pass) {
+    const bool shading = pass == Pass::kShaded;
+    lastSurface_ = nullptr;
+    bool blending = false;
+    for (const DrawBatch& batch : batches) {
+        if (!shading && (batch.transparent || Masked(batch))) {
             continue;
         }
-        for (const auto& component : object->components()) {
-            const auto* renderer = dynamic_cast<const engine::Renderer*>(component.get());
-            if (!renderer || !renderer->enabled() ||
-                dynamic_cast<const engine::ParticleSystemRenderer*>(renderer)) {
-                continue;
+        if (shading) {
+            UseLitProgram(batch);
+            SetSurface(batch, textures);
+            if (batch.transparent != blending) {
+                blending = batch.transparent;
+                blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(blending ? GL_FALSE : GL_TRUE);
             }
-            glm::mat4 model = poses.Interpolated(object->node(), alpha);
-            int mesh = static_cast<int>(engine::PrimitiveType::Capsule);
-            if (const auto* meshRenderer = dynamic_cast<const engine::MeshRenderer*>(renderer)) {
-                mesh = static_cast<int>(meshRenderer->mesh);
-            } else {
-                // A skinned body has no mesh of ours: a capsule fills its box.
-                const engine::Bounds box = renderer->MeshBounds();
-                model = glm::scale(glm::translate(model, box.center), box.size() / glm::vec3{1, 2, 1});
-            }
-            const engine::Material& material = renderer->material;
-            items_.push_back(
-                {material.color.w < 1, mesh, textures.Get(material.texture).id, {model, material.color}});
         }
-    }
-}
-
-void SceneView::CollectColliders(engine::Scene& scene, const NodePoses& poses, float alpha) {
-    for (const auto& object : scene.objects()) {
-        const auto* collider = object->GetComponent<engine::Collider>();
-        if (!collider || collider->isTrigger || !collider->enabled() || !object->activeInHierarchy()) {
-            continue;
+        program_->Set("uSkinned", batch.jointCount > 0 ? 1 : 0);
+        if (batch.jointCount > 0) {
+            glBindBuffer(GL_UNIFORM_BUFFER, joints_);
+            glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(batch.jointCount * sizeof(glm::mat4)),
+                            list_.joints().data() + batch.firstJoint);
         }
-        const glm::mat4 world = glm::translate(poses.Interpolated(object->node(), alpha), collider->center);
-        const bool box = collider->shape() == engine::Collider::Shape::Box;
-        const glm::vec3 size =
-            box ? collider->size
-            : collider->shape() == engine::Collider::Shape::Sphere
-                ? glm::vec3(collider->radius * 2)
-                : glm::vec3{collider->radius * 2, collider->height / 2, collider->radius * 2};
-        const glm::vec4 color = box ? glm::vec4{0.55f, 0.55f, 0.6f, 1} : glm::vec4{0.8f, 0.3f, 0.25f, 1};
-        items_.push_back({false,
-                          static_cast<int>(box ? engine::PrimitiveType::Cube
-                                           : collider->shape() == engine::Collider::Shape::Sphere
-                                               ? engine::PrimitiveType::Sphere
-                                               : engine::PrimitiveType::Capsule),
-                          0,
-                          {glm::scale(world, size), color}});
-    }
-}
-
-void SceneView::CollectLights(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses,
-                              float alpha) {
-    lights_.clear();
-    for (const auto& object : scene.objects()) {
-        const auto* light = object->GetComponent<engine::Light>();
-        if (!light || !light->enabled() || !object->activeInHierarchy() || !(light->intensity > 0)) {
-            continue;
-        }
-        const glm::mat4 world = poses.Interpolated(object->node(), alpha);
-        const glm::vec3 position(world[3]);
-        const float range = std::max(light->range, 0.01f);
-        const float halfAngle = glm::radians(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f);
-        const bool directional = light->type == engine::LightType::Directional;
-        lights_.push_back({directional ? -1.0f : std::max(0.0f, glm::distance(position, view.eye) - range),
-                           glm::vec4(position, static_cast<float>(light->type)),
-                           glm::vec4(glm::normalize(glm::vec3(world[2])), std::cos(halfAngle)),
-                           glm::vec4(glm::vec3(light->color) * light->intensity, range)});
-    }
-}
-
-void SceneView::SetLights(engine::Scene& scene, const engine::RenderSettings* settings, const ViewPoint& view,
-                          bool flashlight, const NodePoses& poses, float alpha) {
-    const bool fog = settings && settings->fog;
-    // A foggy house is a dark house: the ambient light follows the fog's colour.
-    lit_.Set("uAmbient", fog ? glm::vec3(settings->fogColor) * 0.6f + 0.04f : glm::vec3(0.32f));
-    lit_.Set("uSpotOn", flashlight ? 1 : 0);
-    lit_.Set("uSpotDirection", view.forward);
-    lit_.Set("uSpotColor", glm::vec3(1.6f, 1.5f, 1.3f));
-    CollectLights(scene, view, poses, alpha);
-    if (lights_.empty()) {
-        // A scene without lights of its own (the sandbox, a test scene) is lit by a moon.
-        const glm::vec3 moon = fog ? glm::vec3(0.12f, 0.13f, 0.18f) : glm::vec3(0.75f, 0.73f, 0.7f);
-        lights_.push_back({-1, glm::vec4(0, 0, 0, static_cast<float>(engine::LightType::Directional)),
-                           glm::vec4(glm::normalize(glm::vec3{0.3f, -1, 0.5f}), 0), glm::vec4(moon, 1)});
-    }
-    // A forward renderer lights each surface with a handful: the lights whose reach the eye is nearest.
-    const size_t count = std::min(lights_.size(), kMaxLights);
-    std::partial_sort(lights_.begin(), lights_.begin() + static_cast<std::ptrdiff_t>(count), lights_.end(),
-                      [](const LightSlot& a, const LightSlot& b) { return a.score < b.score; });
-    for (size_t i = 0; i < count; ++i) {
-        lightPositions_[i] = lights_[i].position;
-        lightDirections_[i] = lights_[i].direction;
-        lightColors_[i] = lights_[i].color;
-    }
-    lit_.Set("uLightCount", static_cast<int>(count));
-    lit_.Set("uLightPosition", lightPositions_.data(), static_cast<int>(count));
-    lit_.Set("uLightDirection", lightDirections_.data(), static_cast<int>(count));
-    lit_.Set("uLightColor", lightColors_.data(), static_cast<int>(count));
-}
-
-void SceneView::DrawBatches() {
-    for (size_t first = 0; first < items_.size();) {
-        const DrawItem& head = items_[first];
-        size_t end = first;
-        batch_.clear();
-        for (; end < items_.size() && items_[end].mesh == head.mesh && items_[end].texture == head.texture &&
-               items_[end].transparent == head.transparent;
-             ++end) {
-            batch_.push_back(items_[end].instance);
-        }
-        if (head.transparent) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
-        const Mesh& mesh = *meshes_[static_cast<size_t>(head.mesh)];
-        lit_.Set("uTextured", head.texture ? 1 : 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, head.texture);
-        glBindVertexArray(mesh.buffers.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers.instances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Instance)),
-                     batch_.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch_.size()));
-        first = end;
+        const GpuPrimitive& primitive = models_.Primitive(*batch.primitive);
+        glBindVertexArray(primitive.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, instances_);
+        SetInstances(batch.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instanceCount));
+        ++drawCalls_;
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
 
-void SceneView::DrawParticles(engine::Scene& scene, const engine::RenderSettings* settings,
-                              const ViewPoint& view) {
-    particles_.clear();
-    for (const auto& object : scene.objects()) {
-        const auto* system = object->GetComponent<engine::ParticleSystem>();
-        const engine::ParticleSystemRenderer* renderer = system ? system->renderer() : nullptr;
-        if (!system || !system->isPlaying() || !renderer || !renderer->enabled() ||
-            !object->activeInHierarchy()) {
-            continue;
+void SceneView::UseLitProgram(const DrawBatch& batch) {
+    GlProgram* wanted = &lit_[Masked(batch) ? 1 : 0];
+    if (wanted != program_) {
+        program_ = wanted;
+        program_->Use();
+        lastSurface_ = nullptr;
+    }
+}
+
+// The batch's material: a model's own, or a primitive's plain paint with the texture its renderer names.
+void SceneView::SetSurface(const DrawBatch& batch, Textures& textures) {
+    if (lastSurface_ && lastSurface_->model == batch.model && lastSurface_->material == batch.material &&
+        lastSurface_->texture == batch.texture) {
+        return;
+    }
+    lastSurface_ = &batch;
+    const engine::Model& model = *batch.model;
+    static const engine::ModelMaterial kDefault;
+    const bool primitive = &model == &list_.primitives();
+    const engine::ModelMaterial& material =
+        batch.material >= 0 ? model.materials[static_cast<size_t>(batch.material)] : kDefault;
+    int maps = 0;
+    const auto bind = [&](Unit unit, int bit, int index, TextureEncoding encoding) {
+        const GLuint id = index >= 0 ? models_.Texture(model, index, encoding) : 0;
+        if (id) {
+            maps |= bit;
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, id);
         }
-        // The stand-in keeps no particles, only the emitter's clock: sparks rise through the emitter's box
-        // on a one-second cycle, each at its own phase.
-        const glm::mat4 emitter = object->node().localToWorldMatrix();
-        for (int i = 0; i < kParticlesPerSystem; ++i) {
-            const float age = std::fmod(system->cycleTime() + Hash(i, 1), 1.0f);
-            const glm::vec3 local{Hash(i, 2) - 0.5f, age - 0.5f, Hash(i, 3) - 0.5f};
-            glm::vec4 color = renderer->material.color;
-            color.w *= 1 - age;
-            particles_.push_back({glm::vec3(emitter * glm::vec4(local, 1)), 0.25f * (1.2f - age), color});
+    };
+    bind(kBaseColorUnit, kBaseColorBit, material.baseColorTexture, TextureEncoding::Srgb);
+    if (batch.texture) {
+        if (const GLuint named = textures.Get(*batch.texture, TextureEncoding::Srgb).id) {
+            maps |= kBaseColorBit;
+            glActiveTexture(GL_TEXTURE0 + kBaseColorUnit);
+            glBindTexture(GL_TEXTURE_2D, named);
         }
     }
-    if (particles_.empty()) {
+    bind(kNormalUnit, kNormalBit, material.normalTexture, TextureEncoding::Linear);
+    bind(kMetallicRoughnessUnit, kMetallicRoughnessBit, material.metallicRoughnessTexture, TextureEncoding::Linear);
+    bind(kEmissiveUnit, kEmissiveBit, material.emissiveTexture, TextureEncoding::Srgb);
+    program_->Set("uMaps", maps);
+    program_->Set("uBaseColor", material.baseColorFactor);
+    program_->Set("uMetallic", primitive ? 0.0f : material.metallicFactor);
+    program_->Set("uRoughness", primitive ? kPrimitiveRoughness : material.roughnessFactor);
+    program_->Set("uGlossy", primitive ? 0 : 1);
+    program_->Set("uEmissive", material.emissiveFactor);
+    program_->Set("uAlphaMode", batch.transparent ? 2 : material.alphaMode == engine::AlphaMode::Mask ? 1 : 0);
+    program_->Set("uAlphaCutoff", material.alphaCutoff);
+    program_->Set("uNormalScale", material.normalScale);
+}
+
+void SceneView::DrawParticles(const ViewPoint& view) {
+    const std::vector<DrawParticle>& particles = list_.particles();
+    if (particles.empty()) {
         return;
     }
     billboard_.Use();
     billboard_.Set("uViewProjection", view.projection * view.view);
     billboard_.Set("uRight", view.right);
     billboard_.Set("uUp", view.up);
-    SetFog(settings, billboard_, view);
+    SetFog(billboard_, view);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(particleBuffers_->vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffers_->instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles_.size() * sizeof(Particle)),
-                 particles_.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(particles_.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(DrawParticle)),
+                 particles.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(particles.size()));
+    ++drawCalls_;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void SceneView::SetFog(const GlProgram& program, const ViewPoint& view) const {
+    const LookSettings& look = list_.look();
+    program.Set("uEye", view.eye);
+    program.Set("uFog", look.fog ? 1 : 0);
+    program.Set("uFogColor", look.fogColor);
+    program.Set("uFogDensity", look.fogDensity);
+}
+
+void SceneView::FinishFrame() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, target_->size.x, target_->size.y);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    post_.Use();
+    post_.Set("uFrame", 0);
+    post_.Set("uDepth", 1);
+    post_.Set("uVignette", look_.vignette);
+    post_.Set("uGrain", look_.filmGrain);
+    post_.Set("uSeed", static_cast<float>(frames_++ % 977));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_->color);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, target_->depth);
+    glBindVertexArray(emptyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glDepthFunc(GL_LESS);
 }
 
 void SceneView::AddLine(glm::vec3 from, glm::vec3 to, glm::vec4 color) {

@@ -24,33 +24,33 @@
 #include "engine/media/camera.h"
 #include "engine/media/screen.h"
 #include "engine/world.h"
-#include "kit/input_manager.h"
-#include "kit/player_controller.h"
 
 namespace app {
 
 namespace {
 
-constexpr float kMirrorShare = 0.3f;  // of the window's width
 constexpr Uint32 kMinimisedWaitMs = 100;
 
-engine::Camera* MirrorCamera(engine::Scene& scene) {
-    const auto* controller = scene.FindObjectOfType<kit::PlayerController>();
-    engine::SceneObject* mirror = controller ? controller->MirrorCam.get() : nullptr;
-    return mirror && mirror->activeInHierarchy() ? mirror->GetComponentInChildren<engine::Camera>() : nullptr;
-}
-
-// The camera the window shows: the one enabled last in this scene (a game-over camera switched on takes
-// over from the player's), leaving out the mirror, which has its own small view.
-engine::Camera* ViewCamera(engine::Scene& scene, const engine::Camera* mirror) {
-    const auto& cameras = engine::Camera::enabledCameras();
-    for (auto camera = cameras.rbegin(); camera != cameras.rend(); ++camera) {
-        engine::Camera* candidate = camera->get();
-        if (candidate && candidate != mirror && &candidate->object().scene() == &scene) {
-            return candidate;
+// The cameras of the scene that are enabled on active objects, in the order they were enabled.
+template <class Visit>
+void ForEachCamera(engine::Scene& scene, Visit visit) {
+    for (const engine::Ref<engine::Camera>& ref : engine::Camera::enabledCameras()) {
+        if (engine::Camera* camera = ref.get(); camera && &camera->object().scene() == &scene) {
+            visit(*camera);
         }
     }
-    return nullptr;
+}
+
+// The camera the window shows: the full-screen one enabled last in this scene (a game-over camera
+// switched on takes over from the player's). Cameras of smaller rectangles are drawn over it.
+engine::Camera* ViewCamera(engine::Scene& scene) {
+    engine::Camera* view = nullptr;
+    ForEachCamera(scene, [&](engine::Camera& camera) {
+        if (camera.fullScreen()) {
+            view = &camera;
+        }
+    });
+    return view;
 }
 
 bool WritePng(const std::string& file, int width, int height, std::ostream& errors) {
@@ -75,6 +75,7 @@ public:
           world_(world),
           errors_(errors),
           textures_(world.dataFolder(), errors),
+          sceneView_(errors),
           ui_(textures_),
           sound_(errors),
           events_([&out](const std::string& line) { out << line << '\n'; }),
@@ -150,10 +151,6 @@ private:
         if (bot_) {
             events_.Check(world_);
         }
-        if (const kit::InputManager* input = kit::InputManager::Instance();
-            input && input->GetButtonDown(kit::Action::Flashlight)) {
-            flashlight_ = !flashlight_;
-        }
     }
 
     void Draw(float alpha, double frameSeconds, int steps) {
@@ -161,21 +158,20 @@ private:
         engine::Screen::width = width;
         engine::Screen::height = height;
         engine::Scene& scene = world_.scene();
-        engine::Camera* mirror = MirrorCamera(scene);
-        engine::Camera* camera = ViewCamera(scene, mirror);
+        engine::Camera* camera = ViewCamera(scene);
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
         const ViewPoint view =
             camera ? ViewThrough(*camera, poses_.Interpolated(camera->object().node(), alpha), aspect)
                    : Overview(scene, aspect);
-        glViewport(0, 0, width, height);
-        glClearColor(0.02f, 0.02f, 0.03f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        sceneView_.Draw(scene, view, camera && flashlight_, poses_, alpha, textures_);
-        if (mirror) {
-            DrawMirror(*mirror, alpha, width, height);
-        }
+        sceneView_.BeginFrame(width, height);
+        sceneView_.Draw(scene, view, poses_, alpha, textures_, {0, 0, width, height});
+        ForEachCamera(scene, [&](const engine::Camera& inset) {
+            if (!inset.fullScreen()) {
+                DrawInset(inset, alpha, width, height);
+            }
+        });
+        sceneView_.FinishFrame();
         if (debugOn_) {
-            glViewport(0, 0, width, height);
             sceneView_.DrawNavMesh(debugView_.NavTriangles(world_), view);
             sceneView_.DrawGizmos(debugView_.Collect(world_), view);
         }
@@ -188,20 +184,17 @@ private:
         sound_.Update(scene, camera ? camera->object().node().localToWorldMatrix() : glm::mat4(1));
     }
 
-    void DrawMirror(const engine::Camera& mirror, float alpha, int width, int height) {
-        const int mirrorWidth = static_cast<int>(static_cast<float>(width) * kMirrorShare);
-        const int mirrorHeight = mirrorWidth * 9 / 16;
-        const int x = width - mirrorWidth - 16, y = height - mirrorHeight - 16;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, mirrorWidth, mirrorHeight);
-        glViewport(x, y, mirrorWidth, mirrorHeight);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-        const ViewPoint view =
-            ViewThrough(mirror, poses_.Interpolated(mirror.object().node(), alpha),
-                        static_cast<float>(mirrorWidth) / static_cast<float>(mirrorHeight));
-        sceneView_.Draw(world_.scene(), view, false, poses_, alpha, textures_);
-        glViewport(0, 0, width, height);
+    // A camera's view in its rectangle of the window, over what is drawn.
+    void DrawInset(const engine::Camera& camera, float alpha, int width, int height) {
+        const int x = static_cast<int>(std::lround(camera.rect.x * static_cast<float>(width)));
+        const int y = static_cast<int>(std::lround(camera.rect.y * static_cast<float>(height)));
+        const int insetWidth =
+            std::max(1, static_cast<int>(std::lround(camera.rect.z * static_cast<float>(width))));
+        const int insetHeight =
+            std::max(1, static_cast<int>(std::lround(camera.rect.w * static_cast<float>(height))));
+        const ViewPoint view = ViewThrough(camera, poses_.Interpolated(camera.object().node(), alpha),
+                                           static_cast<float>(insetWidth) / static_cast<float>(insetHeight));
+        sceneView_.Draw(world_.scene(), view, poses_, alpha, textures_, {x, y, insetWidth, insetHeight});
     }
 
     const Options& options_;
@@ -219,7 +212,6 @@ private:
     std::optional<Bot> bot_;  // with --bot, plays through the touch kit like a person
     GameEvents events_;
     bool debugOn_;
-    bool flashlight_ = true;
     bool quit_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/file_guard.h"
 #include "engine/registration.h"
+#include "engine/scene.h"
 
 namespace engine {
 
@@ -14,6 +15,17 @@ Rect RectTransform::RectIn(const Rect& parent) const {
     const glm::vec2 size = high - low + sizeDelta;
     const glm::vec2 pivotPoint = low + (high - low) * pivot + anchoredPosition;
     return {pivotPoint - size * pivot, size};
+}
+
+SceneObject& CreateWidget(Scene& scene, std::string name, SceneObject* parent, const WidgetPlace& place) {
+    SceneObject& object = scene.Create(std::move(name), parent ? &parent->node() : nullptr);
+    auto& layout = object.AddComponent<RectTransform>();
+    layout.anchorMin = place.anchorMin;
+    layout.anchorMax = place.anchorMax;
+    layout.pivot = place.pivot;
+    layout.anchoredPosition = place.anchoredPosition;
+    layout.sizeDelta = place.sizeDelta;
+    return object;
 }
 
 void Button::Click() {
@@ -112,6 +124,8 @@ void RegisterWidgetTypes() {
         .Field("value", &Dropdown::value_)
         .Field("onValueChanged", &Dropdown::onValueChanged)
         .Operation("SetValue", &Dropdown::SetValue);
+    Register<OnScreenButton>("OnScreenButton").Base<Selectable>();
+    Register<OnScreenStick>("OnScreenStick").Base<Selectable>();
 }
 
 }  // namespace engine
