@@ -128,7 +128,7 @@ def map_uv(faces, uv_layer, material, grain="x", mode="box", center=(0, 0, 0)):
         n = face.normal
         normal = (abs(n.x), abs(n.z), abs(n.y))
         facing = normal.index(max(normal))
-        others = list(((2, 1), (0, 1), (0, 2))[facing])
+        others = list(((2, 1), (0, 2), (0, 1))[facing])  # the two axes across a face along x, y or z
         if grain_axis in others and others[0] != grain_axis:
             others.reverse()
         for loop in face.loops:
