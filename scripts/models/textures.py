@@ -281,7 +281,7 @@ def tiles(g):
 # name: (recipe, tile size in metres across u and v, bump strength)
 RECIPES = {
     "floorboards": (floorboards, (1.2, 1.2), 0.5),
-    "dark_wood": (dark_wood, (1.0, 1.0), 0.25),
+    "dark_wood": (dark_wood, (0.6, 0.6), 0.25),
     "wallpaper_green": (lambda g: wallpaper(g, (0.09, 0.13, 0.08, 1), (0.2, 0.22, 0.12, 1), 201), (0.6, 0.6), 0.15),
     "wallpaper_rose": (lambda g: wallpaper(g, (0.2, 0.09, 0.08, 1), (0.32, 0.25, 0.18, 1), 211), (0.6, 0.6), 0.15),
     "wallpaper_ochre": (lambda g: wallpaper(g, (0.22, 0.16, 0.06, 1), (0.1, 0.06, 0.03, 1), 221), (0.6, 0.6), 0.15),
