@@ -98,7 +98,7 @@ TEST_F(LookoutTest, AnEnemyWhoseAgentDoesNotMoveItIsExpectedToStand) {
         auto* agent = warden.object().GetComponent<engine::NavMeshAgent>();
         const glm::vec3 from = warden.node().position();
         const glm::vec3 to{17.5f, 0, 7.5f};  // the library, straight through the attic's doorway
-        agent->speed = 1.8f;  // as it patrols: 3.6 m in the foresight
+        agent->speed = 1.8f;                 // as it patrols: 3.6 m in the foresight
         agent->SetIsStopped(false);
         ASSERT_TRUE(agent->SetDestination(to)) << c.what;
         agent->updatePosition = c.movesItsNode;

@@ -107,7 +107,9 @@ ViewPoint Overview(engine::Scene& scene, float aspect) {
     eyeWorld[1] = glm::vec4(glm::cross(forward, right), 0);
     eyeWorld[2] = glm::vec4(forward, 0);
     eyeWorld[3] = glm::vec4(eye, 1);
-    return LookingFrom(eyeWorld, glm::perspective(glm::radians(50.0f), aspect, 0.1f, reach * 6));
+    ViewPoint view = LookingFrom(eyeWorld, glm::perspective(glm::radians(50.0f), aspect, 0.1f, reach * 6));
+    view.showsColliders = true;
+    return view;
 }
 
 Frustum::Frustum(const glm::mat4& viewProjection) {
@@ -156,10 +158,9 @@ void DrawList::Build(engine::Scene& scene, const ViewPoint& view, const NodePose
     CollectLights(scene, view, poses, alpha);
     renderers_.clear();
     scene.FindObjectsOfType(renderers_);
-    if (renderers_.empty()) {
+    CollectRenderers(poses, alpha);
+    if (view.showsColliders) {
         CollectColliders(scene, poses, alpha);
-    } else {
-        CollectRenderers(poses, alpha);
     }
     Batch();
     CollectParticles(scene);
@@ -177,7 +178,8 @@ void DrawList::ReadSettings(engine::Scene& scene) {
     look_.filmGrain = std::clamp(settings.filmGrain, 0.0f, 1.0f);
 }
 
-void DrawList::CollectLights(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha) {
+void DrawList::CollectLights(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses,
+                             float alpha) {
     candidates_.clear();
     lights_.clear();
     shadow_ = {};
@@ -195,14 +197,20 @@ void DrawList::CollectLights(engine::Scene& scene, const ViewPoint& view, const 
         if (!directional && !frustum_.Sees(position, range)) {
             continue;
         }
-        const bool shadows = light->type == engine::LightType::Spot && light->shadows != engine::LightShadows::None;
+        const bool shadows =
+            light->type == engine::LightType::Spot && light->shadows != engine::LightShadows::None;
         const float halfAngle = glm::radians(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f);
         // The nearest lights matter most; a shadow-casting spot and the moon always count.
-        const float score = shadows ? -2.0f : directional ? -1.0f : std::max(0.0f, glm::distance(position, view.eye) - range);
-        candidates_.push_back({score, shadows, halfAngle,
-                               {glm::vec4(position, static_cast<float>(light->type)),
-                                glm::vec4(glm::normalize(glm::vec3(world[2])), std::cos(halfAngle)),
-                                glm::vec4(LinearFromSrgb(glm::vec3(light->color)) * light->intensity, range)}});
+        const float score = shadows       ? -2.0f
+                            : directional ? -1.0f
+                                          : std::max(0.0f, glm::distance(position, view.eye) - range);
+        candidates_.push_back(
+            {score,
+             shadows,
+             halfAngle,
+             {glm::vec4(position, static_cast<float>(light->type)),
+              glm::vec4(glm::normalize(glm::vec3(world[2])), std::cos(halfAngle)),
+              glm::vec4(LinearFromSrgb(glm::vec3(light->color)) * light->intensity, range)}});
         if (shadows) {
             shadowWorld_ = world;
             shadowWorld_[3] = glm::vec4(position, 1);
@@ -211,9 +219,12 @@ void DrawList::CollectLights(engine::Scene& scene, const ViewPoint& view, const 
     if (!any) {
         // A scene without lights of its own (the sandbox, a test scene) is lit by a moon.
         const glm::vec3 moon = look_.fog ? glm::vec3(0.012f, 0.014f, 0.025f) : glm::vec3(0.55f, 0.52f, 0.48f);
-        candidates_.push_back({-1, false, 0,
-                               {glm::vec4(0, 0, 0, static_cast<float>(engine::LightType::Directional)),
-                                glm::vec4(glm::normalize(glm::vec3{0.3f, -1, 0.5f}), 0), glm::vec4(moon, 1)}});
+        candidates_.push_back(
+            {-1,
+             false,
+             0,
+             {glm::vec4(0, 0, 0, static_cast<float>(engine::LightType::Directional)),
+              glm::vec4(glm::normalize(glm::vec3{0.3f, -1, 0.5f}), 0), glm::vec4(moon, 1)}});
     }
     const size_t count = std::min(candidates_.size(), kMaxLights);
     std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(count),
@@ -233,8 +244,10 @@ void DrawList::CollectLights(engine::Scene& scene, const ViewPoint& view, const 
 
 // The shadow map looks from the spot along its axis, over its whole cone.
 void DrawList::PlaceShadow(const LightCandidate& spot, int index) {
-    const float fieldOfView = std::min(2 * spot.halfAngle + glm::radians(kShadowMarginDegrees), glm::radians(170.0f));
-    const ViewPoint from = LookingFrom(shadowWorld_, glm::perspective(fieldOfView, 1.0f, kShadowNear, spot.light.color.w));
+    const float fieldOfView =
+        std::min(2 * spot.halfAngle + glm::radians(kShadowMarginDegrees), glm::radians(170.0f));
+    const ViewPoint from =
+        LookingFrom(shadowWorld_, glm::perspective(fieldOfView, 1.0f, kShadowNear, spot.light.color.w));
     shadow_.on = true;
     shadow_.light = index;
     shadow_.viewProjection = from.projection * from.view;
@@ -253,19 +266,22 @@ void DrawList::CollectRenderers(const NodePoses& poses, float alpha) {
 void DrawList::CollectColliders(engine::Scene& scene, const NodePoses& poses, float alpha) {
     for (const auto& object : scene.objects()) {
         const auto* collider = object->GetComponent<engine::Collider>();
-        if (!collider || collider->isTrigger || !collider->enabled() || !object->activeInHierarchy()) {
+        if (!collider || collider->isTrigger || !collider->enabled() || !object->activeInHierarchy() ||
+            object->GetComponent<engine::Renderer>()) {
             continue;
         }
         const glm::mat4 world = glm::translate(poses.Interpolated(object->node(), alpha), collider->center);
         const engine::Collider::Shape shape = collider->shape();
         const bool box = shape == engine::Collider::Shape::Box;
-        const glm::vec3 size = box ? collider->size
-                               : shape == engine::Collider::Shape::Sphere
-                                   ? glm::vec3(collider->radius * 2)
-                                   : glm::vec3{collider->radius * 2, collider->height / 2, collider->radius * 2};
+        const glm::vec3 size =
+            box ? collider->size
+            : shape == engine::Collider::Shape::Sphere
+                ? glm::vec3(collider->radius * 2)
+                : glm::vec3{collider->radius * 2, collider->height / 2, collider->radius * 2};
         const engine::PrimitiveType mesh = box ? engine::PrimitiveType::Cube
-                                           : shape == engine::Collider::Shape::Sphere ? engine::PrimitiveType::Sphere
-                                                                                      : engine::PrimitiveType::Capsule;
+                                           : shape == engine::Collider::Shape::Sphere
+                                               ? engine::PrimitiveType::Sphere
+                                               : engine::PrimitiveType::Capsule;
         AddPrimitive(mesh, glm::scale(world, size), LinearTint(box ? kColliderBox : kColliderBody), nullptr);
     }
 }
@@ -307,7 +323,8 @@ glm::vec4 DrawList::LocalLights(const engine::Bounds& box) const {
         if (distance >= light.color.w) {
             continue;
         }
-        float reaching = glm::dot(glm::vec3(light.color), glm::vec3(0.3f, 0.6f, 0.1f)) / (1 + distance * distance);
+        const float ratio = distance / light.color.w;
+        float reaching = glm::dot(glm::vec3(light.color), glm::vec3(0.3f, 0.6f, 0.1f)) * (1 - ratio * ratio);
         float index = static_cast<float>(i);
         for (int slot = 0; slot < DrawInstance::kLocalLights; ++slot) {
             if (reaching > strength[slot]) {
@@ -352,7 +369,8 @@ void DrawList::AddModel(const engine::MeshRenderer& renderer, const glm::mat4& w
             joints_.insert(joints_.end(), joints.begin(), joints.end());
             matrix = objectModel;
         }
-        for (const engine::ModelPrimitive& primitive : model.meshes[static_cast<size_t>(modelNode.mesh)].primitives) {
+        for (const engine::ModelPrimitive& primitive :
+             model.meshes[static_cast<size_t>(modelNode.mesh)].primitives) {
             const bool blended = primitive.material >= 0 &&
                                  model.materials[static_cast<size_t>(primitive.material)].alphaMode ==
                                      engine::AlphaMode::Blend;
@@ -370,12 +388,14 @@ void DrawList::AddItem(const engine::Model& model, const engine::ModelPrimitive&
                              ((static_cast<uint64_t>(material + 1) & 0xfff) << 38) |
                              ((uint64_t{texture ? IdOf(*texture) : uint16_t{0}} & 0x3ff) << 28);
     const float distance = glm::distance(glm::vec3(instance.model[3]), eye_);
-    Item item{0, &model, &primitive, material, texture, transparent, firstJoint, jointCount, distance, instance};
+    Item item{0,           &model,     &primitive, material, texture,
+              transparent, firstJoint, jointCount, distance, instance};
     item.instance.lights = placedLights_;
     if (inView_) {
         if (transparent) {
             // Far to near: the nearer a see-through surface, the later it is blended.
-            const auto depth = static_cast<uint64_t>(std::clamp(distance * 1024.0f, 0.0f, static_cast<float>(kDepthBits)));
+            const auto depth =
+                static_cast<uint64_t>(std::clamp(distance * 1024.0f, 0.0f, static_cast<float>(kDepthBits)));
             item.key = (kTransparentPass << kPassShift) | (kDepthBits - depth);
         } else {
             item.key = (kOpaquePass << kPassShift) | surface;
@@ -412,14 +432,16 @@ void DrawList::Batch() {
         const Item& item = items_[index];
         const bool shadowPass = (item.key >> kPassShift) == kShadowPass;
         DrawBatch* last = batches_.empty() ? nullptr : &batches_.back();
-        const bool joins = last && item.jointCount == 0 && last->jointCount == 0 && last->primitive == item.primitive &&
-                           last->material == item.material && last->model == item.model &&
-                           last->transparent == item.transparent && (last->texture == item.texture ||
-                           (last->texture && item.texture && *last->texture == *item.texture)) &&
+        const bool joins = last && item.jointCount == 0 && last->jointCount == 0 &&
+                           last->primitive == item.primitive && last->material == item.material &&
+                           last->model == item.model && last->transparent == item.transparent &&
+                           (last->texture == item.texture ||
+                            (last->texture && item.texture && *last->texture == *item.texture)) &&
                            (batches_.size() > viewBatches_) == shadowPass;
         if (!joins) {
             batches_.push_back({item.model, item.primitive, item.material, item.texture, item.transparent,
-                                static_cast<uint32_t>(instances_.size()), 0, item.firstJoint, item.jointCount});
+                                static_cast<uint32_t>(instances_.size()), 0, item.firstJoint,
+                                item.jointCount});
             if (!shadowPass) {
                 viewBatches_ = batches_.size();
             }
@@ -435,7 +457,8 @@ void DrawList::CollectParticles(engine::Scene& scene) {
     for (const auto& object : scene.objects()) {
         const auto* system = object->GetComponent<engine::ParticleSystem>();
         const engine::ParticleSystemRenderer* renderer = system ? system->renderer() : nullptr;
-        if (!system || !system->isPlaying() || !renderer || !renderer->enabled() || !object->activeInHierarchy()) {
+        if (!system || !system->isPlaying() || !renderer || !renderer->enabled() ||
+            !object->activeInHierarchy()) {
             continue;
         }
         // The stand-in keeps no particles, only the emitter's clock: sparks rise through the emitter's box

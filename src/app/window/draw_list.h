@@ -35,13 +35,17 @@ struct ViewPoint {
     glm::vec3 forward{0, 0, 1};
     glm::vec3 right{1, 0, 0};
     glm::vec3 up{0, 1, 0};
+    // Whether the solid colliders of objects without a renderer are drawn too (as boxes, spheres and
+    // capsules), so that a scene made for simulation shows its walls and bodies.
+    bool showsColliders = false;
 };
 
 // The view through a camera placed by `cameraWorld` (the world has +Z forward, OpenGL looks down -Z).
 ViewPoint ViewThrough(const engine::Camera& camera, const glm::mat4& cameraWorld, float aspect);
 // The box around the scene's colliders (the extent of its rooms and walls).
 engine::Bounds CollidersBox(const engine::Scene& scene);
-// A view from above and behind the scene's objects, for a scene without a camera (the agent sandbox).
+// A view from above and behind the scene's objects, for a scene without a camera (the agent sandbox); it
+// shows the colliders too.
 ViewPoint Overview(engine::Scene& scene, float aspect);
 
 // The six planes of a view volume, from a view-projection matrix; a box is out when it lies wholly
@@ -126,7 +130,7 @@ public:
     DrawList();
 
     // Works out what `view` sees of the scene, its objects placed `alpha` of the way between the last two
-    // steps. A scene without renderers of its own (the agent sandbox) is drawn from its solid colliders.
+    // steps.
     // Keeps its buffers from frame to frame: building a frame like the last allocates nothing.
     void Build(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha);
 

@@ -29,7 +29,8 @@ const GpuPrimitive& GpuModels::Primitive(const engine::ModelPrimitive& source) {
     glGenBuffers(1, &gpu.indices);
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.vertices.size() * sizeof(engine::ModelVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(source.vertices.size() * sizeof(engine::ModelVertex)),
                  source.vertices.data(), GL_STATIC_DRAW);
     using engine::ModelVertex;
     FloatAttribute(kPosition, 3, sizeof(ModelVertex), offsetof(ModelVertex, position));
@@ -64,11 +65,12 @@ GLuint GpuModels::Texture(const engine::Model& model, int texture, TextureEncodi
     const engine::ModelTexture& source = model.textures[static_cast<size_t>(texture)];
     engine::DecodedImage image;
     GLuint id = 0;
-    if (const engine::Status decoded = engine::DecodeImage(model.images[static_cast<size_t>(source.image)], image);
+    if (const engine::Status decoded =
+            engine::DecodeImage(model.images[static_cast<size_t>(source.image)], image);
         decoded.ok()) {
         id = UploadTexture(image.rgba.data(), image.width, image.height, encoding,
-                           {static_cast<GLint>(source.magFilter), static_cast<GLint>(source.minFilter), static_cast<GLint>(source.wrapS),
-                            static_cast<GLint>(source.wrapT)});
+                           {static_cast<GLint>(source.magFilter), static_cast<GLint>(source.minFilter),
+                            static_cast<GLint>(source.wrapS), static_cast<GLint>(source.wrapT)});
     } else {
         errors_ << "hideout: " << model.name << ": " << decoded.message() << "; drawn without it\n";
     }
@@ -84,9 +86,9 @@ size_t GpuModels::TextureKeyHash::operator()(const TextureKey& key) const {
 void SetInstances(size_t first) {
     const size_t base = first * sizeof(DrawInstance);
     for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(kInstanceModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
-                              reinterpret_cast<const void*>(base + offsetof(DrawInstance, model) +
-                                                            column * sizeof(glm::vec4)));
+        glVertexAttribPointer(
+            kInstanceModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+            reinterpret_cast<const void*>(base + offsetof(DrawInstance, model) + column * sizeof(glm::vec4)));
     }
     glVertexAttribPointer(kInstanceTint, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
                           reinterpret_cast<const void*>(base + offsetof(DrawInstance, tint)));

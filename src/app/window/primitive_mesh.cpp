@@ -85,7 +85,8 @@ engine::ModelPrimitive Cylinder() {
 }
 
 // A flat square of `size` facing `normal`, centred at normal × offset.
-void AddFace(engine::ModelPrimitive& mesh, glm::vec3 normal, glm::vec3 u, glm::vec3 v, float offset, float size) {
+void AddFace(engine::ModelPrimitive& mesh, glm::vec3 normal, glm::vec3 u, glm::vec3 v, float offset,
+             float size) {
     const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
     const glm::vec3 centre = normal * offset;
     const std::array<glm::vec2, 4> corners{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
@@ -147,7 +148,8 @@ std::shared_ptr<const engine::Model> BuildPrimitiveModel() {
     auto model = std::make_shared<engine::Model>();
     model->name = "primitives";
     for (int type = 0; type <= static_cast<int>(engine::PrimitiveType::Quad); ++type) {
-        model->meshes.push_back({"primitive", {BuildPrimitiveMesh(static_cast<engine::PrimitiveType>(type))}});
+        model->meshes.push_back(
+            {"primitive", {BuildPrimitiveMesh(static_cast<engine::PrimitiveType>(type))}});
     }
     return model;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <tuple>
 #include <ostream>
+#include <tuple>
 
 #include "app/window/node_poses.h"
 #include "app/window/textures.h"
@@ -25,37 +25,43 @@ constexpr float kPrimitiveRoughness = 0.8f;
 constexpr glm::vec3 kNight{0.005f, 0.005f, 0.008f};
 
 // Texture units of the lit shader, and the bits of its uMaps that say which a material has.
-enum Unit : GLint { kBaseColorUnit = 0, kNormalUnit = 1, kMetallicRoughnessUnit = 2, kEmissiveUnit = 3, kShadowUnit = 4 };
+enum Unit : GLint {
+    kBaseColorUnit = 0,
+    kNormalUnit = 1,
+    kMetallicRoughnessUnit = 2,
+    kEmissiveUnit = 3,
+    kShadowUnit = 4
+};
 enum MapBit : int { kBaseColorBit = 1, kNormalBit = 2, kMetallicRoughnessBit = 4, kEmissiveBit = 8 };
 
 // Skinning, shared by the lit and the shadow shaders: a skinned vertex follows its joints' matrices.
-#define HIDEOUT_VERTEX_INPUTS_GLSL                                                                           \
-    "layout(location = 0) in vec3 aPosition;\n"                                                              \
-    "layout(location = 1) in vec3 aNormal;\n"                                                                \
-    "layout(location = 2) in vec4 aTangent;\n"                                                               \
-    "layout(location = 3) in vec2 aUv;\n"                                                                    \
-    "layout(location = 4) in uvec4 aJoints;\n"                                                               \
-    "layout(location = 5) in vec4 aWeights;\n"                                                               \
-    "layout(location = 6) in mat4 aModel;\n"                                                                 \
-    "layout(location = 10) in vec4 aTint;\n"                                                                 \
-    "layout(location = 11) in vec4 aLights;\n"                                                               \
-    "invariant gl_Position;\n"                                                                               \
-    "uniform mat4 uViewProjection;\n"                                                                        \
-    "uniform int uSkinned;\n"                                                                                \
-    "layout(std140) uniform Joints { mat4 uJoints[128]; };\n"                                                \
-    "mat4 Placement() {\n"                                                                                   \
-    "    if (uSkinned == 0) return aModel;\n"                                                                \
-    "    return aModel * (aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y] +\n"              \
-    "                     aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w]);\n"              \
+#define HIDEOUT_VERTEX_INPUTS_GLSL                                                               \
+    "layout(location = 0) in vec3 aPosition;\n"                                                  \
+    "layout(location = 1) in vec3 aNormal;\n"                                                    \
+    "layout(location = 2) in vec4 aTangent;\n"                                                   \
+    "layout(location = 3) in vec2 aUv;\n"                                                        \
+    "layout(location = 4) in uvec4 aJoints;\n"                                                   \
+    "layout(location = 5) in vec4 aWeights;\n"                                                   \
+    "layout(location = 6) in mat4 aModel;\n"                                                     \
+    "layout(location = 10) in vec4 aTint;\n"                                                     \
+    "layout(location = 11) in vec4 aLights;\n"                                                   \
+    "invariant gl_Position;\n"                                                                   \
+    "uniform mat4 uViewProjection;\n"                                                            \
+    "uniform int uSkinned;\n"                                                                    \
+    "layout(std140) uniform Joints { mat4 uJoints[128]; };\n"                                    \
+    "mat4 Placement() {\n"                                                                       \
+    "    if (uSkinned == 0) return aModel;\n"                                                    \
+    "    return aModel * (aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y] +\n" \
+    "                     aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w]);\n" \
     "}\n"
 
 // The frame's lights (position.w: 0 point, 1 spot, 2 directional; direction.w: the cosine of a spot's half
 // angle; color.a: the range), shared by the lit shaders.
-#define HIDEOUT_LIGHTS_GLSL                         \
-    "const int kMaxLights = 32;\n"                  \
-    "const int kLocalLights = 3;\n"                 \
-    "uniform vec4 uLightPosition[kMaxLights];\n"    \
-    "uniform vec4 uLightDirection[kMaxLights];\n"   \
+#define HIDEOUT_LIGHTS_GLSL                       \
+    "const int kMaxLights = 32;\n"                \
+    "const int kLocalLights = 3;\n"               \
+    "uniform vec4 uLightPosition[kMaxLights];\n"  \
+    "uniform vec4 uLightDirection[kMaxLights];\n" \
     "uniform vec4 uLightColor[kMaxLights];\n"
 
 // The instance's local lights travel to the fragments as they are, so that no fragment looks them up.
@@ -165,12 +171,13 @@ vec3 Incoming(vec4 position, vec4 direction, vec4 color, bool shadowed, vec3 nor
     vec3 offset = position.xyz - vWorld;
     float distance = length(offset);
     toLight = offset / max(distance, 1e-4);
+    // Full near the light, fading smoothly to nothing at its range.
     float ratio = distance / color.a;
-    float window = clamp(1.0 - ratio * ratio * ratio * ratio, 0.0, 1.0);
-    float falloff = window * window / (1.0 + distance * distance);
+    float reach = clamp(1.0 - ratio * ratio, 0.0, 1.0);
+    float falloff = reach * reach;
     if (position.w > 0.5) {
         float along = dot(-toLight, direction.xyz);
-        falloff *= smoothstep(direction.w, mix(direction.w, 1.0, 0.3), along);
+        falloff *= smoothstep(direction.w, mix(direction.w, 1.0, 0.6), along);
         falloff *= 0.65 + 0.35 * smoothstep(mix(direction.w, 1.0, 0.5), 1.0, along);  // a brighter middle
     }
     if (shadowed && falloff > 0.0) {
@@ -416,7 +423,8 @@ SceneView::~SceneView() {
 bool SceneView::Init(std::string& error) {
     const std::string opaque = std::string("#version 330 core\n") + kLitFragment;
     const std::string masked = std::string("#version 330 core\n#define ALPHA_MASK\n") + kLitFragment;
-    if (!lit_[0].Build(kLitVertex, opaque.c_str(), error) || !lit_[1].Build(kLitVertex, masked.c_str(), error) ||
+    if (!lit_[0].Build(kLitVertex, opaque.c_str(), error) ||
+        !lit_[1].Build(kLitVertex, masked.c_str(), error) ||
         !depth_.Build(kDepthVertex, kDepthFragment, error) ||
         !billboard_.Build(kBillboardVertex, kBillboardFragment, error) ||
         !lines_.Build(kLineVertex, kLineFragment, error) || !post_.Build(kPostVertex, kPostFragment, error)) {
@@ -436,7 +444,8 @@ bool SceneView::Init(std::string& error) {
     glGenBuffers(1, &instances_);
     glGenBuffers(1, &joints_);
     glBindBuffer(GL_UNIFORM_BUFFER, joints_);
-    glBufferData(GL_UNIFORM_BUFFER, engine::ModelSkin::kMaxJoints * sizeof(glm::mat4), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_UNIFORM_BUFFER, engine::ModelSkin::kMaxJoints * sizeof(glm::mat4), nullptr,
+                 GL_STREAM_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, kJointsBinding, joints_);
     glGenVertexArrays(1, &emptyArray_);
 
@@ -588,7 +597,8 @@ void SceneView::DrawBatches(std::span<const DrawBatch> batches, Textures& textur
         program_->Set("uSkinned", batch.jointCount > 0 ? 1 : 0);
         if (batch.jointCount > 0) {
             glBindBuffer(GL_UNIFORM_BUFFER, joints_);
-            glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(batch.jointCount * sizeof(glm::mat4)),
+            glBufferSubData(GL_UNIFORM_BUFFER, 0,
+                            static_cast<GLsizeiptr>(batch.jointCount * sizeof(glm::mat4)),
                             list_.joints().data() + batch.firstJoint);
         }
         const GpuPrimitive& primitive = models_.Primitive(*batch.primitive);
@@ -642,7 +652,8 @@ void SceneView::SetSurface(const DrawBatch& batch, Textures& textures) {
         }
     }
     bind(kNormalUnit, kNormalBit, material.normalTexture, TextureEncoding::Linear);
-    bind(kMetallicRoughnessUnit, kMetallicRoughnessBit, material.metallicRoughnessTexture, TextureEncoding::Linear);
+    bind(kMetallicRoughnessUnit, kMetallicRoughnessBit, material.metallicRoughnessTexture,
+         TextureEncoding::Linear);
     bind(kEmissiveUnit, kEmissiveBit, material.emissiveTexture, TextureEncoding::Srgb);
     program_->Set("uMaps", maps);
     program_->Set("uBaseColor", material.baseColorFactor);
@@ -650,7 +661,9 @@ void SceneView::SetSurface(const DrawBatch& batch, Textures& textures) {
     program_->Set("uRoughness", primitive ? kPrimitiveRoughness : material.roughnessFactor);
     program_->Set("uGlossy", primitive ? 0 : 1);
     program_->Set("uEmissive", material.emissiveFactor);
-    program_->Set("uAlphaMode", batch.transparent ? 2 : material.alphaMode == engine::AlphaMode::Mask ? 1 : 0);
+    program_->Set("uAlphaMode", batch.transparent                               ? 2
+                                : material.alphaMode == engine::AlphaMode::Mask ? 1
+                                                                                : 0);
     program_->Set("uAlphaCutoff", material.alphaCutoff);
     program_->Set("uNormalScale", material.normalScale);
 }

@@ -40,8 +40,8 @@ public:
     void BeginFrame(int width, int height);
     // Draws the scene as `view` sees it into `viewport` of the frame (x, y from the bottom left, width,
     // height in pixels), over whatever was there. The frame's look (vignette, grain) is its first view's.
-    void Draw(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha, Textures& textures,
-              glm::ivec4 viewport);
+    void Draw(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha,
+              Textures& textures, glm::ivec4 viewport);
     // Puts the frame on the window, tone-mapped, with the depth of what was drawn.
     void FinishFrame();
     // Draws the gizmos' shapes as lines over what is drawn.
