@@ -29,7 +29,9 @@ Scene::~Scene() {
 }
 
 SceneObject& Scene::Create(std::string name, Node* parent) {
-    return Adopt(std::make_unique<SceneObject>(*this, std::move(name)), parent);
+    return Adopt(
+        std::unique_ptr<SceneObject>(new (detail::PoolOf<SceneObject>()) SceneObject(*this, std::move(name))),
+        parent);
 }
 
 SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, Node* parent) {
