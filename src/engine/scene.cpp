@@ -219,55 +219,44 @@ void Scene::RunPendingStarts() {
     }
 }
 
-// `objects` holds objects by pointer (raw or owning); `visits(object, index)` picks the components worth a
-// call.
-template <class Objects, class Visits, class Call>
-static void ForEachRunningComponent(const Objects& objects, Visits visits, Call call) {
-    for (size_t i = 0; i < objects.size(); ++i) {
-        SceneObject& object = *objects[i];
-        if (object.destroyRequested()) {
-            continue;
-        }
-        for (size_t j = 0; j < object.components().size(); ++j) {
-            if (!object.activeInHierarchy()) {
-                break;
-            }
-            if (!visits(object, j)) {
-                continue;
-            }
-            Component& component = *object.components()[j];
-            if (component.isRunning()) {
-                call(component);
-            }
-        }
-    }
-}
-
-void Scene::RefreshFrameObjects() {
-    if (!frameObjectsStale_) {
+void Scene::RefreshFrameComponents() {
+    if (!frameComponentsStale_) {
         return;
     }
-    frameObjectsStale_ = false;
-    updateObjects_.clear();
-    lateUpdateObjects_.clear();
+    frameComponentsStale_ = false;
+    updateComponents_.clear();
+    lateUpdateComponents_.clear();
     for (const auto& object : objects_) {
-        if (object->Hooks(Component::kUpdateHook)) {
-            updateObjects_.push_back(object.get());
-        }
-        if (object->Hooks(Component::kLateUpdateHook)) {
-            lateUpdateObjects_.push_back(object.get());
+        for (const auto& component : object->components()) {
+            if (component->Overrides(Component::kUpdateHook)) {
+                updateComponents_.push_back(component.get());
+            }
+            if (component->Overrides(Component::kLateUpdateHook)) {
+                lateUpdateComponents_.push_back(component.get());
+            }
         }
     }
 }
 
+// Calls every running component of the hook's list whose object is active. An object found destroyed when
+// its first component comes up is passed whole; one that a component deactivates is left at once.
 template <class Call>
 void Scene::ForEachHooked(Component::FrameHook hook, Call call) {
-    RefreshFrameObjects();
-    const auto hooked = [hook](const SceneObject& object, size_t index) {
-        return object.MayHook(index, hook) && object.components()[index]->Overrides(hook);
-    };
-    ForEachRunningComponent(hook == Component::kUpdateHook ? updateObjects_ : lateUpdateObjects_, hooked,
-                            call);
+    RefreshFrameComponents();
+    const std::vector<Component*>& hooked =
+        hook == Component::kUpdateHook ? updateComponents_ : lateUpdateComponents_;
+    const SceneObject* current = nullptr;
+    bool passed = false;
+    for (Component* component : hooked) {
+        const SceneObject& object = component->object();
+        if (&object != current) {
+            current = &object;
+            passed = object.destroyRequested();
+        }
+        if (!passed && object.activeInHierarchy() && component->isRunning()) {
+            call(*component);
+        }
+    }
 }
 
 void Scene::RunUpdates() {
@@ -279,8 +268,16 @@ void Scene::RunLateUpdates() {
 }
 
 void Scene::DrawGizmos(Gizmos& gizmos) const {
-    const auto every = [](const SceneObject&, size_t) { return true; };
-    ForEachRunningComponent(objects_, every, [&](Component& component) { component.DrawGizmos(gizmos); });
+    for (const auto& object : objects_) {
+        if (object->destroyRequested()) {
+            continue;
+        }
+        for (size_t i = 0; i < object->components().size() && object->activeInHierarchy(); ++i) {
+            if (const Component& component = *object->components()[i]; component.isRunning()) {
+                component.DrawGizmos(gizmos);
+            }
+        }
+    }
 }
 
 void Scene::AddToStateHash(StateHash& hash) const {
@@ -325,7 +322,7 @@ void Scene::RunDestroys() {
         }
     }
     std::erase_if(objects_, [](const auto& object) { return object->destroyRequested(); });
-    frameObjectsStale_ = true;
+    frameComponentsStale_ = true;
     for (auto& [tag, list] : tagged_) {
         std::erase_if(list, [](const TaggedEntry& entry) { return !entry.object; });
     }

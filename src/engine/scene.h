@@ -118,9 +118,9 @@ private:
     void VisitTagged(std::string_view tag, Visit visit) const;
     void MarkForDestroy(SceneObject& object);
     void DestroyNow(SceneObject& object);
-    // Lists again the objects the frame's Update and LateUpdate walks visit, when objects went or one
-    // gained a component with a frame hook.
-    void RefreshFrameObjects();
+    // Lists again the components the frame's Update and LateUpdate walks visit, when objects or components
+    // went or a component with a frame hook came.
+    void RefreshFrameComponents();
     template <class Call>
     void ForEachHooked(Component::FrameHook hook, Call call);
 
@@ -128,11 +128,12 @@ private:
     std::string name_;
     int buildIndex_ = -1;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    // The objects with a component that overrides Update, and those with one that overrides LateUpdate, in
-    // creation order. Only rebuilt at the start of a walk, so a walk never sees its list change.
-    std::vector<SceneObject*> updateObjects_;
-    std::vector<SceneObject*> lateUpdateObjects_;
-    bool frameObjectsStale_ = false;
+    // The components that override Update, and those that override LateUpdate, in the order of their
+    // objects' creation and then of their own: a walk reads them in a row, not each object's list. Only
+    // rebuilt at the start of a walk, so a walk never sees its list change.
+    std::vector<Component*> updateComponents_;
+    std::vector<Component*> lateUpdateComponents_;
+    bool frameComponentsStale_ = false;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startBatch_;
     std::vector<Ref<Node>> movedNodes_;

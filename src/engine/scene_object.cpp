@@ -95,8 +95,8 @@ void SceneObject::Attach(std::unique_ptr<Component> component, bool wake) {
     attached.owner_ = this;
     attached.Constructed();
     components_.push_back(std::move(component));
-    if (NoteHooks(attached, components_.size() - 1)) {
-        scene_->frameObjectsStale_ = true;
+    if (attached.Overrides(Component::kUpdateHook) || attached.Overrides(Component::kLateUpdateHook)) {
+        scene_->frameComponentsStale_ = true;
     }
     if (wake && activeInHierarchy()) {
         WakeComponents();
@@ -150,26 +150,6 @@ void SceneObject::FinishComponent(Component& component) {
 void SceneObject::DestroyComponentNow(Component& component) {
     FinishComponent(component);
     std::erase_if(components_, [&](const auto& owned) { return owned.get() == &component; });
-    RefreshHookedComponents();
-}
-
-bool SceneObject::NoteHooks(const Component& component, size_t index) {
-    bool first = false;
-    for (const Component::FrameHook hook : {Component::kUpdateHook, Component::kLateUpdateHook}) {
-        if (component.Overrides(hook)) {
-            uint64_t& hooked = hookedComponents_[HookSlot(hook)];
-            first = first || hooked == 0;
-            hooked |= HookBit(index);
-        }
-    }
-    return first;
-}
-
-void SceneObject::RefreshHookedComponents() {
-    hookedComponents_ = {};
-    for (size_t i = 0; i < components_.size(); ++i) {
-        NoteHooks(*components_[i], i);
-    }
 }
 
 }  // namespace engine

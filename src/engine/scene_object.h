@@ -1,7 +1,6 @@
 // A thing in a scene: a name, a tag, a layer, an active flag, one node and the components it owns.
 #pragma once
 
-#include <array>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -146,23 +145,11 @@ private:
     void PropagateActivation(bool becameActive);
     // Recomputes the cached activeInHierarchy of this object and its descendants.
     void RefreshActiveInHierarchy();
-    static uint64_t HookBit(size_t index) { return uint64_t{1} << (index < 63 ? index : 63); }
-    static size_t HookSlot(Component::FrameHook hook) { return hook == Component::kUpdateHook ? 0 : 1; }
-    bool Hooks(Component::FrameHook hook) const { return hookedComponents_[HookSlot(hook)] != 0; }
-    bool MayHook(size_t index, Component::FrameHook hook) const {
-        return (hookedComponents_[HookSlot(hook)] & HookBit(index)) != 0;
-    }
-    // Sets the component's bits; true when the object had no component with one of its hooks before.
-    bool NoteHooks(const Component& component, size_t index);
-    void RefreshHookedComponents();
 
     // What the frame's walks read comes first, next to the handle a Ref checks, then the node, whose own
     // first fields are its frame's; names, tags and lineage after them.
     Scene* scene_;
     std::vector<std::unique_ptr<Component>> components_;
-    // Per frame hook (Update, LateUpdate), bit i: component i overrides it (components from the 64th on share
-    // the last bit), so that each of the frame's walks passes the others without reading them.
-    std::array<uint64_t, 2> hookedComponents_{};
     int layer_ = 0;
     bool active_ = true;
     bool activeInHierarchy_ = true;
