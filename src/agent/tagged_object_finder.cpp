@@ -66,9 +66,9 @@ bool TaggedObjectFinder::HasSearchedTag(const engine::Node& node) const {
 void RegisterTaggedObjectFinderTypes() {
     engine::RegisterEnum<CachePoint>({"AtWake", "StateChanged", "EveryFrame"});
     engine::Register<TaggedObjectFinder>("Mindrel.TaggedObjectFinder")
+        .Field("cachePoint", &TaggedObjectFinder::cachePoint)
         .Field("useCustomTags", &TaggedObjectFinder::useCustomTags)
-        .Field("tags", &TaggedObjectFinder::tags)
-        .Field("cachePoint", &TaggedObjectFinder::cachePoint);
+        .Field("tags", &TaggedObjectFinder::tags);
 }
 
 }  // namespace Mindrel

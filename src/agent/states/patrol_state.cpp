@@ -259,11 +259,11 @@ void RegisterPatrolStateTypes() {
         {"Reset", "ContinuePrevious", "NearestNode", "NearestNextNode", "Random"});
     engine::Register<PatrolState>("Mindrel.PatrolState")
         .Base<BaseState>()
-        .Field("patrolPointsGroup", &PatrolState::patrolPointsGroup)
         .Field("pointDistanceThreshold", &PatrolState::pointDistanceThreshold)
         .Field("useAccurateCornering", &PatrolState::useAccurateCornering)
-        .Field("corneringError", &PatrolState::corneringError)
         .Field("patrolMode", &PatrolState::patrolMode)
+        .Field("corneringError", &PatrolState::corneringError)
+        .Field("patrolPointsGroup", &PatrolState::patrolPointsGroup)
         .Field("continuePatrolMode", &PatrolState::continuePatrolMode)
         .Field("patrolEndedState", &PatrolState::patrolEndedState)
         .Operation("ResetPatrol", &PatrolState::ResetPatrol);

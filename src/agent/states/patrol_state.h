@@ -19,15 +19,21 @@ namespace Mindrel {
 enum class PatrolMode { Once, Loop, PingPong, Random };
 enum class ContinuePatrolMode { Reset, ContinuePrevious, NearestNode, NearestNextNode, Random };
 
+// What a frame reads comes first: the points, the walk's place among them and the settings of its step.
 class PatrolState : public BaseState {
+protected:
+    std::vector<engine::Ref<engine::Node>> patrolPoints;
+    int currentPatrolPoint = 0;
+    int patrolDirection = 1;
+
 public:
-    // Its active descendants are the points, in the order of their names compared as text (P1, P10, P2).
-    engine::Ref<engine::Node> patrolPointsGroup;
     float pointDistanceThreshold = 0.5f;
     // Count a point as reached only once the agent moves away from it (its look-ahead is farther).
     bool useAccurateCornering = false;
-    int corneringError = 10;
     PatrolMode patrolMode = PatrolMode::Loop;
+    int corneringError = 10;
+    // Its active descendants are the points, in the order of their names compared as text (P1, P10, P2).
+    engine::Ref<engine::Node> patrolPointsGroup;
     ContinuePatrolMode continuePatrolMode = ContinuePatrolMode::NearestNextNode;
     engine::Ref<BaseState> patrolEndedState;
 
@@ -63,9 +69,6 @@ protected:
                                         float sqrDistanceThreshold) const;
     void GetNextPatrolPoint();
 
-    std::vector<engine::Ref<engine::Node>> patrolPoints;
-    int currentPatrolPoint = 0;
-    int patrolDirection = 1;
     // Where the state's object was when it woke.
     glm::vec3 previousPosition{0};
 
