@@ -31,7 +31,7 @@ public:
     enum FrameHook : uint8_t { kUpdateHook = 1, kLateUpdateHook = 2 };
 
     Component() = default;
-    ~Component() override = default;
+    virtual ~Component() = default;
 
     SceneObject& object() const { return *owner_; }
     Node& node() const;

@@ -22,11 +22,11 @@ inline Tracked* ResolveHandle(uint32_t index, uint32_t generation);
 }  // namespace detail
 
 // Base of everything a Ref can point at. The slot is released when the thing is deleted. Made on the heap
-// only in its class's pool (`new (detail::PoolOf<T>()) T`, which the scene's factories do).
+// only in its class's pool (`new (detail::PoolOf<T>()) T`, which the scene's factories do). Not
+// polymorphic itself, so that a node, which is nothing else, carries no table pointer.
 class Tracked {
 public:
     Tracked();
-    virtual ~Tracked();
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
 
@@ -37,6 +37,9 @@ public:
     uint32_t handleIndex() const { return index_; }
     // Unique to this thing among those that have held its slot: every thing made takes the next number.
     uint32_t handleGeneration() const { return generation_; }
+
+protected:
+    ~Tracked();
 
 private:
     uint32_t index_;

@@ -79,9 +79,39 @@ SceneObject* Scene::Spawn(const Prefab& prefab, const Placement* placement) {
 }
 
 void Scene::MarkSpawned(const std::vector<SceneObject*>& objects) {
+    if (const uint64_t frame = world_->time().frameCount; frame != spawnedFrame_) {
+        spawned_.clear();  // only a frame's own starts ask
+        spawnedFrame_ = frame;
+    }
     for (SceneObject* object : objects) {
-        object->lineage_ = spawning_;
-        object->lineageFrame_ = world_->time().frameCount;
+        spawned_[object] = spawning_;
+    }
+}
+
+std::shared_ptr<const PrefabLineage> Scene::SpawnedNow(const SceneObject& object) const {
+    if (spawned_.empty() || spawnedFrame_ != world_->time().frameCount) {
+        return nullptr;
+    }
+    const auto found = spawned_.find(&object);
+    return found != spawned_.end() ? found->second : nullptr;
+}
+
+const std::string& Scene::HoldName(std::string name) {
+    auto& [text, holders] = *names_.try_emplace(std::move(name), 0).first;
+    ++holders;
+    return text;
+}
+
+void Scene::ReleaseName(const std::string& name) {
+    if (const auto held = names_.find(name); held != names_.end() && --held->second == 0) {
+        names_.erase(held);
+    }
+}
+
+void Scene::Forget(const SceneObject& object) {
+    ReleaseName(object.name());
+    if (!spawned_.empty()) {
+        spawned_.erase(&object);
     }
 }
 
@@ -172,7 +202,12 @@ void Scene::VisitTagged(std::string_view tag, Visit visit) const {
     }
 }
 
-void Scene::Retag(SceneObject& object, std::string_view previous) {
+const std::string& Scene::UntaggedText() {
+    static const std::string untagged(SceneObject::kUntagged);
+    return untagged;
+}
+
+const std::string& Scene::Retag(SceneObject& object, std::string_view previous, std::string tag) {
     ++tagChanges_;
     if (previous != SceneObject::kUntagged) {
         if (const auto list = tagged_.find(previous); list != tagged_.end()) {
@@ -180,14 +215,16 @@ void Scene::Retag(SceneObject& object, std::string_view previous) {
                           [&object](const TaggedEntry& entry) { return entry.object == &object; });
         }
     }
-    if (object.tag() == SceneObject::kUntagged) {
-        return;
+    if (tag == SceneObject::kUntagged) {
+        return UntaggedText();
     }
-    std::vector<TaggedEntry>& list = tagged_[object.tag()];
+    // The index's keys stay where they are while the scene lasts (its lists are emptied, never erased).
+    auto& [text, list] = *tagged_.try_emplace(std::move(tag)).first;
     const auto place = std::partition_point(list.begin(), list.end(), [&object](const TaggedEntry& entry) {
         return entry.sequence < object.sequence_;
     });
     list.insert(place, {object.sequence_, object});
+    return text;
 }
 
 namespace {
@@ -203,9 +240,8 @@ void Scene::RunPendingStarts() {
             if (component && !component->started_ && component->enableCalled_ &&
                 !component->destroyRequested_) {
                 component->started_ = true;
-                const SceneObject& object = component->object();
                 // A prefab's components starting in the frame it was built still belong to its instantiation.
-                spawning_ = object.lineageFrame_ == world_->time().frameCount ? object.lineage_ : nullptr;
+                spawning_ = SpawnedNow(component->object());
                 component->Start();
                 spawning_ = nullptr;
             }

@@ -108,10 +108,19 @@ private:
     SceneObject* Spawn(const Prefab& prefab, const Placement* placement);
     // Records that the prefab now under instantiation built these objects.
     void MarkSpawned(const std::vector<SceneObject*>& objects);
+    // The instantiation whose components start in this frame that built `object`, or null.
+    std::shared_ptr<const PrefabLineage> SpawnedNow(const SceneObject& object) const;
+    // The scene's one copy of a name its objects carry, held as long as one object carries it.
+    const std::string& HoldName(std::string name);
+    void ReleaseName(const std::string& name);
+    // Lets go of what the scene keeps about an object being deleted: its name, its lineage.
+    void Forget(const SceneObject& object);
     void QueueStart(Component& component) { pendingStarts_.push_back(component); }
     void NoteMoved(Node& node) { movedNodes_.push_back(node); }
-    // Moves the object from the index of its previous tag to that of its tag.
-    void Retag(SceneObject& object, std::string_view previous);
+    // Moves the object from the index of its previous tag to that of `tag`; returns the scene's copy of
+    // the tag's text, which the object keeps.
+    const std::string& Retag(SceneObject& object, std::string_view previous, std::string tag);
+    static const std::string& UntaggedText();
     // Calls `visit` on each active, not destroyed object tagged `tag`, in creation order, until it returns
     // false.
     template <class Visit>
@@ -143,11 +152,16 @@ private:
         uint64_t sequence;
         Ref<SceneObject> object;
     };
-    struct TagHash {
+    struct TextHash {
         using is_transparent = void;
-        size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
-    std::unordered_map<std::string, std::vector<TaggedEntry>, TagHash, std::equal_to<>> tagged_;
+    std::unordered_map<std::string, std::vector<TaggedEntry>, TextHash, std::equal_to<>> tagged_;
+    // Each name the objects carry, with how many carry it.
+    std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> names_;
+    // The objects prefab instantiations built in frame spawnedFrame_, with their lineage.
+    std::unordered_map<const SceneObject*, std::shared_ptr<const PrefabLineage>> spawned_;
+    uint64_t spawnedFrame_ = 0;
     uint64_t nextSequence_ = 0;
     uint64_t tagChanges_ = 0;
     struct TimedDestroy {

@@ -10,12 +10,19 @@
 namespace engine {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), node_(*this), name_(std::move(name)) {}
+    : scene_(&scene), node_(*this), name_(&scene.HoldName(std::move(name))), tag_(&Scene::UntaggedText()) {}
 
 SceneObject::~SceneObject() {
     // Components go first, while the node and the name they may still read are whole.
     components_.clear();
     ++scene_->tagChanges_;  // whoever listed this object must look again
+    scene_->Forget(*this);
+}
+
+void SceneObject::SetName(std::string name) {
+    const std::string& held = scene_->HoldName(std::move(name));
+    scene_->ReleaseName(*name_);
+    name_ = &held;
 }
 
 World& SceneObject::world() const {
@@ -23,9 +30,8 @@ World& SceneObject::world() const {
 }
 
 void SceneObject::SetTag(std::string tag) {
-    if (tag != tag_) {
-        const std::string previous = std::exchange(tag_, std::move(tag));
-        scene_->Retag(*this, previous);
+    if (tag != *tag_) {
+        tag_ = &scene_->Retag(*this, *tag_, std::move(tag));
     }
 }
 
