@@ -1,8 +1,10 @@
 // Common base of the agent brain, its states and its triggers: a display name and a save identifier.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "agent/tagged_object_finder.h"
 #include "engine/component.h"
 
 namespace Mindrel {
@@ -29,6 +31,8 @@ public:
     // DefaultDisplayName() until SetDisplayName gives another.
     virtual std::string GetDisplayName() const;
     virtual void SetDisplayName(std::string newDisplayName);
+    // The finder the brain, a state or a trigger makes for itself: a new one with its defaults.
+    virtual TaggedObjectFinderPtr CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
 
     int GetSaveID();
     void SetSaveID(int id);

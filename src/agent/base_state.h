@@ -98,7 +98,6 @@ public:
     virtual bool Reason(Mindrels& fsm) = 0;
     virtual void Action(Mindrels& fsm) = 0;
     virtual void StateEnded(Mindrels& fsm) = 0;
-    virtual TaggedObjectFinderPtr CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
     // Refreshes the own finder at AtWake (once it is made); derived states that replace it do so too.
     void Wake() override;
     // The entry sequence: timing, finder, triggers, Init, animation, items, variable changes.

@@ -16,8 +16,9 @@ class Mindrels;
 
 // The fields an evaluation reads come first, so that they share the lines of the component's header with
 // it: the flags, the sub-triggers and the finder; the transition and the parent, read when the trigger
-// fires or is built, after them. A derived trigger's own fields then begin within the second line.
-class BaseTrigger : public AIComponent {
+// fires or is built, after them. A derived trigger's own fields then begin within the second line, and a
+// trigger's blocks start at a line's start, so that a trigger of up to 128 bytes is read in two lines.
+class alignas(64) BaseTrigger : public AIComponent {
     engine::FaultLatch warnedEmptySubTrigger_;  // first, in the bytes the base leaves
 
 public:
@@ -31,7 +32,6 @@ public:
     // The trigger's own finder, made when first needed. Derived triggers that override this call it first.
     void Constructed() override;
 
-    virtual TaggedObjectFinderPtr CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
     // The trigger's own preparation, run by HandleInit.
     virtual void Init(Mindrels& fsm) { static_cast<void>(fsm); }
     // The trigger's own condition.

@@ -111,7 +111,6 @@ public:
     // The current state, health and user variables.
     void AddToStateHash(engine::StateHash& hash) const override;
 
-    virtual TaggedObjectFinderPtr CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
     virtual void SetDamageMultiplier(float multiplier) { damageMultiplier = multiplier; }
     virtual float GetDamageMultiplier() const { return damageMultiplier; }
 

@@ -64,8 +64,6 @@ protected:
 private:
     bool HasSearchedTag(const engine::Node& node) const;
     void MarkChecked();
-
-    std::vector<engine::SceneObject*> foundObjects_;  // scratch for the tag search, kept for its capacity
 };
 
 using TaggedObjectFinderPtr = std::shared_ptr<TaggedObjectFinder>;
