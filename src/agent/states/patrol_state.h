@@ -19,18 +19,23 @@ namespace Mindrel {
 enum class PatrolMode { Once, Loop, PingPong, Random };
 enum class ContinuePatrolMode { Reset, ContinuePrevious, NearestNode, NearestNextNode, Random };
 
-// What a frame reads comes first: the points, the walk's place among them and the settings of its step.
+// What a frame reads comes first, within one line: the walk's place, the settings of its step and the
+// points.
 class PatrolState : public BaseState {
 protected:
-    std::vector<engine::Ref<engine::Node>> patrolPoints;
     int currentPatrolPoint = 0;
-    int patrolDirection = 1;
 
 public:
     float pointDistanceThreshold = 0.5f;
+    PatrolMode patrolMode = PatrolMode::Loop;
     // Count a point as reached only once the agent moves away from it (its look-ahead is farther).
     bool useAccurateCornering = false;
-    PatrolMode patrolMode = PatrolMode::Loop;
+
+protected:
+    std::vector<engine::Ref<engine::Node>> patrolPoints;
+    int patrolDirection = 1;
+
+public:
     int corneringError = 10;
     // Its active descendants are the points, in the order of their names compared as text (P1, P10, P2).
     engine::Ref<engine::Node> patrolPointsGroup;
