@@ -100,6 +100,8 @@ void SceneObject::Attach(std::unique_ptr<Component> component, bool wake) {
     Component& attached = *component;
     attached.owner_ = this;
     attached.Constructed();
+    // An object's components are added once, while it is built: its list holds just what they need.
+    components_.reserve(components_.size() + 1);
     components_.push_back(std::move(component));
     if (attached.Overrides(Component::kUpdateHook) || attached.Overrides(Component::kLateUpdateHook)) {
         scene_->frameComponentsStale_ = true;
