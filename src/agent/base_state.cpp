@@ -23,7 +23,6 @@ constexpr float kItemCountLimit = 2147483648.0f;
 float BaseState::difficulty = 1;
 
 void BaseState::Constructed() {
-    AIComponent::Constructed();
     objectFinder.MakeWhenNeeded(*this);
 }
 
@@ -211,12 +210,12 @@ void RegisterBaseStateTypes() {
     engine::Register<BaseState>("Mindrel.BaseState")
         .Base<AIComponent>()
         .Field("isEnabled", &BaseState::isEnabled)
-        .Field("name", &BaseState::name)
-        .Field("triggers", &BaseState::triggers)
         .Field("ownsObjectFinder", &BaseState::ownsObjectFinder)
+        .Field("triggers", &BaseState::triggers)
         .Field("objectFinder", &BaseState::objectFinder)
         .Field("movementSpeed", &BaseState::movementSpeed)
         .Field("rotationSpeed", &BaseState::rotationSpeed)
+        .Field("name", &BaseState::name)
         .Field("animationStatesComponent", &BaseState::animationStatesComponent)
         .Field("animationStates", &BaseState::animationStates)
         .Field("sounds", &BaseState::sounds)

@@ -9,7 +9,6 @@
 namespace Mindrel {
 
 void BaseTrigger::Constructed() {
-    AIComponent::Constructed();
     objectFinder.MakeWhenNeeded(*this);
 }
 
@@ -90,12 +89,12 @@ void BaseTrigger::WarnEmptySubTrigger() {
 void RegisterBaseTriggerTypes() {
     engine::Register<BaseTrigger>("Mindrel.BaseTrigger")
         .Base<AIComponent>()
-        .Field("transitionState", &BaseTrigger::transitionState)
-        .Field("parentTrigger", &BaseTrigger::parentTrigger)
-        .Field("subTriggers", &BaseTrigger::subTriggers)
+        .Field("invertResult", &BaseTrigger::invertResult)
         .Field("ownsObjectFinder", &BaseTrigger::ownsObjectFinder)
+        .Field("subTriggers", &BaseTrigger::subTriggers)
         .Field("objectFinder", &BaseTrigger::objectFinder)
-        .Field("invertResult", &BaseTrigger::invertResult);
+        .Field("transitionState", &BaseTrigger::transitionState)
+        .Field("parentTrigger", &BaseTrigger::parentTrigger);
 }
 
 }  // namespace Mindrel

@@ -25,7 +25,6 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 }
 
 void Mindrels::Constructed() {
-    AIComponent::Constructed();
     objectFinder.Make(CreateObjectFinder(), scene());
 }
 
@@ -521,20 +520,20 @@ std::vector<std::string> Mindrels::GetVariableNames() const {
 void RegisterMindrelsTypes() {
     engine::Register<Mindrels>("Mindrel.Mindrels")
         .Base<AIComponent>()
-        .Field("isDefending", &Mindrels::isDefending)
         .Field("aiTransform", &Mindrels::aiTransform)
-        .Field("useSightTransform", &Mindrels::useSightTransform)
         .Field("sightTransform", &Mindrels::sightTransform)
-        .Field("initialState", &Mindrels::initialState)
-        .Field("states", &Mindrels::states)
         .Field("triggers", &Mindrels::triggers)
-        .Field("objectFinder", &Mindrels::objectFinder)
         .Field("raycastLayers", &Mindrels::raycastLayers)
-        .Field("useSightFalloff", &Mindrels::useSightFalloff)
         .Field("sightFOV", &Mindrels::sightFOV)
         .Field("sightDistance", &Mindrels::sightDistance)
-        .Field("eyePosition", &Mindrels::eyePosition)
+        .Field("useSightFalloff", &Mindrels::useSightFalloff)
         .Field("keepAgentUpright", &Mindrels::keepAgentUpright)
+        .Field("objectFinder", &Mindrels::objectFinder)
+        .Field("isDefending", &Mindrels::isDefending)
+        .Field("useSightTransform", &Mindrels::useSightTransform)
+        .Field("initialState", &Mindrels::initialState)
+        .Field("states", &Mindrels::states)
+        .Field("eyePosition", &Mindrels::eyePosition)
         .Field("health", &Mindrels::health)
         .Field("maxHealth", &Mindrels::maxHealth)
         .Field("statesObject", &Mindrels::statesObject)

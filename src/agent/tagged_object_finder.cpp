@@ -13,16 +13,18 @@ void TaggedObjectFinder::CacheTransforms(CachePoint potentialCachePoint) {
     if (potentialCachePoint != cachePoint) {
         return;
     }
-    // clear() keeps the arrays' capacity, so a finder refreshed every frame does not allocate.
+    // clear() keeps the arrays' capacity, so a finder refreshed every frame does not allocate. Every
+    // finder searches into the one scratch list (a refresh does not start another).
+    static std::vector<engine::SceneObject*> found;
     taggedTransforms.clear();
     checked_ = false;
     if (!scene_) {
         return;
     }
     for (const std::string& tag : tags) {
-        foundObjects_.clear();
-        GetObjectsWithTag(tag, foundObjects_);
-        for (engine::SceneObject* object : foundObjects_) {
+        found.clear();
+        GetObjectsWithTag(tag, found);
+        for (engine::SceneObject* object : found) {
             taggedTransforms.emplace_back(object->node());
         }
     }
@@ -68,9 +70,9 @@ void RegisterTaggedObjectFinderTypes() {
                                       {CachePoint::StateChanged, "StateChanged"},
                                       {CachePoint::EveryFrame, "EveryFrame"}});
     engine::Register<TaggedObjectFinder>("Mindrel.TaggedObjectFinder")
+        .Field("cachePoint", &TaggedObjectFinder::cachePoint)
         .Field("useCustomTags", &TaggedObjectFinder::useCustomTags)
-        .Field("tags", &TaggedObjectFinder::tags)
-        .Field("cachePoint", &TaggedObjectFinder::cachePoint);
+        .Field("tags", &TaggedObjectFinder::tags);
 }
 
 }  // namespace Mindrel

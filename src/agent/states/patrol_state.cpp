@@ -265,11 +265,11 @@ void RegisterPatrolStateTypes() {
                                               {ContinuePatrolMode::Random, "Random"}});
     engine::Register<PatrolState>("Mindrel.PatrolState")
         .Base<BaseState>()
-        .Field("patrolPointsGroup", &PatrolState::patrolPointsGroup)
         .Field("pointDistanceThreshold", &PatrolState::pointDistanceThreshold)
+        .Field("patrolMode", &PatrolState::patrolMode)
         .Field("useAccurateCornering", &PatrolState::useAccurateCornering)
         .Field("corneringError", &PatrolState::corneringError)
-        .Field("patrolMode", &PatrolState::patrolMode)
+        .Field("patrolPointsGroup", &PatrolState::patrolPointsGroup)
         .Field("continuePatrolMode", &PatrolState::continuePatrolMode)
         .Field("patrolEndedState", &PatrolState::patrolEndedState)
         .Operation("ResetPatrol", &PatrolState::ResetPatrol);

@@ -154,14 +154,14 @@ void SeekState::DrawGizmos(engine::Gizmos& gizmos) const {
 void RegisterSeekStateTypes() {
     engine::Register<SeekState>("Mindrel.SeekState")
         .Base<BaseState>()
-        .Field("specifySeekTarget", &SeekState::specifySeekTarget)
         .Field("seekTarget", &SeekState::seekTarget)
+        .Field("specifySeekTarget", &SeekState::specifySeekTarget)
+        .Field("encircleTarget", &SeekState::encircleTarget)
+        .Field("getAsCloseAsPossible", &SeekState::getAsCloseAsPossible)
         .Field("seekTargetReachedState", &SeekState::seekTargetReachedState)
         .Field("noSeekTargetFoundState", &SeekState::noSeekTargetFoundState)
         .Field("distanceToTargetThreshold", &SeekState::distanceToTargetThreshold)
-        .Field("encircleTarget", &SeekState::encircleTarget)
         .Field("destroyTargetWhenReached", &SeekState::destroyTargetWhenReached)
-        .Field("getAsCloseAsPossible", &SeekState::getAsCloseAsPossible)
         .Field("noMovementState", &SeekState::noMovementState);
 }
 
