@@ -192,6 +192,7 @@ TEST_F(TriggerBase, DisplayNamesComeFromTheClassAndCanBeChanged) {
     EXPECT_EQ(trigger.GetDisplayName(), "Probe Trigger");
     trigger.SetDisplayName("Mine");
     EXPECT_EQ(trigger.GetDisplayName(), "Mine");
+    AddTrigger();  // keeps the block's chunk in use, so that the block is the next handed out
     const void* block = &trigger;
     scene->Destroy(trigger);
     Frames(1);
