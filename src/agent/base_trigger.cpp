@@ -90,12 +90,20 @@ void BaseTrigger::WarnEmptySubTrigger() {
 void RegisterBaseTriggerTypes() {
     engine::Register<BaseTrigger>("Mindrel.BaseTrigger")
         .Base<AIComponent>()
-        .Field("transitionState", &BaseTrigger::transitionState)
-        .Field("parentTrigger", &BaseTrigger::parentTrigger)
-        .Field("subTriggers", &BaseTrigger::subTriggers)
-        .Field("ownsObjectFinder", &BaseTrigger::ownsObjectFinder)
-        .Field("objectFinder", &BaseTrigger::objectFinder)
-        .Field("invertResult", &BaseTrigger::invertResult);
+        .Field("transitionState", &BaseTrigger::transitionState,
+               "state switched to when the trigger fires (a reference, or {\"state\": name} in its brain); "
+               "none: the trigger only reports")
+        .Field("parentTrigger", &BaseTrigger::parentTrigger,
+               "the trigger this one is a sub-trigger of; set when the parent wakes")
+        .Field("subTriggers", &BaseTrigger::subTriggers,
+               "further conditions: if there are any, at least one must hold too for this trigger to fire")
+        .Field("ownsObjectFinder", &BaseTrigger::ownsObjectFinder,
+               "keep this trigger's own finder instead of taking its owner's")
+        .Field("objectFinder", &BaseTrigger::objectFinder,
+               "what the trigger looks for (by default objects tagged \"Player\"); its owner's unless it has "
+               "custom tags")
+        .Field("invertResult", &BaseTrigger::invertResult,
+               "fire when the condition does not hold (triggers that allow it)");
 }
 
 }  // namespace Mindrel

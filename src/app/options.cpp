@@ -12,7 +12,8 @@ namespace app {
 const char* const kUsage =
     "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--bot MODE] [--dt D] [--data DIR]\n"
     "               [--preferences FILE] [--screenshot FILE] [--debug-view]\n"
-    "       hideout --check FILE... [--data DIR] | --list-types | --schema | --list-bindings\n"
+    "       hideout --check FILE... [--data DIR] | --list-types | --schema | --agent-reference | "
+    "--list-bindings\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
     "  --seconds N   game seconds to simulate when headless (default 10; at most 36000000 frames of --dt)\n"
@@ -28,6 +29,7 @@ const char* const kUsage =
     "  --check FILE...  load each scene or prefab without running it, print every fault; exit 1 on any\n"
     "  --list-types  print every registered component and record type with its fields and defaults\n"
     "  --schema      print a JSON Schema of scene files, for editors (see docs/scene-format.md)\n"
+    "  --agent-reference  print the agent package's types and fields as Markdown (docs/agent-reference.md)\n"
     "       hideout --playtest --seeds A-B --report DIR [--jobs N] [--shard K/N] [--baseline DIR] [--bot "
     "MODE]\n"
     "               [--difficulty D] [--scene FILE] [--seconds N] [--wall-seconds N]\n"
@@ -143,6 +145,7 @@ constexpr Flag kFlags[] = {
     {"-h", Takes::Nothing, "", Switch<&Options::help>},
     {"--list-types", Takes::Nothing, "", Switch<&Options::listTypes>},
     {"--schema", Takes::Nothing, "", Switch<&Options::schema>},
+    {"--agent-reference", Takes::Nothing, "", Switch<&Options::agentReference>},
     {"--list-bindings", Takes::Nothing, "", Switch<&Options::listBindings>},
     {"--check", Takes::Files, "at least one file", AddFileToCheck},
     {"--scene", Takes::Value, "", Text<&Options::scene>},

@@ -31,6 +31,7 @@ struct Options {
     std::vector<std::string> check;  // scene and prefab files to check without running them
     bool listTypes = false;          // print every registered type with its fields
     bool schema = false;             // print a JSON Schema of scene files
+    bool agentReference = false;     // print the agent package's reference in Markdown
     bool listBindings = false;       // print the binding table: keys, controller and touch buttons
     bool help = false;
     bool secondsGiven = false;  // --seconds was given: a playtest keeps its own default otherwise

@@ -1,6 +1,7 @@
 #include "app/scene_tools.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -159,6 +160,70 @@ std::string KindOf(const TypeInfo& type) {
     return kind;
 }
 
+// --- the reference ---
+
+// A Markdown anchor as the usual renderers make it from a heading: lower case, dots dropped.
+std::string Anchor(const std::string& fullName) {
+    std::string anchor;
+    for (const char c : fullName) {
+        if (c != '.') {
+            anchor += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return anchor;
+}
+
+std::string Linked(const TypeInfo& type) {
+    return "[" + type.fullName() + "](#" + Anchor(type.fullName()) + ")";
+}
+
+// A table cell: a bar would end it.
+std::string Cell(std::string text) {
+    for (size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 2)) {
+        text.replace(at, 1, "\\|");
+    }
+    return text;
+}
+
+// The field's default in the type, or for an abstract type in every component made of a class based on it
+// ("varies" when they differ); empty when it is not known.
+std::string SharedDefault(const TypeInfo& type, const FieldInfo& field) {
+    if (type.isComponent() || type.isRecord()) {
+        return Prototype(type).Default(type, field);
+    }
+    std::string shared;
+    for (const TypeInfo* derived : engine::Types().All()) {
+        if (!derived->isComponent() || !derived->IsA(type)) {
+            continue;
+        }
+        const std::string value = Prototype(*derived).Default(type, field);
+        if (!shared.empty() && value != shared) {
+            return "varies";
+        }
+        shared = value;
+    }
+    return shared;
+}
+
+void WriteReferenceType(std::ostream& out, const TypeInfo& type) {
+    out << "### " << type.fullName() << "\n\n";
+    std::string kind = type.isComponent() ? "Component" : type.isRecord() ? "Record" : "Abstract component";
+    out << kind << (type.base() ? ", based on " + Linked(*type.base()) + ", whose fields it has too" : "")
+        << ".";
+    if (type.fields().empty()) {
+        out << " No fields of its own.\n\n";
+        return;
+    }
+    out << "\n\n| field | form | default | meaning |\n|---|---|---|---|\n";
+    for (const FieldInfo& field : type.fields()) {
+        const std::string value = SharedDefault(type, field);
+        out << "| `" << field.name << "` | " << Cell(Describe(field.shape)) << " | "
+            << (value.empty() || value == "varies" ? value : "`" + Cell(value) + "`") << " | "
+            << Cell(field.description) << " |\n";
+    }
+    out << '\n';
+}
+
 // --- the schema ---
 
 const char* const kObjectDefinition = "_object";
@@ -215,10 +280,16 @@ Json ShapeSchema(const FieldShape& shape) {
     return Json::object();
 }
 
-Json FieldSchema(const FieldShape& shape, const std::string& defaultText) {
-    Json schema = ShapeSchema(shape);
+// What the field means, then its form: "game seconds until it fires (number)".
+std::string Meaning(const FieldInfo& field) {
+    const std::string form = Describe(field.shape);
+    return field.description.empty() ? form : field.description + " (" + form + ")";
+}
+
+Json FieldSchema(const FieldInfo& field, const std::string& defaultText) {
+    Json schema = ShapeSchema(field.shape);
     if (!schema.contains("$ref")) {  // draft-07 ignores what stands beside a reference
-        schema["description"] = Describe(shape);
+        schema["description"] = Meaning(field);
         if (!defaultText.empty()) {
             schema["default"] = Json::parse(defaultText);
         }
@@ -234,7 +305,7 @@ Json TypeSchema(const TypeInfo& type) {
         properties["enabled"] = {{"type", "boolean"}, {"default", true}};
     }
     ForEachField(type, [&](const TypeInfo& owner, const FieldInfo& field) {
-        properties[field.name] = FieldSchema(field.shape, prototype.Default(owner, field));
+        properties[field.name] = FieldSchema(field, prototype.Default(owner, field));
     });
     Json schema = {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}};
     if (type.isComponent()) {
@@ -336,9 +407,34 @@ void ListTypes(std::ostream& out) {
         ForEachField(*type, [&](const TypeInfo& owner, const FieldInfo& field) {
             const std::string value = prototype.Default(owner, field);
             out << "  " << field.name << ": " << Describe(field.shape) << (value.empty() ? "" : " = " + value)
-                << '\n';
+                << (field.description.empty() ? "" : " — " + field.description) << '\n';
         });
     }
+}
+
+void WriteReference(std::ostream& out, const ReferencePage& page) {
+    std::vector<const TypeInfo*> types;
+    for (const TypeInfo* type : engine::Types().All()) {
+        if (type->fullName().starts_with(page.prefix)) {
+            types.push_back(type);
+        }
+    }
+    out << "# " << page.title << "\n\n" << page.introduction << "\n\n";
+    std::vector<const TypeInfo*> written;
+    const auto writeGroup = [&](const std::string& title, const auto& belongs) {
+        out << "## " << title << "\n\n";
+        for (const TypeInfo* type : types) {
+            if (belongs(*type) && std::find(written.begin(), written.end(), type) == written.end()) {
+                WriteReferenceType(out, *type);
+                written.push_back(type);
+            }
+        }
+    };
+    for (const ReferenceGroup& group : page.groups) {
+        const TypeInfo* base = engine::Types().Find(group.base);
+        writeGroup(group.title, [base](const TypeInfo& type) { return base && type.IsA(*base); });
+    }
+    writeGroup(page.othersTitle, [](const TypeInfo&) { return true; });
 }
 
 std::string SceneSchema() {
@@ -361,6 +457,18 @@ std::string SceneSchema() {
     return schema.dump(2) + '\n';
 }
 
+ReferencePage AgentReferencePage() {
+    return {"Agent package reference",
+            "Every type of the agent package that a scene file can name, with its own fields: their form in "
+            "the file (docs/scene-format.md), the default a new component starts with, and what they mean. "
+            "A type based on another has its base's fields too. The concepts and a worked guard are in "
+            "docs/agents.md. Generated from the type registry by "
+            "`hideout --agent-reference > docs/agent-reference.md`; a test checks that it is current.",
+            "Mindrel.",
+            {{"States", "Mindrel.BaseState"}, {"Triggers", "Mindrel.BaseTrigger"}},
+            "The brain, the finder, animation and flight"};
+}
+
 std::optional<int> RunSceneTool(const Options& options, std::ostream& out) {
     if (!options.check.empty()) {
         return CheckFiles(options.check, options, out);
@@ -371,6 +479,10 @@ std::optional<int> RunSceneTool(const Options& options, std::ostream& out) {
     }
     if (options.schema) {
         out << SceneSchema();
+        return 0;
+    }
+    if (options.agentReference) {
+        WriteReference(out, AgentReferencePage());
         return 0;
     }
     return std::nullopt;

@@ -22,11 +22,34 @@ int CheckFiles(const std::vector<std::string>& files, const Options& options, st
 // (its bases' first), their types and defaults.
 void ListTypes(std::ostream& out);
 
+// A family of types in a reference: every type based on `base` (the full name of a registered class).
+struct ReferenceGroup {
+    std::string title;
+    std::string base;
+};
+
+// What a reference covers: the registered types whose full names start with `prefix`, in groups, then the
+// rest of them under `othersTitle`.
+struct ReferencePage {
+    std::string title;
+    std::string introduction;
+    std::string prefix;
+    std::vector<ReferenceGroup> groups;
+    std::string othersTitle;
+};
+
+// A Markdown page with a section per type: its kind, its base and a table of its own fields with their
+// forms, defaults and meanings.
+void WriteReference(std::ostream& out, const ReferencePage& page);
+
+// The reference of the agent package's types (docs/agent-reference.md).
+ReferencePage AgentReferencePage();
+
 // A JSON Schema (draft-07) of scene and prefab files holding every registered type.
 std::string SceneSchema();
 
-// Runs the tool the options ask for (--check, --list-types, --schema), writing to `out`; its exit code, or
-// nothing when no tool was asked for.
+// Runs the tool the options ask for (--check, --list-types, --schema, --agent-reference), writing to `out`;
+// its exit code, or nothing when no tool was asked for.
 std::optional<int> RunSceneTool(const Options& options, std::ostream& out);
 
 }  // namespace app

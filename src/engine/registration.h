@@ -299,10 +299,12 @@ public:
         return *this;
     }
 
+    // A scene-file field; `description` says in one line what it means, for the listings and the reference
+    // that the tools make from the registry.
     template <class F, class C>
-    TypeBuilder& Field(std::string name, F C::*member) {
+    TypeBuilder& Field(std::string name, F C::*member, std::string description = {}) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields_.push_back({std::move(name),
+        info_.fields_.push_back({std::move(name), std::move(description),
                                  [member](void* target, const FieldReader& reader) {
                                      FieldCodec<F>::Read(reader, static_cast<T*>(target)->*member);
                                  },

@@ -28,6 +28,7 @@ struct OperationInfo {
 
 struct FieldInfo {
     std::string name;
+    std::string description;  // what the field means, in one line; may be empty
     // Reads the field of the object at `target` (an object of the type that registered the field).
     std::function<void(void* target, const FieldReader&)> read;
     // What the field holds, and its value in the object at `target` as JSON text (empty when it has a

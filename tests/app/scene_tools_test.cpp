@@ -1,6 +1,6 @@
 // The scene tools: --check finds the shipped data clean and reports a bad file in the loader's own words;
-// --list-types shows each field's type and the default a component really starts with; the schema accepts
-// the shipped scenes and refuses what the loader refuses.
+// --list-types shows each field's type, the default a component really starts with and its meaning; the
+// schema accepts the shipped scenes and refuses what the loader refuses; the agent reference is current.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +160,43 @@ TEST_F(SceneToolsTest, ListsEveryFieldWithItsTypeAndTheDefaultTheClassStartsWith
          }) {
         EXPECT_NE(listing.find(expected), std::string::npos) << expected;
     }
+}
+
+TEST_F(SceneToolsTest, AFieldsMeaningIsListedAfterItsFormAndIsItsSchemaDescription) {
+    std::ostringstream out;
+    app::ListTypes(out);
+    EXPECT_NE(out.str().find("  duration: number = 1 — game seconds until it fires\n"), std::string::npos);
+    EXPECT_NE(app::SceneSchema().find(R"x("description": "game seconds until it fires (number)")x"),
+              std::string::npos);
+}
+
+TEST_F(SceneToolsTest, TheCommittedAgentReferenceIsTheOneTheRegistryMakes) {
+    std::ostringstream made;
+    app::WriteReference(made, app::AgentReferencePage());
+    std::ifstream in("docs/agent-reference.md");
+    const std::string committed(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(committed == made.str())
+        << "docs/agent-reference.md is out of date: hideout --agent-reference > docs/agent-reference.md";
+}
+
+TEST_F(SceneToolsTest, AReferenceGroupsTypesByBaseAndTablesTheirOwnFields) {
+    std::ostringstream out;
+    app::WriteReference(
+        out, {"Test types", "Made for the test.", "Tests.", {{"Holders", "Tests.Holder"}}, "Others"});
+    const std::string page = out.str();
+    const size_t holders = page.find("## Holders\n");
+    const size_t fast = page.find("### Tests.FastHolder\n");
+    const size_t others = page.find("## Others\n");
+    const size_t entry = page.find("### Tests.Entry\n");
+    ASSERT_NE(holders, std::string::npos);
+    EXPECT_LT(holders, fast);
+    EXPECT_LT(fast, others);
+    EXPECT_LT(others, entry);
+    EXPECT_NE(page.find("Component, based on [Tests.Holder](#testsholder), whose fields it has too.\n\n"
+                        "| field | form | default | meaning |\n|---|---|---|---|\n"
+                        "| `boost` | number | `0.5` |  |\n"),
+              std::string::npos)
+        << page;
 }
 
 // Runs python3-jsonschema over the files; its output, or nothing when it is not installed.
