@@ -280,6 +280,7 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {
         if constexpr (std::is_base_of_v<Component, T>) {
             info_.cast_ = [](Component& component) -> void* { return static_cast<T*>(&component); };
+            info_.holds_ = [](const Component& component) { return dynamic_cast<const T*>(&component); };
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
                 info_.factory_ = [] { return std::unique_ptr<Component>(MakeComponent<T>()); };
             }

@@ -53,11 +53,33 @@ void ReadOptional(LoadContext& context, const Json& object, const char* key, T& 
     }
 }
 
-// A base class registered nowhere hides its fields: say so rather than blame the file alone.
-std::string UnknownField(const std::string& key, const TypeInfo& type) {
+// The most derived registered class that `component` is, outside the registered chain of `type`: a base
+// its registration did not name. Null when the chain knows all of them.
+const TypeInfo* UnnamedBase(const TypeInfo& type, const Component& component) {
+    const TypeInfo* best = nullptr;
+    for (const TypeInfo* candidate : Types().All()) {
+        if (candidate->Holds(component) && !type.IsA(*candidate) && (!best || candidate->IsA(*best))) {
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+// A base class registered nowhere, or one the registration does not name, hides its fields: say so rather
+// than blame the file alone.
+std::string UnknownField(const std::string& key, const TypeInfo& type, const Component* component) {
     std::string message = "unknown field \"" + key + "\" of " + type.fullName();
     if (const TypeInfo* orphan = type.MissingBase()) {
-        message += " (the base class of " + orphan->fullName() + " is not registered)";
+        return message + " (the base class of " + orphan->fullName() + " is not registered)";
+    }
+    const TypeInfo* base = component ? UnnamedBase(type, *component) : nullptr;
+    if (base && base->FieldOwner(key)) {
+        const TypeInfo* top = &type;
+        while (top->base()) {
+            top = top->base();
+        }
+        message += " (it is a " + base->fullName() + ", which has that field, but the registration of " +
+                   top->fullName() + " lacks .Base<...>() naming its base)";
     }
     return message;
 }
@@ -236,7 +258,7 @@ private:
             }
             const TypeInfo* owner = type->FieldOwner(key);
             if (!owner) {
-                context_.Fail(UnknownField(key, *type));
+                context_.Fail(UnknownField(key, *type, &component));
             }
             owner->FindField(key)->read(owner->Cast(component), FieldReader(value, context_));
         }
@@ -417,7 +439,7 @@ void ReadRecord(const TypeInfo& type, void* target, const FieldReader& reader) {
         LoadContext::PathScope scope(reader.context(), key);
         const FieldInfo* field = type.FindField(key);
         if (!field || type.FieldOwner(key) != &type) {
-            reader.Fail(UnknownField(key, type));
+            reader.Fail(UnknownField(key, type, nullptr));
         }
         field->read(target, FieldReader(value, reader.context()));
     }
