@@ -20,6 +20,7 @@
 #include "agent/object_finder_slot.h"
 #include "engine/delegate.h"
 #include "engine/fault_latch.h"
+#include "engine/layer_mask.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -53,7 +54,7 @@ public:
     // warning the first time).
     std::vector<engine::Ref<BaseTrigger>> triggers;
     ObjectFinderSlot objectFinder;
-    int raycastLayers = -1;
+    engine::LayerMask raycastLayers = -1;
     bool useSightFalloff = true;
     float sightFOV = 180;
     float sightDistance = 50;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -95,6 +96,8 @@ std::string Describe(const FieldShape& shape) {
             return std::to_string(shape.size) + " numbers";
         case Kind::Rotation:
             return "rotation: 3 angles in degrees";
+        case Kind::LayerMask:
+            return "layer mask: a number of layer bits, or a list of layer names";
         case Kind::Reference: {
             if (shape.type == typeid(engine::SceneObject)) {
                 return "reference to an object";
@@ -103,7 +106,9 @@ std::string Describe(const FieldShape& shape) {
                 return "reference to an object's node";
             }
             const TypeInfo* target = engine::Types().Find(shape.type);
-            return "reference to a " + (target ? target->fullName() : std::string("component"));
+            const std::string byName =
+                *shape.byName ? std::string(", or {\"") + shape.byName + "\": name}" : "";
+            return "reference to a " + (target ? target->fullName() : std::string("component")) + byName;
         }
         case Kind::File:
             return std::string(shape.file) + " file";
@@ -229,6 +234,7 @@ void WriteReferenceType(std::ostream& out, const TypeInfo& type) {
 const char* const kObjectDefinition = "_object";
 const char* const kComponentDefinition = "_component";
 const char* const kSceneDefinition = "_scene";
+const char* const kCopyDefinition = "_copy";
 
 Json Reference(const std::string& definition) {
     return {{"$ref", "#/definitions/" + definition}};
@@ -264,7 +270,19 @@ Json ShapeSchema(const FieldShape& shape) {
             return Numbers(shape.size);
         case Kind::Rotation:
             return Numbers(3);
+        case Kind::LayerMask:
+            return {
+                {"anyOf", Json::array({{{"type", "integer"}, {"minimum", INT32_MIN}, {"maximum", INT32_MAX}},
+                                       {{"type", "array"}, {"items", {{"type", "string"}}}}})}};
         case Kind::Reference:
+            if (*shape.byName) {
+                const Json byName = {{"type", "object"},
+                                     {"properties", {{shape.byName, {{"type", "string"}}}}},
+                                     {"required", Json::array({shape.byName})},
+                                     {"additionalProperties", false}};
+                return {{"anyOf", Json::array({{{"type", Json::array({"string", "null"})}}, byName})}};
+            }
+            return {{"type", Json::array({"string", "null"})}};
         case Kind::File:
             return {{"type", Json::array({"string", "null"})}};
         case Kind::Record:
@@ -340,7 +358,11 @@ Json ObjectSchema() {
          {{"id", {{"type", "string"}, {"description", "what references and \"parent\" name the object by"}}},
           {"name", {{"type", "string"}, {"default", "GameObject"}}},
           {"tag", {{"type", "string"}, {"default", "Untagged"}}},
-          {"layer", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}, {"default", 0}}},
+          {"layer",
+           {{"anyOf",
+             Json::array({{{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}, {{"type", "string"}}})},
+            {"default", 0},
+            {"description", "a layer's number, or a name the file's \"layers\" gives it"}}},
           {"active", {{"type", "boolean"}, {"default", true}}},
           {"navigationStatic", {{"type", "boolean"}, {"default", false}}},
           {"position", Numbers(3)},
@@ -348,6 +370,24 @@ Json ObjectSchema() {
           {"scale", Numbers(3)},
           {"parent", {{"type", Json::array({"string", "null"})}}},
           {"components", {{"type", "array"}, {"items", Reference(kComponentDefinition)}}}}},
+        {"additionalProperties", false}};
+}
+
+// A copy of a prefab placed among the objects, with what it changes.
+Json CopySchema() {
+    return {
+        {"type", "object"},
+        {"properties",
+         {{"prefab", {{"type", "string"}, {"description", "the prefab file copied"}}},
+          {"id", {{"type", "string"}, {"description", "references name the copy's objects \"id/theirs\""}}},
+          {"position", Numbers(3)},
+          {"rotation", Numbers(3)},
+          {"parent", {{"type", Json::array({"string", "null"})}}},
+          {"overrides",
+           {{"type", "object"},
+            {"additionalProperties", {{"type", "object"}}},
+            {"description", "\"id\": object keys, or \"id:Type[n]\": component fields, to change"}}}}},
+        {"required", Json::array({"prefab"})},
         {"additionalProperties", false}};
 }
 
@@ -382,7 +422,16 @@ Json SceneFileSchema() {
             {"properties",
              {{"name", {{"type", "string"}}},
               {"navigation", NavigationSchema()},
-              {"objects", {{"type", "array"}, {"items", Reference(kObjectDefinition)}}}}},
+              {"layers",
+               {{"type", "object"},
+                {"additionalProperties", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}},
+                {"description", "names of layers: {\"Floor\": 8}"}}},
+              {"objects",
+               {{"type", "array"},
+                {"items",
+                 {{"if", {{"required", Json::array({"prefab"})}}},
+                  {"then", Reference(kCopyDefinition)},
+                  {"else", Reference(kObjectDefinition)}}}}}}},
             {"required", Json::array({"objects"})},
             {"additionalProperties", false}};
 }
@@ -438,7 +487,9 @@ void WriteReference(std::ostream& out, const ReferencePage& page) {
 }
 
 std::string SceneSchema() {
-    Json definitions = {{kObjectDefinition, ObjectSchema()}, {kComponentDefinition, ComponentSchema()}};
+    Json definitions = {{kObjectDefinition, ObjectSchema()},
+                        {kCopyDefinition, CopySchema()},
+                        {kComponentDefinition, ComponentSchema()}};
     for (const TypeInfo* type : engine::Types().All()) {
         if (type->isComponent() || type->isRecord()) {
             definitions[type->fullName()] = TypeSchema(*type);

@@ -227,22 +227,34 @@ TEST_F(SceneToolsTest, TheSchemaAcceptsTheShippedScenesAndRefusesWhatTheLoaderRe
           {"type": "Tests.FastHolder", "enabled": false, "count": 4, "speed": 2.5, "mood": "Angry", "boost": 1,
            "entries": [{"label": "x", "weight": 2}], "target": "a", "others": ["a"], "item": null}]}]})");
     EXPECT_EQ(Validate(schema, {good.string()})->code, 0) << Validate(schema, {good.string()})->out;
-    for (const char* refused : {
-             R"({"objects": [{"components": [{"type": "Tests.Holder", "sped": 1}]}]})",
-             R"({"objects": [{"components": [{"type": "Tests.Holder", "count": 1.5}]}]})",
-             R"({"objects": [{"components": [{"type": "Tests.Holder", "small": -1}]}]})",
-             R"({"objects": [{"components": [{"type": "Tests.Holder", "mood": "Sad"}]}]})",
-             R"({"objects": [{"components": [{"type": "Tests.Holder", "entries": [{"size": 1}]}]}]})",
-             R"({"objects": [{"components": [{"type": "Tests.Entry"}]}]})",
-             R"({"objects": [{"components": [{"type": "Nope"}]}]})",
-             R"({"objects": [{"position": [1, 2]}]})",
-             R"({"objects": [{"layer": 32}]})",
-             R"({"objects": [], "gravity": 1})",
-             R"({"objects": [{"components": [{"type": "Mindrel.Mindrels", "objectFinder": {"tag": "x"}}]}]})",
-             R"({"objects": [{"components": [{"type": "Button", "onClick": [{"operation": 1}]}]}]})",
-             R"({"objects": [{"components": [{"type": "Button", "onClick": {"type": "Application"}}]}]})",
-             R"({"objects": [{"components": [{"type": "kit.InventoryItem", "pickUpSound": 3}]}]})",
-         }) {
+    const auto authored = data.Write("authored.json", R"({"layers": {"Floor": 8}, "objects": [
+        {"id": "g", "layer": "Floor", "components": [
+          {"type": "Mindrel.Mindrels", "raycastLayers": ["Default", "Floor"], "initialState": {"state": "Patrol"}},
+          {"type": "Mindrel.TimerTrigger", "transitionState": {"state": "Patrol"}}]},
+        {"prefab": "prefabs/guard.json", "id": "g2", "position": [1, 0, 0], "parent": "g",
+         "overrides": {"guard": {"name": "Second"}, "guard:Mindrel.Mindrels": {"sightDistance": 3}}}]})");
+    EXPECT_EQ(Validate(schema, {authored.string()})->code, 0) << Validate(schema, {authored.string()})->out;
+    for (
+        const char* refused : {
+            R"({"objects": [{"components": [{"type": "Tests.Holder", "sped": 1}]}]})",
+            R"({"objects": [{"components": [{"type": "Tests.Holder", "count": 1.5}]}]})",
+            R"({"objects": [{"components": [{"type": "Tests.Holder", "small": -1}]}]})",
+            R"({"objects": [{"components": [{"type": "Tests.Holder", "mood": "Sad"}]}]})",
+            R"({"objects": [{"components": [{"type": "Tests.Holder", "entries": [{"size": 1}]}]}]})",
+            R"({"objects": [{"components": [{"type": "Tests.Entry"}]}]})",
+            R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+            R"({"objects": [{"position": [1, 2]}]})",
+            R"({"objects": [{"layer": 32}]})",
+            R"({"layers": {"Sky": 32}, "objects": []})",
+            R"({"objects": [{"prefab": "prefabs/guard.json", "scale": [1, 1, 1]}]})",
+            R"({"objects": [{"components": [{"type": "Mindrel.TimerTrigger", "transitionState": {"name": "x"}}]}]})",
+            R"({"objects": [{"components": [{"type": "Mindrel.Mindrels", "raycastLayers": [3]}]}]})",
+            R"({"objects": [], "gravity": 1})",
+            R"({"objects": [{"components": [{"type": "Mindrel.Mindrels", "objectFinder": {"tag": "x"}}]}]})",
+            R"({"objects": [{"components": [{"type": "Button", "onClick": [{"operation": 1}]}]}]})",
+            R"({"objects": [{"components": [{"type": "Button", "onClick": {"type": "Application"}}]}]})",
+            R"({"objects": [{"components": [{"type": "kit.InventoryItem", "pickUpSound": 3}]}]})",
+        }) {
         const auto bad = data.Write("bad.json", refused);
         EXPECT_EQ(Validate(schema, {bad.string()})->code, 1) << refused;
     }
