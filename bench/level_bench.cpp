@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
+#include "app/headless.h"
+#include "app/timeline.h"
 #include "bench_house.h"
 
 namespace {
@@ -21,7 +23,7 @@ void BM_LevelRun(benchmark::State& state) {
     double frames = 0;
     double runSeconds = 0;
     size_t timelineLines = 0;
-    app::BotOutcome outcome = app::BotOutcome::Running;
+    std::string outcome;
     for (auto _ : state) {
         bench::LogCount log;  // before the world, which may log while it goes
         engine::World world(seed);
@@ -32,9 +34,11 @@ void BM_LevelRun(benchmark::State& state) {
             return;
         }
         const auto begin = std::chrono::steady_clock::now();
-        outcome = app::RunBot(
-            world, app::BotMode::Win, kGameSeconds, bench::kFrame,
-            [&](const std::string&) { ++timelineLines; }, [] {});
+        const auto count = [&](const std::string&) { ++timelineLines; };
+        app::Timeline timeline(count);
+        app::Bot bot(app::BotMode::Win, count);
+        app::RunFrames(world, &bot, timeline, kGameSeconds, bench::kFrame, [] {});
+        outcome = bot.ended() ? bot.ended() : "time is up";
         runSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         frames += static_cast<double>(world.time().frameCount);
     }
@@ -42,7 +46,7 @@ void BM_LevelRun(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     state.counters["timeline_lines"] =
         benchmark::Counter(static_cast<double>(timelineLines), benchmark::Counter::kAvgIterations);
-    state.SetLabel(app::BotOutcomeName(outcome));
+    state.SetLabel(outcome);
 }
 BENCHMARK(BM_LevelRun)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,8 @@ foreach(lib Recast Detour DetourCrowd)
   list(APPEND RECAST_LIBRARIES ${RECAST_${lib}_LIBRARY})
 endforeach()
 
-# glTF models (tinygltf, built by Debian with its stb and nlohmann-json); model images decode with stb_image.
+# glTF models (tinygltf, built by Debian with its stb and nlohmann-json); model images decode with stb_image,
+# Ogg Vorbis sound with stb_vorbis (Debian's libstb holds their code).
 find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
 find_library(TINYGLTF_LIBRARY tinygltf REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
@@ -34,6 +35,8 @@ if(HIDEOUT_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
   add_link_options(-fsanitize=address,undefined)
 elseif(HIDEOUT_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # GCC's "undefined" leaves out float-to-integer conversions that overflow; they are undefined all the same.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()

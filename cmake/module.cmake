@@ -1,14 +1,23 @@
-# hideout_module(name DEPENDS ...): a library target hideout::name from src/name/**/*.cpp and a test program
-# from tests/name/**/*.cpp. A module without sources yet gets no targets.
+# hideout_module(name DEPENDS ... [INTERNAL header ...]): a library target hideout::name from
+# src/name/**/*.cpp and a test program from tests/name/**/*.cpp. A module without sources yet gets no targets.
+#
+# The module exports only its own folder: its include root in the build tree holds src/name alone (as a
+# link), so `#include "name/..."` finds its headers and those of the modules it depends on, and an include of
+# any other module does not compile. INTERNAL headers (paths below src/name) are for the module's own
+# sources and tests: they are not installed, and tests/layering checks that no other module includes them.
 function(hideout_module name)
-  cmake_parse_arguments(MOD "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(MOD "" "" "DEPENDS;INTERNAL" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
   if(NOT sources)
     return()
   endif()
+  set(include_root ${PROJECT_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${include_root})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${name} ${include_root}/${name} SYMBOLIC)
+
   add_library(hideout_${name} STATIC ${sources})
   add_library(hideout::${name} ALIAS hideout_${name})
-  target_include_directories(hideout_${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+  target_include_directories(hideout_${name} PUBLIC $<BUILD_INTERFACE:${include_root}>
                                                    $<INSTALL_INTERFACE:${HIDEOUT_INSTALL_INCLUDEDIR}>)
   target_link_libraries(hideout_${name} PUBLIC ${MOD_DEPENDS})
   if(name STREQUAL "engine")
@@ -17,8 +26,12 @@ function(hideout_module name)
   hideout_warnings(hideout_${name})
   set_property(GLOBAL APPEND PROPERTY HIDEOUT_MODULES hideout::${name})
   hideout_install_library(hideout_${name} ${name})
+  set(internal_patterns)
+  foreach(header IN LISTS MOD_INTERNAL)
+    list(APPEND internal_patterns PATTERN ${header} EXCLUDE)
+  endforeach()
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/${name}/ DESTINATION ${HIDEOUT_INSTALL_INCLUDEDIR}/${name}
-          COMPONENT dev FILES_MATCHING PATTERN "*.h")
+          COMPONENT dev FILES_MATCHING PATTERN "*.h" ${internal_patterns})
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp)
   if(tests)

@@ -3,5 +3,6 @@
 #pragma once
 
 #include "ads/ads_types.h"
+#include "ads/advert_panel.h"
 #include "ads/mediation.h"
 #include "ads/test_network.h"

@@ -1,5 +1,6 @@
 #include "ads/ads_types.h"
 
+#include "ads/advert_panel.h"
 #include "ads/mediation.h"
 #include "ads/test_network.h"
 
@@ -7,6 +8,7 @@ namespace ads {
 
 void RegisterAdsTypes() {
     RegisterTestNetworkTypes();
+    RegisterAdvertPanelTypes();
 }
 
 void ResetAdsStatics() {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/advert_panel.h"
 #include "engine/world.h"
 
 namespace ads {
@@ -98,7 +99,23 @@ void Mediation::Tick(engine::World& world) {
         End(showing_->kind == AdvertKind::RewardedVideo ? network_.DrawCompletion() : true);
     }
     HoldGameWhileCovered(world);
+    ShowPanel(world);
     DeliverCallbacks(world);
+}
+
+void Mediation::ShowPanel(engine::World& world) {
+    AdvertPanel* panel = panel_.get();
+    if (!showing_) {
+        if (panel) {
+            panel->Hide();
+        }
+        return;
+    }
+    if (!panel || &panel->world() != &world) {
+        panel = &AdvertPanel::Create(world.persistentScene());
+        panel_ = panel;
+    }
+    panel->Show(showing_->kind, advertSecondsLeft());
 }
 
 void Mediation::HoldGameWhileCovered(engine::World& world) {

@@ -10,12 +10,15 @@
 
 #include "ads/test_network.h"
 #include "engine/fault_latch.h"
+#include "engine/ref.h"
 
 namespace engine {
 class World;
 }
 
 namespace ads {
+
+class AdvertPanel;
 
 class Mediation {
 public:
@@ -46,13 +49,14 @@ public:
     // The consent the network was last given.
     const Consent& networkConsent() const { return network_.consent(); }
 
-    // The advert on screen, for the front end to draw over the game with its countdown (seconds of real
-    // time). While one shows, the game's time scale is held at 0 and given back when it ends.
+    // The advert on screen, shown over the game with its countdown (seconds of real time) by an AdvertPanel
+    // in the world's persistent scene. While one shows, the game's time scale is held at 0 and given back
+    // when it ends.
     bool advertShowing() const { return showing_.has_value(); }
     AdvertKind advertKind() const;
     float advertSecondsLeft() const;
-    // The front end's controls: close the interstitial on screen; skip the rewarded video on screen, which
-    // then ends not watched. Each ignores the other kind.
+    // The panel's controls: close the interstitial on screen; skip the rewarded video on screen, which then
+    // ends not watched. Each ignores the other kind.
     void CloseAdvert();
     void SkipAdvert();
 
@@ -79,6 +83,7 @@ private:
     void Show(AdvertKind kind, std::function<void(bool watched)> ended);
     void End(bool watched);
     void HoldGameWhileCovered(engine::World& world);
+    void ShowPanel(engine::World& world);
     void DeliverCallbacks(engine::World& world);
     void StoreConsent(engine::World& world, const char* key, bool granted);
 
@@ -89,6 +94,7 @@ private:
     std::optional<float> heldTimeScale_;  // the game's time scale, while an advert holds it at 0
     std::vector<Delivery> pending_;
     std::vector<Delivery> delivering_;
+    engine::Ref<AdvertPanel> panel_;
     // Lives in the handler the world calls each frame: expires with that world, or is dropped by Reset.
     std::weak_ptr<const int> attachment_;
     // A fault that repeats is written once: each retry of a broken file, each refused write until one is

@@ -1,6 +1,5 @@
 #include "ads/test_network.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/file_guard.h"
@@ -10,13 +9,17 @@ namespace ads {
 
 namespace {
 
+// A day: longer than any advert or load, and small enough that the countdown a front end shows in whole
+// seconds always fits an int.
+constexpr float kMaxAdvertSeconds = 86400;
+
 // Past the codecs' type checks, the values must also make sense.
 void CheckUnit(engine::LoadContext& context, const char* name, const AdUnitSettings& unit) {
     engine::LoadContext::PathScope unitScope(context, name);
     for (const auto& [key, seconds] : {std::pair{"loadDelay", unit.loadDelay}, {"duration", unit.duration}}) {
-        if (!std::isfinite(seconds) || seconds < 0) {
+        if (!(seconds >= 0 && seconds <= kMaxAdvertSeconds)) {
             engine::LoadContext::PathScope scope(context, key);
-            context.Fail("expected seconds, not below 0");
+            context.Fail("expected seconds from 0 to 86400");
         }
     }
 }

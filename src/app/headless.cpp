@@ -3,12 +3,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
 #include "agent/base_state.h"
 #include "agent/mindrels.h"
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "app/playtest/run_record.h"
+#include "app/sound/recorder.h"
+#include "app/timeline.h"
 #include "engine/engine.h"
 #include "engine/printable_text.h"
 
@@ -59,12 +62,6 @@ std::filesystem::path FindDataFolder(const Options& options) {
 }
 
 namespace {
-
-std::string Stamp(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "[%9.3f]", seconds);
-    return text;
-}
 
 // One timeline line per completed state switch of every brain of the loaded scene.
 void FollowStateSwitches(engine::World& world, std::ostream& out) {
@@ -118,12 +115,39 @@ bool PrepareWorld(const Options& options, engine::World& world, std::ostream& ou
     return true;
 }
 
+void RunFrames(engine::World& world, Driver* driver, Timeline& timeline, float seconds, float dt,
+               const std::function<void()>& sceneLoaded) {
+    SceneWatch followed;
+    followed.Changed(world);
+    const double end = world.time().gameTime + seconds;
+    const double realEnd = world.time().realTime + 2.0 * seconds;
+    timeline.Check(world);
+    while (world.time().gameTime < end - dt * 0.5 && world.time().realTime < realEnd &&
+           !(driver && driver->ended()) && !world.quitRequested()) {
+        if (driver) {
+            driver->Think(world);
+        }
+        world.Step(dt);
+        if (followed.Changed(world)) {
+            sceneLoaded();
+        }
+        timeline.Check(world);
+    }
+}
+
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors) {
     engine::World world(options.seed);
     if (!PrepareWorld(options, world, out, errors)) {
         return 1;
     }
     FollowStateSwitches(world, out);
+    Recorder recorder;
+    if (!options.recordSound.empty()) {
+        if (!recorder.Open(options.recordSound, errors)) {
+            return 1;
+        }
+        world.frameEnded().Add([&recorder](engine::World& ended) { recorder.Frame(ended); });
+    }
     if (options.hashEvery > 0) {
         world.frameEnded().Add([&out, every = options.hashEvery](engine::World& ended) {
             if (ended.time().frameCount % every == 0) {
@@ -137,15 +161,19 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
     }
     const auto started = std::chrono::steady_clock::now();
     playtest::RunRecorder record(world, options.runReport);
-    const auto say = [&out, &record](const std::string& line) {
-        out << engine::PrintableText(line) << '\n';
+    const auto say = [&](const std::string& line) {
+        out << Stamp(world.time().gameTime) << ' ' << engine::PrintableText(line) << '\n';
         record.Hear(line);
     };
-    const BotOutcome outcome = RunBot(world, options.bot, options.seconds, options.dt, say,
-                                      [&] { FollowStateSwitches(world, out); });
+    Timeline timeline(say);
+    const std::unique_ptr<Driver> driver = MakeBot(options.bot, say);
+    RunFrames(world, driver.get(), timeline, options.seconds, options.dt,
+              [&] { FollowStateSwitches(world, out); });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    out << "outcome: " << BotOutcomeName(outcome) << '\n';
-    if (!record.Finish(BotOutcomeName(outcome), errors)) {
+    const char* ended = driver ? driver->ended() : nullptr;
+    const std::string outcome = ended ? ended : "time is up";
+    out << "outcome: " << outcome << '\n';
+    if (!record.Finish(outcome.c_str(), errors)) {
         return 1;
     }
     char summary[160];
@@ -154,6 +182,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
                   static_cast<unsigned long long>(world.time().frameCount), world.time().gameTime, wall,
                   wall > 0 ? static_cast<double>(world.time().frameCount) / wall : 0.0);
     out << summary;
+    if (!options.recordSound.empty()) {
+        if (const engine::Status closed = recorder.Close(); !closed.ok()) {
+            errors << "hideout: " << engine::PrintableText(closed.message()) << '\n';
+            return 1;
+        }
+    }
     return 0;
 }
 

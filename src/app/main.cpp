@@ -10,13 +10,26 @@
 #include "app/sandbox.h"
 #include "app/scene_tools.h"
 #include "app/window/window_game.h"
+#include "engine/printable_text.h"
 #include "register_all_types.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// A listing or a timeline that never reached its reader (a full disk) is a failed run, whatever it did.
+int Finish(int code) {
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "hideout: could not write the output\n";
+        return code == 0 ? 1 : code;
+    }
+    return code;
+}
+
+int Run(int argc, char** argv) {
     std::string error;
     const auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::cerr << "hideout: " << error << '\n' << app::kUsage;
+        std::cerr << "hideout: " << engine::PrintableText(error) << '\n' << app::kUsage;
         return 2;
     }
     if (options->help) {
@@ -41,4 +54,10 @@ int main(int argc, char** argv) {
         }
     }
     return app::RunHeadless(*options, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return Finish(Run(argc, argv));
 }

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/bot.h"
 #include "app/run_length.h"
 
 namespace app {
 
 const char* const kUsage =
     "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--bot MODE] [--dt D] [--data DIR]\n"
-    "               [--preferences FILE] [--screenshot FILE] [--debug-view]\n"
+    "               [--preferences FILE] [--screenshot FILE] [--record-sound FILE] [--debug-view]\n"
     "       hideout --check FILE... [--data DIR] | --list-types | --schema | --agent-reference | "
     "--list-bindings\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
@@ -24,7 +23,9 @@ const char* const kUsage =
     "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
     "  --preferences FILE  preferences file (default: hideout/preferences.json in the config directory;\n"
     "                      a run the bot plays keeps them in memory)\n"
-    "  --screenshot FILE   in the window: play N seconds (--seconds) on fixed frames, write a PNG, exit\n"
+    "  --screenshot FILE   in the window: play --seconds / --dt frames, write a PNG, exit\n"
+    "  --record-sound FILE  headless: mix the sound as the player hears it into a WAV file (stereo, 44.1 "
+    "kHz)\n"
     "  --debug-view  in the window: open the AI debug view (F1) from the start\n"
     "  --check FILE...  load each scene or prefab without running it, print every fault; exit 1 on any\n"
     "  --list-types  print every registered component and record type with its fields and defaults\n"
@@ -44,6 +45,27 @@ const char* const kUsage =
     "  --merge-reports OUT DIR...  join the reports of shards into one report in OUT\n"
     "  --run-report FILE  headless: write the run's result as JSON, as a playtest collects it\n"
     "  --list-bindings  print the keys, controller buttons and touch buttons of every action\n";
+
+std::optional<BotMode> ParseBotMode(std::string_view text) {
+    for (BotMode mode : {BotMode::Win, BotMode::Caught, BotMode::Idle}) {
+        if (text == BotModeName(mode)) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* BotModeName(BotMode mode) {
+    switch (mode) {
+        case BotMode::Win:
+            return "win";
+        case BotMode::Caught:
+            return "caught";
+        case BotMode::Idle:
+            return "idle";
+    }
+    return "?";
+}
 
 namespace {
 
@@ -152,6 +174,7 @@ constexpr Flag kFlags[] = {
     {"--data", Takes::Value, "", Text<&Options::dataFolder>},
     {"--preferences", Takes::Value, "", Text<&Options::preferences>},
     {"--screenshot", Takes::Value, "", Text<&Options::screenshot>},
+    {"--record-sound", Takes::Value, "", Text<&Options::recordSound>},
     {"--seconds", Takes::Value, "a number above 0", SetSeconds},
     {"--dt", Takes::Value, "a number above 0", Positive<&Options::dt>},
     {"--bot", Takes::Value, "win, caught or idle", SetBot},
@@ -223,6 +246,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         if (!ApplyFlag(*flag, arguments, at, options, error)) {
             return std::nullopt;
         }
+    }
+    if (options.headless && !options.screenshot.empty()) {
+        error = "--screenshot takes the window's picture; it cannot be given with --headless";
+        return std::nullopt;
     }
     if (!RunFrames(options.seconds, options.dt, error)) {
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/playtest/seeds.h"
@@ -14,6 +15,8 @@ namespace app {
 // enemies that see it and leaves by the exit. caught: lets the first enemy catch it, watches the rewarded
 // video, then plays as win. idle: does nothing.
 enum class BotMode { Win, Caught, Idle };
+std::optional<BotMode> ParseBotMode(std::string_view text);
+const char* BotModeName(BotMode mode);
 
 struct Options {
     bool headless = false;
@@ -27,6 +30,7 @@ struct Options {
     BotMode bot = BotMode::Win;  // headless: the bot's way of playing a level
     bool botGiven = false;       // --bot was given: the window lets the bot play too
     std::string screenshot;      // window: after `seconds` of game time, write this PNG and exit
+    std::string recordSound;     // headless: mix what the player hears into this WAV file
     bool debugView = false;      // window: open the AI debug view from the start
     std::vector<std::string> check;  // scene and prefab files to check without running them
     bool listTypes = false;          // print every registered type with its fields

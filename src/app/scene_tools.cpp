@@ -6,13 +6,16 @@
 #include <functional>
 #include <initializer_list>
 #include <ostream>
+#include <set>
 #include <utility>
 
 #include "app/headless.h"
+#include "app/pictures.h"
 #include "engine/engine.h"
 #include "engine/media/animator.h"
 #include "engine/nav/navigation.h"
 #include "engine/prefab_cache.h"
+#include "engine/printable_text.h"
 #include "engine/registration.h"
 #include "engine/scene_loader.h"
 
@@ -44,6 +47,30 @@ std::string CheckAnimatorController(engine::World& world, const Json& file) {
     return {};
 }
 
+// The first picture the file names that the window would not load, alone or with the ones before it, in
+// the loader's form; empty when all of them load.
+std::string CheckPictures(const std::string& file, const engine::SceneBuild& build,
+                          const std::filesystem::path& dataFolder) {
+    PictureBudget budget;
+    std::set<std::filesystem::path> taken;
+    for (const engine::NamedPicture& named : build.pictures) {
+        const std::filesystem::path path = dataFolder / engine::PictureFile(named.name);
+        if (!taken.insert(path).second) {
+            continue;
+        }
+        PictureFile picture;
+        engine::Status usable = ReadPictureFile(path, picture);
+        if (usable.ok()) {
+            usable = budget.Take(path, picture.size);
+        }
+        if (!usable.ok()) {
+            return file + ": " + named.path + ": picture \"" + named.name + "\" not loaded (" +
+                   usable.message() + ")";
+        }
+    }
+    return {};
+}
+
 // The file's fault in the loader's words; empty when it is clean.
 std::string CheckFile(const std::string& file, const Options& options) {
     Options forFile = options;
@@ -60,6 +87,9 @@ std::string CheckFile(const std::string& file, const Options& options) {
     engine::SceneBuild build;
     if (const engine::Status built = engine::SceneLoader::Build(scene, file, build); !built.ok()) {
         return built.message();
+    }
+    if (std::string fault = CheckPictures(file, build, world.dataFolder()); !fault.empty()) {
+        return fault;
     }
     const bool hasStatic =
         std::any_of(build.objects.begin(), build.objects.end(),
@@ -442,7 +472,7 @@ int CheckFiles(const std::vector<std::string>& files, const Options& options, st
     int faulty = 0;
     for (const std::string& file : files) {
         if (const std::string fault = CheckFile(file, options); !fault.empty()) {
-            out << fault << '\n';
+            out << engine::PrintableText(fault) << '\n';
             ++faulty;
         }
     }

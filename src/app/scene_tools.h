@@ -12,10 +12,11 @@
 namespace app {
 
 // Builds each file as the loader builds a scene or a prefab, without waking anything or stepping a frame
-// (the navigation mesh is baked when the file has navigation-static objects, as a load does). An animator
-// controller file (an object with "states") is read as the Animator's "controller" field reads it. Prints
-// each fault on one line in the loader's words: the file, the JSON path and what is wrong. The loader stops
-// at a file's first fault, so that is the one line a faulty file gets. Returns 0 when every file is clean.
+// (the navigation mesh is baked when the file has navigation-static objects, as a load does), and checks
+// the pictures it names as the window loads them. An animator controller file (an object with "states") is
+// read as the Animator's "controller" field reads it. Prints each fault on one line in the loader's words,
+// control characters escaped: the file, the JSON path and what is wrong. The loader stops at a file's
+// first fault, so that is the one line a faulty file gets. Returns 0 when every file is clean.
 int CheckFiles(const std::vector<std::string>& files, const Options& options, std::ostream& out);
 
 // Every registered type, by full name: components, abstract bases and records, each with all its fields

@@ -1,5 +1,6 @@
 #include "engine/component.h"
 
+#include "engine/faults.h"
 #include "engine/scene.h"
 #include "engine/type_registry.h"
 #include "engine/world.h"
@@ -55,7 +56,7 @@ bool Component::isActiveAndEnabled() const {
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (!owner_->activeInHierarchy()) {
-        log().Error("Routine couldn't be started because the object '" + owner_->name() + "' is inactive");
+        ReportFault(*this, "a routine cannot start while the object is inactive");
         return 0;
     }
     return scene().scheduler().Start(*this, std::move(routine), time());
@@ -72,8 +73,7 @@ void Component::Invoke(std::string_view operation, float delay) {
     const TypeInfo* info = type();
     const OperationInfo* found = info ? info->FindOperation(operation) : nullptr;
     if (!found) {
-        log().Error("Trying to invoke " + std::string(operation) + " which does not exist on '" +
-                    owner_->name() + "'");
+        ReportFault(*this, "no operation " + std::string(operation) + " to invoke");
         return;
     }
     scene().scheduler().Invoke(*this, *found, delay, time());

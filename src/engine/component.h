@@ -68,6 +68,9 @@ public:
     // Adds what of this component's own state a run's outcome depends on, for World::StateHash; the
     // object's placement is added already.
     virtual void AddToStateHash(StateHash&) const {}
+    // Whether the component enters World::StateHash now, its enabled flag and its own state; true but for
+    // the few that only show what the player chose.
+    virtual bool InStateHash() const { return true; }
 
     // Starts a routine: its first step runs now; it stops when this object is deactivated or destroyed.
     // Refused with one error line while the object is inactive (returns 0).

@@ -9,6 +9,7 @@
 #include "engine/fault_latch.h"
 #include "engine/gizmos.h"
 #include "engine/input.h"
+#include "engine/instance_slot.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/media/media.h"

@@ -1,7 +1,15 @@
 #include "engine/file_guard.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/registration.h"
 
@@ -48,7 +56,63 @@ Status ReadAtMostLimit(const std::filesystem::path& file, std::string& text) {
     return Status::Ok();
 }
 
+// What a new file's permissions are when the umask has its say, as for a file opened the usual way.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes every byte to `fd`, flushes it to disk and closes it; the reason of the first failure, else empty.
+std::string WriteAndClose(int fd, std::string_view bytes) {
+    std::string fault;
+    for (size_t written = 0; written < bytes.size() && fault.empty();) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n > 0) {
+            written += static_cast<size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            fault = std::strerror(errno);
+        }
+    }
+    if (fault.empty() && ::fsync(fd) != 0) {
+        fault = std::strerror(errno);
+    }
+    if (::close(fd) != 0 && fault.empty()) {
+        fault = std::strerror(errno);
+    }
+    return fault;
+}
+
 }  // namespace
+
+Status WriteFileAtomically(const std::filesystem::path& link, std::string_view bytes) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(link, error);
+    if (error) {
+        return Status::Fail(link.string() + ": cannot resolve the path");
+    }
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    const bool replacing = status.type() == std::filesystem::file_type::regular;
+    if (!replacing && status.type() != std::filesystem::file_type::not_found) {
+        return Status::Fail(file.string() + ": " + KindFault(status.type()));
+    }
+    std::string temporary = file.string() + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        return Status::Fail(file.string() + ": cannot write beside the file (" + std::strerror(errno) + ")");
+    }
+    ::fchmod(fd, replacing ? static_cast<mode_t>(status.permissions()) : NewFileMode());
+    if (const std::string fault = WriteAndClose(fd, bytes); !fault.empty()) {
+        std::remove(temporary.c_str());
+        return Status::Fail(file.string() + ": write failed (" + fault + ")");
+    }
+    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
+        const std::string fault = std::strerror(errno);
+        std::remove(temporary.c_str());
+        return Status::Fail(file.string() + ": cannot replace the file (" + fault + ")");
+    }
+    return Status::Ok();
+}
 
 Status ReadDataFile(const std::filesystem::path& file, std::string& text) {
     std::error_code error;

@@ -1,7 +1,8 @@
-// The one way the engine reads a data file (scene, prefab, controller, build list, settings) and resolves a
-// path written in scene data. A file that is not a regular file or is too large is refused by name before
-// it is opened, so a directory, a pipe that never ends or a device cannot hang or exhaust a load, and a path
-// in scene data cannot leave the data folder.
+// The one way the engine reads a data file (scene, prefab, controller, build list, settings), resolves a
+// path written in scene data and writes a file a person keeps (preferences, screenshots). A file that is not
+// a regular file or is too large is refused by name before it is opened, so a directory, a pipe that never
+// ends or a device cannot hang or exhaust a load or a write, and a path in scene data cannot leave the data
+// folder.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,14 @@ inline constexpr std::uintmax_t kMaxDataFileBytes = std::uintmax_t{64} << 20;
 
 // Reads the whole file into `text`; the failure message names the file and says what it is instead.
 Status ReadDataFile(const std::filesystem::path& file, std::string& text);
+
+// Replaces `file` with `bytes` whole or not at all: they go to a temporary file of its own beside it (so two
+// writers never share one), every write, the flush to disk and the close are checked, and only then is it
+// renamed over `file`. A crash or a full disk at any point leaves the old file or the new one, never a part.
+// A symbolic link is written through (its target is replaced, the link stays); a file being replaced keeps
+// its permissions, a new one gets those the umask leaves. A target that exists and is not a regular file
+// (a directory, a pipe, a device) is refused by name.
+Status WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 // Why `name`, a path written in scene data, may not be read from the data folder; empty when it may. Only
 // paths that stay inside the folder are the game's to read: no absolute path, none that climbs out of it.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/faults.h"
 #include "engine/scene_object.h"
 #include "engine/type_registry.h"
 #include "engine/world.h"
@@ -20,7 +21,8 @@ int SendMessage(SceneObject& object, std::string_view operation, const std::any&
         }
     }
     if (received == 0 && requireReceiver) {
-        object.world().log().Error("SendMessage " + std::string(operation) + " has no receiver!");
+        object.world().log().Error(
+            FaultLine("SendMessage", object.name(), "no component receives " + std::string(operation)));
     }
     return received;
 }

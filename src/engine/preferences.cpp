@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -14,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/file_guard.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -47,38 +47,6 @@ bool FromJson(const Json& json, Preferences::Value& value) {
         return false;
     }
     return true;
-}
-
-// Writes the whole text to a temporary file of its own beside `file` (so two writers never share one),
-// flushes it to disk and renames it over `file`, so a crash at any point leaves either the old file or the
-// new one. A symbolic link is written through: its target is replaced, the link stays.
-Status WriteAtomically(const std::filesystem::path& link, const std::string& text) {
-    std::error_code error;
-    const std::filesystem::path file = std::filesystem::weakly_canonical(link, error);
-    if (error) {
-        return Status::Fail(link.string() + ": cannot resolve the path");
-    }
-    std::filesystem::create_directories(file.parent_path(), error);
-    std::string temporary = file.string() + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return Status::Fail(file.string() + ": cannot write beside the file");
-    }
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            break;
-        }
-        written += static_cast<size_t>(n);
-    }
-    const bool complete = written == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!complete || std::rename(temporary.c_str(), file.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return Status::Fail(file.string() + (complete ? ": cannot replace the file" : ": write failed"));
-    }
-    return Status::Ok();
 }
 
 // False when the file cannot be opened or a read fails part-way.
@@ -208,7 +176,9 @@ Status Preferences::Save() const {
     for (const auto& [key, value] : entries_) {
         json[key] = ToJson(value);
     }
-    return WriteAtomically(file_, json.dump(2));
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::weakly_canonical(file_, error).parent_path(), error);
+    return WriteFileAtomically(file_, json.dump(2));
 }
 
 std::filesystem::path Preferences::DefaultFile() {

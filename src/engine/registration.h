@@ -32,6 +32,7 @@
 #include "engine/math.h"
 #include "engine/prefab.h"
 #include "engine/ref.h"
+#include "engine/scene_loader.h"
 #include "engine/scene_object.h"
 #include "engine/type_registry.h"
 #include "engine/world.h"
@@ -172,6 +173,10 @@ public:
     // The known names, for messages: "Default, Ignore Raycast, Floor".
     std::string LayerNames() const;
 
+    // A picture the file names, for the tools: the load itself never reads it (the front end does).
+    void NotePicture(std::string name) { pictures_.push_back({std::move(name), path()}); }
+    std::vector<NamedPicture> TakePictures() { return std::move(pictures_); }
+
 private:
     World* world_;
     std::filesystem::path dataFolder_;
@@ -181,6 +186,7 @@ private:
     std::vector<Reference> references_;
     std::vector<Check> checks_;
     std::vector<std::pair<std::string, int>> layers_{{"Default", 0}, {"Ignore Raycast", 2}};
+    std::vector<NamedPicture> pictures_;
 };
 
 // A field's JSON value and the load it belongs to.

@@ -290,8 +290,10 @@ void Scene::AddToStateHash(StateHash& hash) const {
         hash.Add(object->node().position());
         hash.Add(object->node().rotation());
         for (const auto& component : object->components()) {
-            hash.Add(component->enabled());
-            component->AddToStateHash(hash);
+            if (component->InStateHash()) {
+                hash.Add(component->enabled());
+                component->AddToStateHash(hash);
+            }
         }
     }
 }

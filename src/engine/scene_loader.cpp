@@ -839,6 +839,7 @@ Status SceneLoader::BuildParsed(Scene& scene, const Json& root, const std::strin
         build.objects.clear();
         return Status::Fail(fileName + ": " + error.path() + ": " + error.what());
     }
+    build.pictures = context.TakePictures();
     return Status::Ok();
 }
 

@@ -21,10 +21,17 @@ class Scene;
 class SceneObject;
 struct Prefab;
 
+// A picture a scene file names (Sprite: a widget's or a material's), with the JSON path that names it.
+struct NamedPicture {
+    std::string name;
+    std::string path;
+};
+
 // What a built file holds besides its objects.
 struct SceneBuild {
     std::vector<SceneObject*> objects;  // in file order
     NavBakeSettings navigation;
+    std::vector<NamedPicture> pictures;  // in file order; the load reads none of them
 };
 
 // Where an instantiated prefab's root goes; without it the root keeps the prefab's own placement.

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/file_guard.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/prefab_cache.h"
@@ -18,8 +19,16 @@ World::World(uint32_t seed) : random_(seed), prefabs_(std::make_unique<PrefabCac
 }
 
 World::~World() {
-    // The scene goes first, while the services its components may use on the way out still exist.
+    // The scenes go first, while the services their components may use on the way out still exist.
     scene_.reset();
+    persistent_.reset();
+}
+
+Scene& World::persistentScene() {
+    if (!persistent_) {
+        persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
+    }
+    return *persistent_;
 }
 
 Scene& World::NewScene(std::string name) {
@@ -47,6 +56,12 @@ void World::Step(float dt) {
     scene.navigation().Step(clock_.deltaTime);
     scene.RunLateUpdates();
     scene.RunDestroys();
+    if (persistent_) {
+        persistent_->RunPendingStarts();
+        persistent_->RunUpdates();
+        persistent_->RunLateUpdates();
+        persistent_->RunDestroys();
+    }
     stepping_ = false;
     RunRequestedLoad();
     frameEnded_(*this);
@@ -110,6 +125,10 @@ Status World::LoadBuildList(const std::filesystem::path& file) {
             return Status::Fail(path.string() + ": every entry of \"scenes\" must be a file name");
         }
         scenes.push_back(entry.get<std::string>());
+        if (std::string fault = DataPathFault(scenes.back()); !fault.empty()) {
+            return Status::Fail(path.string() + ": /scenes/" + std::to_string(scenes.size() - 1) + ": \"" +
+                                scenes.back() + "\" is " + fault);
+        }
     }
     buildList_ = std::move(scenes);
     return Status::Ok();

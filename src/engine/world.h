@@ -33,6 +33,12 @@ public:
     Scene& NewScene(std::string name = "Untitled");
     Scene& scene() { return *scene_; }
     bool hasScene() const { return scene_ != nullptr; }
+    // Objects kept across scene loads and drawn over the current scene: the packages' own screens (the
+    // advert on screen). Made when first asked for; each frame runs its components' starts, updates and late
+    // updates after the current scene's. It holds no game state: the state hash leaves it out.
+    Scene& persistentScene();
+    // Null until persistentScene() first makes it.
+    Scene* persistentSceneIfAny() { return persistent_.get(); }
 
     // One frame of `dt` seconds of real time (game time advances by dt × time scale), in the fixed order:
     // clocks, frame services, pending starts, physics, updates, routines and delayed calls, navigation
@@ -106,6 +112,7 @@ private:
     bool quitRequested_ = false;
     bool stepping_ = false;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> persistent_;
 };
 
 }  // namespace engine

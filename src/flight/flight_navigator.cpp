@@ -8,6 +8,7 @@
 
 #include "agent/mindrels.h"
 #include "engine/clock.h"
+#include "engine/faults.h"
 #include "engine/gizmos.h"
 #include "engine/log.h"
 #include "engine/math.h"
@@ -74,8 +75,7 @@ void FlightNavigator::Setup() {
         navigation = scene().FindObjectOfType<FlightNavigation>();
     }
     if (!ai || !navigation) {
-        log().Error("FlightNavigator on '" + object().name() +
-                    "' needs a Mindrels brain and a FlightNavigation; the agent will not fly.");
+        ReportFault(*this, "needs a Mindrels brain and a FlightNavigation; the agent will not fly");
         return;
     }
     ai->externalMove.Clear();
@@ -100,8 +100,7 @@ void FlightNavigator::SetDestination(glm::vec3 targetPosition) {
     }
     previousDestination = targetPosition;
     if (!navigation) {
-        log().Error("FlightNavigator on '" + object().name() +
-                    "' has no FlightNavigation to ask for a path.");
+        ReportFault(*this, "no FlightNavigation to ask for a path");
         return;
     }
     navigation->GetPath(node().position(), targetPosition, onGotPath_, onGotPathFailed_);

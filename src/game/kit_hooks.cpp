@@ -4,10 +4,10 @@
 // actions get their rows in the binding table.
 #include "game/kit_hooks.h"
 
-#include "game/flow/enemy_catch.h"
-#include "game/flow/flow_faults.h"
+#include "engine/faults.h"
+#include "game/flow/morv_ai_manager.h"
 #include "game/flow/morv_menu_manager.h"
-#include "game/flow/settings.h"
+#include "game/flow/morv_settings.h"
 #include "kit/hud.h"
 #include "kit/input_manager.h"
 #include "kit/interaction_manager.h"

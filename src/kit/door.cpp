@@ -53,6 +53,7 @@ void Door::Open() {
     if (Hud* hud = Hud::Instance()) {
         hud->ShowMessage(*refusal);
     }
+    PlaySound(lockedSound);
 }
 
 bool Door::ExternalUnlock() {
@@ -95,6 +96,7 @@ void RegisterDoorTypes() {
         .Field("lockedMessage", &Door::lockedMessage)
         .Field("externallyLocked", &Door::externallyLocked)
         .Field("externalLockMessage", &Door::externalLockMessage)
+        .Field("lockedSound", &Door::lockedSound)
         .Operation("Lock", &Door::Lock)
         .Operation("Unlock", &Door::Unlock)
         .Operation("ExternalUnlock", &Door::ExternalUnlock);

@@ -1,6 +1,6 @@
 // A swinging door: turns about its hinge (the object's origin and up axis) by swingAngle when open. Two
 // locks keep it shut: its own, which the player may meet and game code may lift, and an external lock that
-// only code opens (ExternalUnlock). Each refusal shows its message on the HUD.
+// only code opens (ExternalUnlock). Each refusal shows its message on the HUD and plays lockedSound.
 #pragma once
 
 #include <string>
@@ -19,6 +19,7 @@ public:
     std::string lockedMessage = "Locked";
     bool externallyLocked = false;
     std::string externalLockMessage = "Locked";
+    engine::AudioClipPtr lockedSound;  // the handle rattling
 
     // Refused while either lock holds, showing that lock's message.
     void Open() override;

@@ -1,7 +1,9 @@
 #include "kit/hud.h"
 
+#include "engine/instance_slot.h"
 #include "engine/media/widgets.h"
 #include "engine/registration.h"
+#include "engine/scene.h"
 #include "kit/interactable.h"
 #include "kit/interaction_manager.h"
 #include "kit/setting_checks.h"
@@ -16,8 +18,31 @@ Hud* Hud::Instance() {
 }
 
 void Hud::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
     SettingsValid(*this, {{messageSeconds >= 0, "messageSeconds must not be negative"}});
+}
+
+void Hud::Start() {
+    if (!reticle) {
+        MakePlainReticle();
+    }
+}
+
+void Hud::MakePlainReticle() {
+    engine::SceneObject& canvas = engine::CreateWidget(scene(), "HUD", nullptr, engine::kFillParent);
+    engine::SceneObject& dot = engine::CreateWidget(scene(), "Reticle", &canvas, {.sizeDelta = {8, 8}});
+    dot.AddComponent<engine::Image>().color = {1, 1, 1, 0.86f};
+    dot.SetActive(reticleOn_);
+    reticle = &dot;
+    if (!promptText) {
+        engine::SceneObject& prompt =
+            engine::CreateWidget(scene(), "Prompt", &canvas,
+                                 {.pivot = {0.5f, 1}, .anchoredPosition = {0, -20}, .sizeDelta = {600, 40}});
+        engine::Text& text = prompt.AddComponent<engine::Text>();
+        text.fontSize = 28;
+        text.text = prompt_;
+        promptText = &text;
+    }
 }
 
 void Hud::ShowMessage(std::string text) {

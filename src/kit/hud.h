@@ -1,5 +1,6 @@
 // The heads-up display: the reticle, shown while an interactable is within reach, its prompt, and short
-// messages (a locked door's). It refreshes after the interaction manager has looked for interactables.
+// messages (a locked door's). It refreshes after the interaction manager has looked for interactables. A
+// scene that lays out no reticle gets a plain one, a dot at the screen's centre with the prompt below it.
 #pragma once
 
 #include <string>
@@ -17,7 +18,8 @@ namespace kit {
 
 class Hud : public engine::Component {
 public:
-    // The widgets it writes; each may be left out, the HUD then only keeps the state for the front end.
+    // The widgets it writes. Without a reticle the HUD makes its own at start (and the prompt's text, if that
+    // is not given either); without a message text it only keeps the message.
     engine::Ref<engine::SceneObject> reticle;
     engine::Ref<engine::Text> promptText;
     engine::Ref<engine::Text> messageText;
@@ -35,12 +37,14 @@ public:
     void ShowMessage(std::string text);
 
     void Wake() override;
+    void Start() override;
     void LateUpdate() override;
 
 private:
     friend void ResetHudStatics();
     static engine::Ref<Hud> instance_;
 
+    void MakePlainReticle();
     void SetReticle(bool on);
     void SetPrompt(std::string_view text);
 

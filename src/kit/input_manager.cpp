@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/faults.h"
+#include "engine/instance_slot.h"
 #include "engine/log.h"
 #include "engine/registration.h"
 #include "engine/world.h"
@@ -89,14 +91,13 @@ InputManager* InputManager::Instance() {
 }
 
 void InputManager::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
     bindings_ = {};
     for (const Binding& row : kKitBindings) {
         Bind(row);
     }
     if (!(mouseDegreesPerPixel >= 0) || !(stickDegreesPerSecond >= 0)) {
-        log().Error("InputManager on \"" + object().name() +
-                    "\": look speeds below 0 are refused; the defaults apply");
+        engine::ReportFault(*this, "look speeds below 0 are refused; the defaults apply");
         mouseDegreesPerPixel = kDefaultMouseDegreesPerPixel;
         stickDegreesPerSecond = kDefaultStickDegreesPerSecond;
     }
@@ -110,8 +111,8 @@ bool InputManager::RefusedAsNoButton(Action action, const std::string& what) {
     if (IsButton(action)) {
         return false;
     }
-    log().Error("InputManager: action " + std::to_string(static_cast<int>(action)) + " is not a button; " +
-                what + " is not bound");
+    engine::ReportFault(*this, "action " + std::to_string(static_cast<int>(action)) + " is not a button; " +
+                                   what + " is not bound");
     return true;
 }
 

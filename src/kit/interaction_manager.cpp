@@ -1,5 +1,7 @@
 #include "kit/interaction_manager.h"
 
+#include "engine/faults.h"
+#include "engine/instance_slot.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/camera.h"
 #include "engine/media/screen.h"
@@ -25,7 +27,7 @@ InteractionManager* InteractionManager::Instance() {
 
 void InteractionManager::Wake() {
     // Set even with bad settings: the game's cut-scenes still go through this manager.
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
     SettingsValid(*this, {{reach >= 0, "reach must not be negative"},
                           {holdDistance > 0, "holdDistance must be above 0"},
                           {examineDistance > 0, "examineDistance must be above 0"},
@@ -111,8 +113,7 @@ void InteractionManager::PlayPickUpSound(const InventoryItem& item) {
     }
     engine::AudioSource* source = audio.get();
     if (!source) {
-        log().Error("'" + object().name() + "' has no audio source for the pick-up sound of '" +
-                    item.object().name() + "'");
+        engine::ReportFault(*this, "no audio source for the pick-up sound of '" + item.object().name() + "'");
         return;
     }
     source->clip = item.pickUpSound;
@@ -160,8 +161,7 @@ void InteractionManager::StepDock(engine::Node& camera) {
 void InteractionManager::ChangeLookSensitivityFromMenu(float value) {
     InputManager* input = InputManager::Instance();
     if (!input) {
-        log().Error("'" + object().name() +
-                    "' cannot change the look sensitivity: there is no input manager");
+        engine::ReportFault(*this, "cannot change the look sensitivity: there is no input manager");
         return;
     }
     input->lookSensitivity = glm::vec2(value);
@@ -179,7 +179,7 @@ void InteractionManager::Update() {
     engine::Node* camera = CameraNode();
     if (!camera) {
         ray_.Clear();
-        ReportOnce(reportedNoCamera_, "has no camera to look from");
+        ReportOnce(reportedNoCamera_, "no camera to look from");
         return;
     }
     if (hand_.examining() && !hand_.held()) {
@@ -189,7 +189,7 @@ void InteractionManager::Update() {
     FindInteractable(*camera);
     const InputManager* input = InputManager::Instance();
     if (!input) {
-        ReportOnce(reportedNoInput_, "has no input manager to read");
+        ReportOnce(reportedNoInput_, "no input manager to read");
         return;
     }
     if (!inCutScene()) {
@@ -268,7 +268,7 @@ void InteractionManager::SetExamining(bool examining) {
 void InteractionManager::ApplyFreeze() {
     Player* player = Player::Instance();
     if (!player) {
-        ReportOnce(reportedNoPlayer_, "has no player to freeze");
+        ReportOnce(reportedNoPlayer_, "no player to freeze");
         return;
     }
     const bool frozen = inCutScene() || hand_.examining() || isDocking();
@@ -281,8 +281,7 @@ void InteractionManager::ApplyFreeze() {
 }
 
 void InteractionManager::ReportOnce(engine::FaultLatch& latch, std::string_view fault) {
-    latch.Report(log(), engine::LogLevel::Error,
-                 [&] { return "'" + object().name() + "' " + std::string(fault); });
+    engine::ReportFault(latch, *this, fault);
 }
 
 void RegisterInteractionTypes() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/media/audio_source.h"
 #include "engine/node.h"
 #include "engine/registration.h"
 #include "kit/interaction_manager.h"
@@ -19,12 +20,24 @@ void Openable::Open() {
         return;
     }
     target_ = 1;
+    PlaySound(openSound);
     StartClearingPlayer();
 }
 
 void Openable::Close() {
+    if (target_ != 0) {
+        PlaySound(closeSound);
+    }
     target_ = 0;
     StopClearingPlayer();
+}
+
+void Openable::PlaySound(const engine::AudioClipPtr& clip) const {
+    auto* source = object().GetComponent<engine::AudioSource>();
+    if (clip && source) {
+        source->clip = clip;
+        source->Play();
+    }
 }
 
 std::string_view Openable::prompt() const {
@@ -108,6 +121,8 @@ void RegisterOpenableTypes() {
         .Base<Interactable>()
         .Field("moveSeconds", &Openable::moveSeconds)
         .Field("closeText", &Openable::closeText)
+        .Field("openSound", &Openable::openSound)
+        .Field("closeSound", &Openable::closeSound)
         .Operation("Open", &Openable::Open)
         .Operation("Close", &Openable::Close);
 }

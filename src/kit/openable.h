@@ -1,11 +1,13 @@
 // Shared by doors and drawers: something that moves between closed and open over time when the player
-// uses it, and that moves the player clear of its path (inside a cut-scene) when it opens onto them.
+// uses it, and that moves the player clear of its path (inside a cut-scene) when it opens onto them. Its
+// sounds play on the audio source of its object as it starts to open or close.
 #pragma once
 
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "engine/media/audio_clip.h"
 #include "engine/ref.h"
 #include "kit/interactable.h"
 
@@ -19,6 +21,8 @@ class Openable : public Interactable {
 public:
     float moveSeconds = 1;            // from fully closed to fully open
     std::string closeText = "Close";  // the prompt while open; interactionText is the one while closed
+    engine::AudioClipPtr openSound;   // a door's creak as it swings open
+    engine::AudioClipPtr closeSound;
 
     Openable();
 
@@ -38,6 +42,8 @@ public:
     void OnDisable() override;
 
 protected:
+    // Plays `clip` on the audio source of this object; nothing without either.
+    void PlaySound(const engine::AudioClipPtr& clip) const;
     // Places the moving part `amount` of the way open (0 closed, 1 open).
     virtual void Place(float amount) = 0;
     // Where the player standing at `position` has to go to be clear of the opening sweep; false when

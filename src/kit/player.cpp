@@ -1,5 +1,6 @@
 #include "kit/player.h"
 
+#include "engine/instance_slot.h"
 #include "engine/registration.h"
 #include "kit/look_controller.h"
 #include "kit/player_controller.h"
@@ -13,7 +14,7 @@ Player* Player::Instance() {
 }
 
 void Player::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
 }
 
 PlayerController* Player::controller() const {

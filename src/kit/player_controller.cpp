@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/faults.h"
 #include "engine/log.h"
+#include "engine/media/light.h"
 #include "engine/node.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/registration.h"
@@ -54,8 +56,7 @@ void PlayerController::Start() {
 void PlayerController::Update() {
     const InputManager* input = InputManager::Instance();
     if (!input) {
-        warnedNoInput_.Report(log(), engine::LogLevel::Error,
-                              "PlayerController: no kit.InputManager in the scene; the player does not move");
+        ReportFault(warnedNoInput_, *this, "no kit.InputManager in the scene; the player does not move");
         return;
     }
     if (!frozen_) {
@@ -65,6 +66,7 @@ void PlayerController::Update() {
         Fall(*input, dt);
     }
     FollowMirror(*input);
+    SwitchFlashlight(*input);
 }
 
 void PlayerController::ReadCrouch(const InputManager& input) {
@@ -238,18 +240,23 @@ void PlayerController::FollowMirror(const InputManager& input) {
         return;
     }
     if (!MirrorCam) {
-        log().Error("PlayerController on \"" + object().name() + "\": no MirrorCam to show");
+        ReportFault(*this, "no MirrorCam to show");
         return;
     }
     // A tap within one frame goes down and up together and leaves the mirror hidden.
     MirrorCam->SetActive(down && !up);
 }
 
+void PlayerController::SwitchFlashlight(const InputManager& input) {
+    if (engine::Light* light = flashlight.get(); light && input.GetButtonDown(Action::Flashlight)) {
+        light->SetEnabled(!light->enabled());
+    }
+}
+
 void PlayerController::MorvTeleport(glm::vec3 focalpoint) {
     LookController* look = object().GetComponent<LookController>();
     if (!look || !look->camera) {
-        log().Error("PlayerController on \"" + object().name() +
-                    "\": MorvTeleport needs a kit.LookController with a camera on the player");
+        ReportFault(*this, "MorvTeleport needs a kit.LookController with a camera on the player");
         return;
     }
     look->LookAtPosition(node(), *look->camera, focalpoint);
@@ -268,6 +275,7 @@ void RegisterPlayerControllerTypes() {
         .Field("collisionMask", &PlayerController::collisionMask)
         .Field("crouchToggle", &PlayerController::crouchToggle)
         .Field("MirrorCam", &PlayerController::MirrorCam)
+        .Field("flashlight", &PlayerController::flashlight)
         .Operation("MorvTeleport", &PlayerController::MorvTeleport);
 }
 

@@ -1,7 +1,8 @@
 // Walks, runs, crouches and jumps the player on the level's floors with the engine's capsule sweeps: it
 // slides along walls, steps up ledges up to stepHeight, falls under gravity and never passes through a
 // floor or a wall. The player object's position is the capsule's bottom. The interaction manager freezes
-// it during a cut-scene with SetFrozen; the mirror camera follows MORV_MIRROR even then.
+// it during a cut-scene with SetFrozen; the mirror camera follows MORV_MIRROR and the flashlight switches
+// with Flashlight even then.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -14,6 +15,7 @@
 #include "engine/ref.h"
 
 namespace engine {
+class Light;
 class Node;
 class SceneObject;
 }  // namespace engine
@@ -37,6 +39,7 @@ public:
     engine::LayerMask collisionMask = engine::kDefaultRaycastLayers;
     bool crouchToggle = true;  // Crouch flips crouching; otherwise the player crouches while it is held
     engine::Ref<engine::SceneObject> MirrorCam;
+    engine::Ref<engine::Light> flashlight;  // on the player's camera; may be left out
 
     // Called right after a toggled crouch flips, with the new state (standing up only happens, and only
     // calls, when there is head room). Registration, not a run value: the statics reset leaves it alone.
@@ -77,6 +80,7 @@ private:
     SweepResult Sweep(glm::vec3 feet, glm::vec3 direction, float distance) const;
     float FreeDistance(glm::vec3 feet, glm::vec3 direction, float distance) const;
     void FollowMirror(const InputManager& input);
+    void SwitchFlashlight(const InputManager& input);
     void FitColliderAndCamera();
 
     bool frozen_ = false;

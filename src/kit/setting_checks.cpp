@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/faults.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/type_registry.h"
@@ -12,10 +13,7 @@ namespace kit {
 bool SettingsValid(engine::Component& component, std::initializer_list<SettingCheck> checks) {
     for (const SettingCheck& check : checks) {
         if (!check.valid) {
-            const engine::TypeInfo* type = component.type();
-            component.log().Error("'" + component.object().name() + "' (" +
-                                  (type ? type->fullName() : std::string("component")) +
-                                  ") is switched off: " + check.fault);
+            ReportFault(component, std::string("switched off: ") + check.fault);
             component.SetEnabled(false);
             return false;
         }

@@ -1,5 +1,6 @@
 #include "touch/button_sprite.h"
 
+#include "engine/faults.h"
 #include "engine/log.h"
 #include "engine/registration.h"
 
@@ -15,7 +16,7 @@ void ButtonSprite::SetSprite(const engine::Sprite& sprite) {
     sprite_ = sprite;
     auto* image = object().GetComponent<engine::Image>();
     if (!image) {
-        log().Error("ButtonSprite on \"" + object().name() + "\" has no Image to show the sprite");
+        engine::ReportFault(*this, "no Image to show the sprite");
         return;
     }
     image->sprite = sprite;

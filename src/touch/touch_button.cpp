@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/registration.h"
+#include "touch/touch_input.h"
 
 namespace touch {
 
@@ -26,8 +27,18 @@ void TouchButton::OnDestroy() {
     ++rosterChanges_;
 }
 
+void TouchButton::Press() {
+    touch::Press(world(), buttonName);
+}
+
+void TouchButton::Release() {
+    touch::Release(world(), buttonName);
+}
+
 void RegisterTouchButtonTypes() {
-    engine::Register<TouchButton>("touch.TouchButton").Field("buttonName", &TouchButton::buttonName);
+    engine::Register<TouchButton>("touch.TouchButton")
+        .Base<engine::OnScreenButton>()
+        .Field("buttonName", &TouchButton::buttonName);
 }
 
 }  // namespace touch

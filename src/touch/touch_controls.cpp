@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/faults.h"
+#include "engine/instance_slot.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/registration.h"
@@ -29,7 +31,7 @@ TouchControls* TouchControls::Instance() {
 }
 
 void TouchControls::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
     RebuildIndex();
 }
 
@@ -45,8 +47,8 @@ void TouchControls::ReportDuplicateNames() const {
         const auto first = std::find_if(buttons.begin(), buttons.begin() + static_cast<long>(i),
                                         [&](const TouchButton* other) { return other->buttonName == name; });
         if (first != buttons.begin() + static_cast<long>(i)) {
-            log().Error("Touch controls: two buttons are named \"" + name + "\"; \"" +
-                        buttons[i]->object().name() + "\" is never found");
+            engine::ReportFault(*this, "two buttons are named \"" + name + "\"; \"" +
+                                           buttons[i]->object().name() + "\" is never found");
         }
     }
 }
@@ -106,7 +108,8 @@ void TouchControls::WarnUnknownButton(std::string_view name) {
         return;
     }
     warnedNames_.emplace_back(name);
-    log().Warning("Touch controls: no button is named \"" + std::string(name) + "\"; its input is ignored");
+    log().Warning(
+        engine::FaultLine(*this, "no button is named \"" + std::string(name) + "\"; its input is ignored"));
 }
 
 void RegisterTouchControlsTypes() {

@@ -5,19 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ads_test.h"
+#include "ads/advert_panel.h"
+#include "engine/media/widgets.h"
+#include "support/advert_world.h"
 
 namespace {
 
 using ads::AdvertKind;
-using ads::Mediation;
 
 constexpr const char* kBothFill = R"({
   "interstitial": {"fills": true, "loadDelay": 2, "duration": 5},
   "rewarded": {"fills": true, "loadDelay": 2, "duration": 5}
 })";
 
-class MediationTest : public testing_support::AdsTest {
+class MediationTest : public testing_support::AdvertWorldTest {
 protected:
     void Start(const std::string& json = kBothFill) {
         Configure(json);
@@ -133,6 +134,54 @@ TEST_F(MediationTest, TheFrontEndClosesInterstitialsAndSkipsRewardedVideos) {
     EXPECT_TRUE(closed);
 }
 
+// The texts of the panel's widgets, in the persistent scene's order, and its button.
+struct PanelWidgets {
+    std::vector<std::string> texts;
+    engine::Button* button = nullptr;
+    bool shown = false;
+};
+
+PanelWidgets Panel(engine::World& world) {
+    PanelWidgets found;
+    for (const auto& object : world.persistentScene().objects()) {
+        if (const auto* text = object->GetComponent<engine::Text>()) {
+            found.texts.push_back(text->text);
+        }
+        found.button = found.button ? found.button : object->GetComponent<engine::Button>();
+        if (object->GetComponent<ads::AdvertPanel>()) {
+            found.shown = object->activeInHierarchy();
+        }
+    }
+    return found;
+}
+
+TEST_F(MediationTest, TheAdvertOnScreenIsAPanelOfWidgetsKeptOutOfTheScene) {
+    Start();
+    const size_t sceneObjects = world.scene().objects().size();
+    std::vector<bool> ended;
+    mediation.ShowRewardedVideo([&](bool watched) { ended.push_back(watched); });
+    RealSeconds(2);
+    PanelWidgets panel = Panel(world);
+    EXPECT_TRUE(panel.shown);
+    EXPECT_EQ(panel.texts, (std::vector<std::string>{"Rewarded video (test advert)", "3 s", "Skip"}));
+    EXPECT_EQ(world.scene().objects().size(), sceneObjects) << "the scene itself gains nothing";
+
+    world.NewScene("Next");
+    ASSERT_NE(panel.button, nullptr);
+    panel.button->Click();
+    world.Step(0.25f);
+    EXPECT_EQ(ended, std::vector<bool>{false}) << "its button skips the video, also after a scene load";
+    EXPECT_FALSE(Panel(world).shown);
+
+    mediation.ShowInterstitial([] {});
+    world.Step(0.25f);
+    panel = Panel(world);
+    EXPECT_TRUE(panel.shown) << "the same panel shows the next advert";
+    EXPECT_EQ(panel.texts, (std::vector<std::string>{"Advert (test advert)", "5 s", "Close"}));
+    panel.button->Click();
+    EXPECT_FALSE(mediation.advertShowing()) << "its button closes an interstitial";
+}
+
 TEST_F(MediationTest, AShowWithNothingAvailableEndsAtTheNextFrame) {
     Start(R"({"interstitial": {"fills": false}, "rewarded": {"fills": false}})");
     EXPECT_FALSE(mediation.IsInterstitialAvailable());
@@ -244,21 +293,25 @@ TEST_P(MalformedSettingsTest, IsRefusedWithOneMessageAndNothingFills) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedSettingsTest,
-    testing::Values(MalformedCase{"NotJson", R"({"interstitial": )", "/: not valid JSON: parse error"},
-                    MalformedCase{"NotAnObject", "[1, 2]", "/: expected an object, found an array"},
-                    MalformedCase{"UnknownKey", R"({"banner": {}})", "/banner: unknown field \"banner\""},
-                    MalformedCase{"UnknownUnitField", R"({"rewarded": {"fill": true}})",
-                                  "/rewarded/fill: unknown field"},
-                    MalformedCase{"WrongType", R"({"interstitial": {"fills": "yes"}})",
-                                  "/interstitial/fills: expected a boolean, found a string"},
-                    MalformedCase{"NegativeDuration", R"({"rewarded": {"duration": -1}})",
-                                  "/rewarded/duration: expected seconds, not below 0"},
-                    MalformedCase{"NegativeDelay", R"({"interstitial": {"loadDelay": -0.5}})",
-                                  "/interstitial/loadDelay: expected seconds, not below 0"},
-                    MalformedCase{"UnknownCompletion", R"({"completes": "Sometimes"})",
-                                  "/completes: unknown value \"Sometimes\""},
-                    MalformedCase{"ChanceAboveOne", R"({"completes": "Chance", "chance": 2})",
-                                  "/chance: expected a probability from 0 to 1"}),
+    testing::Values(
+        MalformedCase{"NotJson", R"({"interstitial": )", "/: not valid JSON: parse error"},
+        MalformedCase{"NotAnObject", "[1, 2]", "/: expected an object, found an array"},
+        MalformedCase{"UnknownKey", R"({"banner": {}})", "/banner: unknown field \"banner\""},
+        MalformedCase{"UnknownUnitField", R"({"rewarded": {"fill": true}})", "/rewarded/fill: unknown field"},
+        MalformedCase{"WrongType", R"({"interstitial": {"fills": "yes"}})",
+                      "/interstitial/fills: expected a boolean, found a string"},
+        MalformedCase{"NegativeDuration", R"({"rewarded": {"duration": -1}})",
+                      "/rewarded/duration: expected seconds from 0 to 86400"},
+        MalformedCase{"NegativeDelay", R"({"interstitial": {"loadDelay": -0.5}})",
+                      "/interstitial/loadDelay: expected seconds from 0 to 86400"},
+        MalformedCase{"DurationPastAnInt", R"({"interstitial": {"fills": true, "duration": 3e38}})",
+                      "/interstitial/duration: expected seconds from 0 to 86400"},
+        MalformedCase{"DelayPastADay", R"({"rewarded": {"loadDelay": 86401}})",
+                      "/rewarded/loadDelay: expected seconds from 0 to 86400"},
+        MalformedCase{"UnknownCompletion", R"({"completes": "Sometimes"})",
+                      "/completes: unknown value \"Sometimes\""},
+        MalformedCase{"ChanceAboveOne", R"({"completes": "Chance", "chance": 2})",
+                      "/chance: expected a probability from 0 to 1"}),
     [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
 
 TEST_F(MediationTest, ConsentIsStoredAsIntegersAndHandedToTheNetwork) {

@@ -27,6 +27,8 @@ TEST(OptionsTest, BadArgumentsAreRefusedWithAClearMessage) {
         {{"--seconds", "inf"}, "--seconds needs a number above 0, not \"inf\""},
         {{"--seed", "-3"}, "--seed needs a whole number from 0 to 4294967295, not \"-3\""},
         {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295, not \"4294967296\""},
+        {{"--screenshot", "shot.png", "--headless"},
+         "--screenshot takes the window's picture; it cannot be given with --headless"},
     };
     for (const BadArguments& bad : cases) {
         std::string error;

@@ -18,7 +18,7 @@
 #include "engine/media/widgets.h"
 #include "game/adverts/morv_ads_controller.h"
 #include "game/flow/morv_menu_manager.h"
-#include "game/objectives/notebooks.h"
+#include "game/objectives/morv_note_book_manager.h"
 #include "register_all_types.h"
 #include "support/test_world.h"
 
@@ -287,6 +287,37 @@ TEST(LevelRunTest, TheBotLeavesThePlayersOwnPreferencesAlone) {
     EXPECT_EQ(code, 0) << errors.str();
     EXPECT_NE(out.str().find("bot: consent declined"), std::string::npos) << out.str();
     EXPECT_EQ(ReadFile(own.string()), granted);
+}
+
+struct Unplayable {
+    const char* what;
+    const char* scene;
+    std::string from;
+    std::string to;
+    const char* why;  // the bot's give-up line
+};
+
+// A level or menu the bot cannot play its way: it says so and why, and the run ends there, before its time.
+TEST(LevelRunTest, TheBotGivesUpWithAClearLineWhenTheSceneCannotBePlayedItsWay) {
+    const Unplayable cases[] = {
+        {"a board with fewer answers than questions", "data/scenes/level.json",
+         R"("Answers": ["BLACK", "SEVEN", "DOOR"])", R"("Answers": ["BLACK", "SEVEN"])",
+         "bot: giving up: the board has 2 answers for its 3 questions"},
+        {"a menu without a Start button", "data/scenes/menu.json",
+         R"(,
+          {"type": "Application", "operation": "LoadScene", "argument": 1}]})",
+         "]}", "bot: giving up: the menu shows no button that starts the level"},
+    };
+    const testing_support::TempFolder folder;
+    for (const Unplayable& c : cases) {
+        std::string scene = ReadFile(c.scene);
+        const size_t at = scene.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        scene.replace(at, c.from.size(), c.to);
+        const RunResult run = RunLevel(app::BotMode::Win, 1, 300, folder.Write("scene.json", scene).string());
+        EXPECT_NE(run.out.find(c.why), std::string::npos) << c.what << "\n" << run.out;
+        EXPECT_NE(run.out.find("outcome: gave up"), std::string::npos) << c.what << "\n" << run.out;
+    }
 }
 
 TEST(LevelRunTest, TheBotGivesUpWithAClearLineWhenANotebookCannotBeReached) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include "app/pictures_fixture.h"
 #include "app/sandbox.h"
 #include "app/scene_tools.h"
 #include "support/scene_loader_cases.h"
@@ -115,6 +116,67 @@ TEST_F(SceneToolsTest, AnAnimatorControllerFileIsReadAsTheAnimatorReadsIt) {
     EXPECT_EQ(checked.out,
               bad.string() + ": /states/0/lenght: unknown field \"lenght\" of AnimatorControllerState\n");
     EXPECT_EQ(checked.code, 1);
+}
+
+struct PictureCheck {
+    const char* name;
+    const char* components;  // of the scene's one object
+    const char* fault;       // after "<scene>: /objects/0/components/"; empty when the file is clean
+};
+
+TEST_F(SceneToolsTest, EveryPictureASceneNamesIsCheckedAsTheWindowLoadsIt) {
+    data.Write("sprites/button.png", pictures_testing::PngHeader(64, 64));
+    data.Write("sprites/huge.png", pictures_testing::PngHeader(12000, 12000));
+    data.Write("sprites/half.png", pictures_testing::PngHeader(8192, 4096));
+    data.Write("sprites/half2.png", pictures_testing::PngHeader(8192, 4096));
+    data.Write("sprites/quarter.png", pictures_testing::PngHeader(4096, 4096));
+    data.Write("sprites/text.png", "not a picture");
+    const std::string sprites = (data.path() / "sprites").string();
+    const PictureCheck cases[] = {
+        {"pictures that load", R"({"type": "Image", "sprite": "button"},
+             {"type": "MeshRenderer", "material": {"texture": "sprites/button.png"}})",
+         ""},
+        {"missing sprite", R"({"type": "Image", "sprite": "ghost"})",
+         "0/sprite: picture \"ghost\" not loaded ({sprites}/ghost.png: cannot open the file)"},
+        {"missing texture", R"({"type": "MeshRenderer", "material": {"texture": "walls/brick.png"}})",
+         "0/material/texture: picture \"walls/brick.png\" not loaded ({data}/walls/brick.png: cannot open "
+         "the "
+         "file)"},
+        {"too large", R"({"type": "Image", "sprite": "sprites/huge.png"})",
+         "0/sprite: picture \"sprites/huge.png\" not loaded ({sprites}/huge.png: 12000 x 12000 pixels, more "
+         "than 8192 on a side)"},
+        {"not a picture", R"({"type": "Image", "sprite": "text"})",
+         "0/sprite: picture \"text\" not loaded ({sprites}/text.png: not a picture (unknown image type))"},
+        {"past the budget together",
+         R"({"type": "Image", "sprite": "half"}, {"type": "Image", "sprite": "half"},
+             {"type": "Image", "sprite": "half2"}, {"type": "Image", "sprite": "quarter"})",
+         "3/sprite: picture \"quarter\" not loaded ({sprites}/quarter.png: its 16777216 pixels would take "
+         "the "
+         "pictures past the 67108864 they may hold together)"},
+    };
+    for (const PictureCheck& test : cases) {
+        const auto file = data.Write("scenes/pictures.json", std::string(R"({"objects": [{"components": [)") +
+                                                                 test.components + "]}]}");
+        std::string expected = test.fault;
+        for (const auto& [key, value] :
+             {std::pair<std::string, std::string>{"{sprites}", sprites}, {"{data}", data.path().string()}}) {
+            if (const size_t at = expected.find(key); at != std::string::npos) {
+                expected.replace(at, key.size(), value);
+            }
+        }
+        const Checked checked = Check({file.string()}, data.path().string());
+        EXPECT_EQ(checked.out,
+                  expected.empty() ? "" : file.string() + ": /objects/0/components/" + expected + "\n")
+            << test.name;
+        EXPECT_EQ(checked.code, expected.empty() ? 0 : 1) << test.name;
+    }
+}
+
+TEST_F(SceneToolsTest, FaultsArePrintedWithTheirControlCharactersEscaped) {
+    const auto file =
+        data.Write("scenes/raw.json", R"({"objects": [{"components": [{"type": "Nope\u001b[2J"}]}]})");
+    const Checked checked = Check({file.string()}, data.path().string());
+    EXPECT_EQ(checked.out, file.string() + ": /objects/0/components/0/type: unknown type \"Nope\\x1b[2J\"\n");
 }
 
 TEST_F(SceneToolsTest, TheExecutableChecksFilesAndFindsTheirDataFolder) {

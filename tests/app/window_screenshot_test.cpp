@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,10 +12,13 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "app/headless.h"
+#include "app/pictures_fixture.h"
 #include "app/window/ui_view.h"
 #include "engine/media/widgets.h"
 #include "engine/world.h"
@@ -99,38 +103,55 @@ protected:
         return file.string();
     }
 
-    // Runs the game for a moment and reads the picture it wrote; skips the test when no window can open.
-    Picture Shoot(const std::string& scene, const std::string& extra = "", const std::string& data = "",
-                  float seconds = 0.5f) {
-        const fs::path png = folder_ / "shot.png", log = folder_ / "run.log";
-        fs::remove(png);
+    struct Ran {
+        int code = 0;
+        std::string output;
+    };
+
+    // Runs the game in the window for a moment, its screenshot going to `target`, under the shell's
+    // `limits`; sets skipped_ when no window can open here.
+    Ran Launch(const std::string& scene, const fs::path& target, const std::string& extra = "",
+               const std::string& data = "", float seconds = 0.5f, const std::string& limits = "") {
+        const fs::path log = folder_ / "run.log";
         const bool haveDisplay = std::getenv("DISPLAY") != nullptr;
-        std::ostringstream command;
-        command << "SDL_AUDIODRIVER=dummy ";
-        if (!haveDisplay) {
-            command << "xvfb-run -a -s '-screen 0 " << kWidth << "x" << kHeight << "x24' ";
-        }
-        command << "'" << HIDEOUT_EXECUTABLE << "' --scene '" << scene << "' --data '"
-                << (data.empty() ? folder_.string() : data) << "' --preferences '"
-                << (folder_ / "prefs.json").string() << "' --seconds " << seconds << " --screenshot '"
-                << png.string() << "' " << extra << " >'" << log.string() << "' 2>&1";
         if (!haveDisplay && std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
             skipped_ = "no display and no xvfb-run: the window cannot be tested here";
             return {};
         }
+        std::ostringstream command;
+        command << limits << " SDL_AUDIODRIVER=dummy ";
+        if (!haveDisplay) {
+            command << "xvfb-run -a -s '-screen 0 " << kWidth << "x" << kHeight << "x24' ";
+        }
+        command << "timeout 120 '" << HIDEOUT_EXECUTABLE << "' --scene '" << scene << "' --data '"
+                << (data.empty() ? folder_.string() : data) << "' --preferences '"
+                << (folder_ / "prefs.json").string() << "' --seconds " << seconds << " --screenshot '"
+                << target.string() << "' " << extra << " >'" << log.string() << "' 2>&1";
         const int status = std::system(command.str().c_str());
         std::ifstream logFile(log);
-        const std::string output((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-        if (output.find("running headless") != std::string::npos) {
-            skipped_ = "no OpenGL 3.3 context here: " + output.substr(0, output.find('\n'));
+        Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                std::string((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>())};
+        if (ran.output.find("--screenshot needs a window") != std::string::npos) {
+            skipped_ = "no OpenGL 3.3 context here: " + ran.output.substr(0, ran.output.find('\n'));
+        }
+        return ran;
+    }
+
+    // Runs the game for a moment and reads the picture it wrote; skips the test when no window can open.
+    Picture Shoot(const std::string& scene, const std::string& extra = "", const std::string& data = "",
+                  float seconds = 0.5f) {
+        const fs::path png = folder_ / "shot.png";
+        fs::remove(png);
+        const Ran ran = Launch(scene, png, extra, data, seconds);
+        if (!skipped_.empty()) {
             return {};
         }
-        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(ran.code, 0) << ran.output;
         Picture picture;
         int channels = 0;
         std::unique_ptr<unsigned char, void (*)(void*)> pixels(
             stbi_load(png.string().c_str(), &picture.width, &picture.height, &channels, 4), stbi_image_free);
-        EXPECT_TRUE(pixels) << "no screenshot written; the run said:\n" << output;
+        EXPECT_TRUE(pixels) << "no screenshot written; the run said:\n" << ran.output;
         if (pixels) {
             picture.rgba.assign(pixels.get(),
                                 pixels.get() + static_cast<size_t>(picture.width * picture.height * 4));
@@ -149,6 +170,35 @@ protected:
     }                                           \
     ASSERT_EQ(picture.width, kWidth);           \
     ASSERT_EQ(picture.height, kHeight)
+
+// A screenshot that cannot be written whole fails the run with one line and leaves what was there.
+TEST_F(WindowScreenshots, AScreenshotIsWrittenWholeOrNotAtAll) {
+    const std::string scene = WriteScene("boxes", {kCamera, kBoxes});
+    const fs::path pipe = folder_ / "pipe.png", kept = folder_ / "kept.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const Ran intoPipe = Launch(scene, pipe, "", "", 0.1f);
+    if (!skipped_.empty()) {
+        GTEST_SKIP() << skipped_;
+    }
+    EXPECT_EQ(intoPipe.code, 1) << intoPipe.output;
+    EXPECT_NE(intoPipe.output.find("hideout: could not write the screenshot (" + pipe.string() +
+                                   ": not a regular file (a device, pipe or socket))\n"),
+              std::string::npos)
+        << intoPipe.output;
+
+    // A disk that fills part-way, played by a limit of 1 KB on the files the run writes.
+    std::ofstream(kept) << "the picture before";
+    const Ran full = Launch(scene, kept, "", "", 0.1f, "trap '' XFSZ; ulimit -f 2;");
+    EXPECT_EQ(full.code, 1) << full.output;
+    EXPECT_NE(full.output.find("hideout: could not write the screenshot (" + kept.string() +
+                               ": write failed (File too large))"),
+              std::string::npos)
+        << full.output;
+    std::ifstream in(kept);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the picture before");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 5)
+        << "scenes, scenes.json, the pipe, the kept picture and the run's log; no temporary file";
+}
 
 TEST_F(WindowScreenshots, FogDarkensTheDistanceInDarkMode) {
     SHOOT_OR_SKIP(clear, WriteScene("clear", {kCamera, kBoxes, Fog(false)}));
@@ -194,9 +244,13 @@ TEST_F(WindowScreenshots, SceneLightsColourWhatTheyReach) {
     const glm::vec3 farMoonlit = moonlit.Mean(655, 345, 690, 375), farBulb = bulb.Mean(655, 345, 690, 375);
     EXPECT_LT(std::abs(farMoonlit.x - farMoonlit.y), 0.1f) << "the moon lights a white box white";
     EXPECT_GT(farBulb.x, farBulb.y + 0.2f) << "the bulb lights the far box red";
-    const glm::vec3 nearMoonlit = moonlit.Mean(395, 345, 420, 375), nearBulb = bulb.Mean(395, 345, 420, 375);
+    // A scene with lights of its own has no moon: the near box is compared with the same bulb in white.
+    std::string whiteBulb = redBulb;
+    whiteBulb.replace(whiteBulb.find("[1, 0, 0, 1]"), 12, "[1, 1, 1, 1]");
+    SHOOT_OR_SKIP(white, WriteScene("white", {kCamera, kBoxes, Fog(false), whiteBulb}));
+    const glm::vec3 nearWhite = white.Mean(395, 345, 420, 375), nearBulb = bulb.Mean(395, 345, 420, 375);
     EXPECT_LT(nearBulb.x - nearBulb.y, 0.05f) << "the near box is beyond the bulb's range";
-    EXPECT_LT(glm::length(nearBulb - nearMoonlit), 0.1f);
+    EXPECT_LT(glm::length(nearBulb - nearWhite), 0.02f) << "whatever the bulb's colour";
 }
 
 TEST_F(WindowScreenshots, TouchButtonIsDrawnWhereTheSceneLaysItOut) {
@@ -216,6 +270,31 @@ TEST_F(WindowScreenshots, TouchButtonIsDrawnWhereTheSceneLaysItOut) {
     EXPECT_LT(inside.y, 0.2f);
     const glm::vec3 beside = shot.Mean(kWidth - 60, kHeight - 60, kWidth - 10, kHeight - 10);
     EXPECT_LT(beside.x, 0.2f) << "nothing red outside the button's rectangle";
+}
+
+TEST_F(WindowScreenshots, APictureTooLargeOrNamedWithControlCharactersIsOneEscapedLine) {
+    fs::create_directories(folder_ / "sprites");
+    std::ofstream(folder_ / "sprites" / "huge.png", std::ios::binary)
+        << pictures_testing::PngHeader(12000, 12000);
+    const std::string scene = WriteScene(
+        "pictures", {kCamera, R"({"id": "huge", "name": "Huge", "components": [{"type": "RectTransform"},
+                       {"type": "Image", "sprite": "huge"}]},
+                     {"id": "odd", "name": "Odd", "components": [{"type": "RectTransform"},
+                       {"type": "Image", "sprite": "odd\u001b[2J"}]})"});
+    const Ran ran = Launch(scene, folder_ / "shot.png", "", "", 0.1f);
+    if (!skipped_.empty()) {
+        GTEST_SKIP() << skipped_;
+    }
+    EXPECT_EQ(ran.code, 0) << ran.output;
+    EXPECT_NE(ran.output.find("hideout: picture not loaded (" + (folder_ / "sprites" / "huge.png").string() +
+                              ": 12000 x 12000 pixels, more than 8192 on a side); drawn without it\n"),
+              std::string::npos)
+        << ran.output;
+    EXPECT_NE(ran.output.find("hideout: picture not loaded (" + (folder_ / "sprites").string() +
+                              "/odd\\x1b[2J.png: cannot open the file); drawn without it\n"),
+              std::string::npos)
+        << ran.output;
+    EXPECT_EQ(ran.output.find('\x1b'), std::string::npos);
 }
 
 // The layout rectangle of a widget as the window computes it, in the screenshot's pixels (top-left origin).
@@ -310,11 +389,13 @@ protected:
         options.preferences = (folder_ / "headless_prefs.json").string();
         std::ostringstream out, errors;
         ASSERT_TRUE(app::PrepareWorld(options, world, out, errors)) << errors.str();
-        app::Bot bot(GetParam().mode, [](const std::string&) {});
+        const std::unique_ptr<app::Driver> bot = app::MakeBot(GetParam().mode, [](const std::string&) {});
         const float perFrame = world.time().timeScale > 0 ? options.dt * world.time().timeScale : options.dt;
         const long frames = static_cast<long>(std::ceil(seconds / perFrame - 1e-4));
         for (long frame = 0; frame < frames; ++frame) {
-            bot.Think(world);
+            if (bot) {
+                bot->Think(world);
+            }
             world.Step(options.dt);
         }
     }

@@ -1,7 +1,11 @@
-// The window's parts that need no display: the fixed step, the primitive meshes and the key codes.
+// The window's parts that need no display: the fixed step, the primitive meshes, the key codes and what the
+// window's sources include.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <string>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -103,6 +107,32 @@ TEST(InputBridge, KeysArriveAsTheCodesTheKitBinds) {
     for (const KeyCase& c : cases) {
         EXPECT_EQ(app::InputBridge::KeyCode(c.sdlKey), c.engineKey) << SDL_GetKeyName(c.sdlKey);
     }
+}
+
+// The window draws engine media only: cameras, renderers, lights, particles and widgets. What the kit, the
+// touch controls and the adverts show reaches it as those. The input bridge is the one way in: it turns the
+// player's devices into the kit's and the touch kit's input (their key codes and binding table).
+TEST(WindowSources, IncludeNothingOfTheKitTouchAdsOrGame) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("src/app/window")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("input_bridge.", 0) == 0) {
+            continue;
+        }
+        ++files;
+        std::ifstream file(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(file, line); ++number) {
+            if (line.rfind("#include \"", 0) != 0) {
+                continue;
+            }
+            for (const char* module : {"kit/", "touch/", "ads/", "game/"}) {
+                EXPECT_EQ(line.find(std::string("\"") + module), std::string::npos)
+                    << name << ":" << number << ": " << line;
+            }
+        }
+    }
+    EXPECT_GT(files, 10) << "run from the source folder";
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ protected:
 
     // The name of the object whose control takes a press at `point` (canvas units), or "nothing".
     std::string PressedAt(glm::vec2 point) {
+        items.clear();
         app::CollectWidgets(world.scene(), canvas, items);
         const int target = app::PressTarget(items, point);
         return target == kNoPressTarget ? "nothing" : items[static_cast<size_t>(target)].object->name();

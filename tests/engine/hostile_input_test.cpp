@@ -1,11 +1,16 @@
 // Files and values a hostile or careless user can hand the engine: things that are not regular files or
 // are too large, paths that leave the data folder, numbers beyond their field's type, geometry beyond the
-// navigation grid and names with control characters. Each is refused with the file, JSON path and fault,
-// or runs on with one error line; none crashes or hangs.
+// navigation grid, names with control characters and files to be written over. Each is refused with the file,
+// JSON path and fault, or runs on with one error line; none crashes or hangs.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -86,6 +91,92 @@ TEST_F(HostileInputTest, ABuildListControllerOrSettingsFileThatIsNotAFileIsRefus
                   Path("animators/pipe.json") + ": not a regular file (a device, pipe or socket))");
 }
 
+TEST_F(HostileInputTest, ABuildListNamingAFileOutsideTheDataFolderIsRefusedWhole) {
+    TempFolder root;
+    root.Write("outside.json", R"({"objects": [{"name": "Outside"}]})");
+    root.Write("data/scenes/inside.json", R"({"objects": [{"name": "Inside"}]})");
+    world.SetDataFolder(root.path() / "data");
+    const RefusedFile cases[] = {
+        {"climbing out", "../outside.json", "a path that leaves the data folder"},
+        {"climbing out from inside", "scenes/../../outside.json", "a path that leaves the data folder"},
+        {"absolute", "/etc/hostname", "an absolute path; file names are relative to the data folder"},
+    };
+    for (const RefusedFile& test : cases) {
+        const auto list = root.Write(
+            "data/scenes.json", std::string(R"({"scenes": ["scenes/inside.json", ")") + test.file + "\"]}");
+        EXPECT_EQ(world.LoadSceneByIndex(1).message(),
+                  list.string() + ": /scenes/1: \"" + test.file + "\" is " + test.message)
+            << test.name;
+        EXPECT_TRUE(world.buildList().empty()) << test.name;
+    }
+}
+
+std::string Contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The files in `folder` besides those named.
+int OtherFiles(const std::filesystem::path& folder, std::initializer_list<const char*> named) {
+    int others = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        others += std::find(named.begin(), named.end(), entry.path().filename()) == named.end() ? 1 : 0;
+    }
+    return others;
+}
+
+TEST(AtomicWriteTest, ReplacesAFileWholeKeepingItsPermissionsAndLeavingNothingBeside) {
+    TempFolder folder;
+    const auto file = folder.Write("shot.png", "old");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    ASSERT_TRUE(engine::WriteFileAtomically(file, "new picture").ok());
+    EXPECT_EQ(Contents(file), "new picture");
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_EQ(OtherFiles(folder.path(), {"shot.png"}), 0);
+}
+
+TEST(AtomicWriteTest, RefusesTargetsThatAreNotRegularFilesWithoutOpeningThem) {
+    TempFolder folder;
+    const auto pipe = folder.path() / "pipe.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directories(folder.path() / "folder.png");
+    const RefusedFile cases[] = {
+        {"pipe nobody reads", "pipe.png", "not a regular file (a device, pipe or socket)"},
+        {"directory", "folder.png", "a directory, not a file"},
+        {"no such folder", "missing/shot.png", "cannot write beside the file (No such file or directory)"},
+    };
+    for (const RefusedFile& test : cases) {
+        const auto target = folder.path() / test.file;
+        EXPECT_EQ(engine::WriteFileAtomically(target, "picture").message(),
+                  target.string() + ": " + test.message)
+            << test.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(OtherFiles(folder.path(), {"pipe.png", "folder.png"}), 0);
+}
+
+// A disk that fills part-way, played by a limit on the size of the files this process may write: exits 3
+// when the write fails as it should.
+[[noreturn]] void WriteWithAFullDisk(const std::filesystem::path& file) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const engine::Status status = engine::WriteFileAtomically(file, std::string(1000, 'x'));
+    std::exit(status.message() == file.string() + ": write failed (File too large)" ? 3 : 4);
+}
+
+TEST(AtomicWriteDeathTest, AWriteCutShortFailsAndLeavesTheOldFileWhole) {
+    TempFolder folder;
+    const auto file = folder.Write("preferences.json", "old and whole");
+    EXPECT_EXIT(WriteWithAFullDisk(file), testing::ExitedWithCode(3), "");
+    EXPECT_EQ(Contents(file), "old and whole");
+    EXPECT_EQ(OtherFiles(folder.path(), {"preferences.json"}), 0);
+}
+
 struct RefusedScene {
     const char* name;
     const char* text;
@@ -118,6 +209,10 @@ TEST_F(HostileInputTest, PathsLeavingTheDataFolderAndNumbersBeyondTheirTypeAreSc
         {"sprite from outside the folder", R"({"objects": [{"components": [{"type": "Image",
              "sprite": "../../secret.png"}]}]})",
          "/objects/0/components/0/sprite: \"../../secret.png\" is a path that leaves the data folder"},
+        {"texture from an absolute path", R"({"objects": [{"components": [{"type": "MeshRenderer",
+             "material": {"texture": "/etc/shadow.png"}}]}]})",
+         "/objects/0/components/0/material/texture: \"/etc/shadow.png\" is an absolute path; file names are "
+         "relative to the data folder"},
         {"real beyond a float",
          R"({"objects": [{"components": [{"type": "Tests.Spawner", "speed": 1e300}]}]})",
          "/objects/0/components/0/speed: 1e+300 is outside the range of a float"},
@@ -182,6 +277,20 @@ TEST_F(HostileInputTest, GeometryBeyondTheNavigationGridRunsOnWithOneErrorLine) 
          "the navigation-static colliders rise 1000000000146305026984294272204 cells, more than the 8191 a "
          "height "
          "field holds at a cell height of 0.100000"},
+        {"collider far from the origin", R"({"objects": [{"navigationStatic": true, "position": [0, 0, 1e7],
+             "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}]})",
+         "the navigation-static colliders lie 10000010 from the origin; cells of 0.200000 x 0.100000 need "
+         "them "
+         "within 104858 across and 52429 up"},
+        {"floor of width 0", R"({"objects": [
+             {"navigationStatic": true, "components": [{"type": "BoxCollider", "size": [0, 1, 20]}]}]})",
+         "the navigation-static colliders span 0 x 100 cells, narrower than one cell of 0.200000"},
+        {"floor scaled flat", R"({"objects": [{"navigationStatic": true, "scale": [1, 1, 1e-7],
+             "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}]})",
+         "the navigation-static colliders span 100 x 0 cells, narrower than one cell of 0.200000"},
+        {"sphere of radius 0", R"({"objects": [
+             {"navigationStatic": true, "components": [{"type": "SphereCollider", "radius": 0}]}]})",
+         "the navigation-static colliders span 0 x 0 cells, narrower than one cell of 0.200000"},
         {"agent taller than a height field", R"({"navigation": {"cellHeight": 0.001, "agentHeight": 100},
              "objects": [{"navigationStatic": true, "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}]})",
          "the agent must be at most 8191 cells high and 127 cells in radius"},

@@ -56,6 +56,20 @@ TEST_F(LifecycleTest, UpdatesRunInCreationOrderBeforeAnyLateUpdate) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, ThePersistentScenesComponentsRunAfterTheScenesAndOutliveItsLoads) {
+    Add(scene->Create("A"), "a");
+    Add(world.persistentScene().Create("Kept"), "kept");
+    Frames(1);
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a.Update", "a.LateUpdate", "kept.Update", "kept.LateUpdate"}));
+    world.NewScene("Next");
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept.Update", "kept.LateUpdate"}));
+}
+
 // Inherits the recorder's hooks without naming them again.
 class DerivedRecorder : public Recorder {};
 

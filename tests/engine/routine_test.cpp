@@ -124,8 +124,8 @@ TEST_F(RoutineTest, DelayedCallRunsByNameOnGameTime) {
     EXPECT_EQ(waiter.received, 1);
 
     waiter.Invoke("Missing", 0.5f);
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
-                                     "Trying to invoke Missing which does not exist on 'W'"));
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Error, "Waiter on 'W': no operation Missing to invoke"));
 }
 
 TEST_F(RoutineTest, MessagesReachEveryReceiverAndMissingReceiverIsAnErrorWhenRequired) {
@@ -139,7 +139,8 @@ TEST_F(RoutineTest, MessagesReachEveryReceiverAndMissingReceiverIsAnErrorWhenReq
     EXPECT_EQ(engine::SendMessage(object, "Nobody"), 0);
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0u);
     engine::SendMessage(object, "Nobody", {}, true);
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "SendMessage Nobody has no receiver!"));
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Error, "SendMessage on 'W': no component receives Nobody"));
 
     engine::SendMessage(object, "Say", std::any(3));
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 3u);  // one per receiver of the wrong argument

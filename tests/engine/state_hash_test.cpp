@@ -6,16 +6,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/media/camera.h"
+#include "engine/media/light.h"
 #include "engine/nav/nav_mesh_agent.h"
 
 namespace {
 
-// Two identical worlds with a moving object.
+// Two identical worlds with a moving object and a camera.
 struct Twins {
     Twins() {
         for (engine::World* world : {&a, &b}) {
             engine::SceneObject& mover = world->scene().Create("Mover");
             mover.node().SetPosition({1, 2, 3});
+            world->scene().Create("Eye").AddComponent<engine::Camera>();
             world->Step(1.0f / 60);
         }
     }
@@ -67,8 +70,33 @@ INSTANTIATE_TEST_SUITE_P(
                    [](engine::World& w) {
                        w.scene().Find("Mover")->AddComponent<engine::NavMeshAgent>().SetEnabled(false);
                    }},
+        Divergence{"ALight",
+                   [](engine::World& w) { w.scene().Find("Mover")->AddComponent<engine::Light>(); }},
+        Divergence{
+            "ACamerasLightSwitchedOff",
+            [](engine::World& w) { w.scene().Find("Eye")->AddComponent<engine::Light>().SetEnabled(false); }},
         Divergence{"TheTimeScale", [](engine::World& w) { w.SetTimeScale(0.5f); }},
         Divergence{"OneMoreFrame", [](engine::World& w) { w.Step(1.0f / 60); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class StateHashKept : public testing::TestWithParam<Divergence> {};
+
+TEST_P(StateHashKept, KeepsTheHash) {
+    Twins twins;
+    GetParam().apply(twins.b);
+    EXPECT_EQ(twins.a.StateHash(), twins.b.StateHash());
+}
+
+// What only shows: a flashlight the player leaves on, the packages' own screens.
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StateHashKept,
+    testing::Values(Divergence{"ACamerasLightLeftOn",
+                               [](engine::World& w) {
+                                   w.scene().Find("Eye")->AddComponent<engine::Light>().type =
+                                       engine::LightType::Spot;
+                               }},
+                    Divergence{"AnObjectOfThePersistentScene",
+                               [](engine::World& w) { w.persistentScene().Create("Panel"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

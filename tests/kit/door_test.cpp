@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/audio_source.h"
 #include "interaction_fixture.h"
 #include "kit/door.h"
 #include "kit/drawer.h"
@@ -81,6 +82,35 @@ TEST_F(DoorTest, LocksRefuseWithTheirMessageUntilLifted) {
         scene->Destroy(door.object());
         Frames(1);
     }
+}
+
+TEST_F(DoorTest, ItsSoundsPlayOnItsSourceWhenRefusedAndAsItStartsToOpenOrClose) {
+    kit::Door& door = AddDoor({-0.5f, 0, 1.5f});
+    auto& source = door.object().AddComponent<engine::AudioSource>();
+    const auto clip = [](const char* name) {
+        return std::make_shared<const engine::AudioClip>(name, 1, 1000, std::vector<float>(500, 0.1f));
+    };
+    door.openSound = clip("creak");
+    door.closeSound = clip("shut");
+    door.lockedSound = clip("rattle");
+    door.locked = true;
+    std::vector<std::string> heard;
+    uint32_t cue = source.cueCount();
+    const auto use = [&](void (kit::Door::*action)()) {
+        (door.*action)();
+        if (source.cueCount() != cue) {
+            cue = source.cueCount();
+            heard.push_back(source.clip->name());
+        }
+    };
+    use(&kit::Door::Open);
+    door.Unlock();
+    use(&kit::Door::Open);
+    use(&kit::Door::Open);  // already opening: no second creak
+    use(&kit::Door::Close);
+    use(&kit::Door::Close);
+    EXPECT_EQ(heard, (std::vector<std::string>{"rattle", "creak", "shut"}));
+    EXPECT_TRUE(source.isPlaying());
 }
 
 TEST_F(DoorTest, OpeningOntoThePlayerMovesThemClearInsideACutScene) {

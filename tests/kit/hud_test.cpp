@@ -42,6 +42,28 @@ TEST_F(HudTest, ReticleAndPromptFollowWhatIsWithinReach) {
     EXPECT_EQ(reticleCalls, (std::vector<bool>{true, false}));
 }
 
+// The fixture's HUD started without widgets of the scene's.
+TEST_F(HudTest, WithoutWidgetsOfItsOwnItShowsAPlainReticleAndPromptAtTheCentre) {
+    ASSERT_TRUE(hud->reticle);
+    ASSERT_TRUE(hud->promptText);
+    const engine::Rect screen{{0, 0}, {1920, 1080}};
+    const engine::SceneObject& canvas = hud->reticle->node().parent()->object();
+    const engine::Rect canvasRect = canvas.GetComponent<engine::RectTransform>()->RectIn(screen);
+    const engine::Rect dot = hud->reticle->GetComponent<engine::RectTransform>()->RectIn(canvasRect);
+    EXPECT_EQ(dot.position + dot.size * 0.5f, glm::vec2(960, 540)) << "the dot is at the screen's centre";
+    EXPECT_NE(hud->reticle->GetComponent<engine::Image>(), nullptr);
+    const engine::Rect prompt =
+        hud->promptText->object().GetComponent<engine::RectTransform>()->RectIn(canvasRect);
+    EXPECT_LT(prompt.position.y + prompt.size.y, 540) << "the prompt is below it";
+    EXPECT_FALSE(hud->reticle->activeSelf());
+
+    auto& button = AddAhead<kit::ActivatableInteractable>("Button", 1.5f);
+    button.interactionText = "Press";
+    Frames(1);
+    EXPECT_TRUE(hud->reticle->activeSelf());
+    EXPECT_EQ(hud->promptText->text, "Press");
+}
+
 TEST_F(HudTest, ThingsThatAreNotInteractableOrHiddenShowNoReticle) {
     struct Case {
         const char* name;

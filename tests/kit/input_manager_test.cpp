@@ -214,7 +214,10 @@ TEST_F(InputManagerTest, NegativeLookSpeedsFallBackToTheDefaultsWithOneErrorLine
     manager.mouseDegreesPerPixel = -1;
     other.SetActive(true);
     EXPECT_EQ(manager.mouseDegreesPerPixel, kit::InputManager::kDefaultMouseDegreesPerPixel);
-    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(world.log().Contains(
+        engine::LogLevel::Error,
+        "InputManager on 'OtherInput': look speeds below 0 are refused; the defaults apply"));
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 2u) << "and one for the rig's own input manager";
 }
 
 }  // namespace

@@ -44,10 +44,13 @@ TEST_P(MissingServiceTest, IsOneErrorLineHoweverManyFramesRun) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingServiceTest,
     testing::Values(
-        MissingServiceCase{"HandsWithoutCamera", HandsAlone, "'Hands' has no camera to look from"},
-        MissingServiceCase{"HandsWithoutInput", HandsAndCamera, "'Hands' has no input manager to read"},
-        MissingServiceCase{"PlayerWithoutInput", PlayerAlone,
-                           "PlayerController: no kit.InputManager in the scene; the player does not move"}),
+        MissingServiceCase{"HandsWithoutCamera", HandsAlone,
+                           "InteractionManager on 'Hands': no camera to look from"},
+        MissingServiceCase{"HandsWithoutInput", HandsAndCamera,
+                           "InteractionManager on 'Hands': no input manager to read"},
+        MissingServiceCase{
+            "PlayerWithoutInput", PlayerAlone,
+            "PlayerController on 'Player': no kit.InputManager in the scene; the player does not move"}),
     [](const testing::TestParamInfo<MissingServiceCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/media/light.h"
 #include "kit/player_fixture.h"
 #include "kit/player_start_location.h"
 
@@ -202,6 +203,24 @@ TEST_F(PlayerTest, TheMirrorIsShownExactlyWhileHeldAlsoWhenFrozen) {
         Frames(1);
         EXPECT_FALSE(mirror.activeSelf()) << "frozen " << frozen;
     }
+}
+
+TEST_F(PlayerTest, TheFlashlightSwitchesWithEachPressAlsoWhenFrozen) {
+    auto& flashlight = camera->object().AddComponent<engine::Light>();
+    controller->flashlight = &flashlight;
+    const int key = Key('l');
+    for (const bool frozen : {false, true}) {
+        controller->SetFrozen(frozen);
+        Tap(key);
+        EXPECT_FALSE(flashlight.enabled()) << "frozen " << frozen;
+        Frames(3);
+        EXPECT_FALSE(flashlight.enabled()) << "a press switches once, however long it is held";
+        Tap(key);
+        EXPECT_TRUE(flashlight.enabled()) << "frozen " << frozen;
+    }
+    controller->flashlight = nullptr;
+    Tap(key);
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0u) << "a player without a flashlight ignores it";
 }
 
 TEST_F(PlayerTest, AMirrorPressWithoutAMirrorCamIsOneErrorLine) {

@@ -135,8 +135,9 @@ TEST_F(TouchControlsTest, AnUnknownButtonIsIgnoredWithOneWarningTheFirstTime) {
     touch::Press(world, "Jupm");
     Frames(1);
     EXPECT_EQ(Count(engine::LogLevel::Warning), 1u);
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning,
-                                     "Touch controls: no button is named \"Jupm\"; its input is ignored"));
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Warning,
+                             "TouchControls on 'Canvas': no button is named \"Jupm\"; its input is ignored"));
     EXPECT_FALSE(touch::TouchControls::Instance()->GetButton("Jupm"));
 }
 

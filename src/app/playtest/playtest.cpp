@@ -7,8 +7,8 @@
 #include <set>
 #include <thread>
 
-#include "app/bot.h"
 #include "app/headless.h"
+#include "app/options.h"
 #include "app/playtest/progress.h"
 #include "app/playtest/report.h"
 #include "app/playtest/report_folder.h"

@@ -10,6 +10,13 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace app {
 
 namespace {
@@ -20,16 +27,33 @@ constexpr int kStartHeight = 720;
 constexpr float kFontPixels = 48;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// In the sanitized build: Mesa unloads its GL driver when the window closes, and what the driver still holds
+// then reads as a leak of no library at all, which no suppression can name. Kept loaded until the process
+// ends, the driver's memory stays its own.
+void KeepGlDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, size_t, void*) {
+            if (library->dlpi_name && std::strstr(library->dlpi_name, "/dri/")) {
+                dlopen(library->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 }  // namespace
 
-std::unique_ptr<Platform> Platform::Open(std::ostream& errors) {
+std::unique_ptr<Platform> Platform::Open(std::ostream& errors, std::string& unavailable) {
     // SDL would otherwise fall back to a console or off-screen driver and open a window nobody sees.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        errors << "hideout: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n";
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        unavailable = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        errors << "hideout: no window (" << SDL_GetError() << "); running headless\n";
+        unavailable = std::string("no window (") + SDL_GetError() + ")";
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -41,17 +65,18 @@ std::unique_ptr<Platform> Platform::Open(std::ostream& errors) {
         SDL_CreateWindow("Hideout", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-        errors << "hideout: no window (" << SDL_GetError() << "); running headless\n";
+        unavailable = std::string("no window (") + SDL_GetError() + ")";
         SDL_Quit();
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        errors << "hideout: no OpenGL 3.3 core context (" << SDL_GetError() << "); running headless\n";
+        unavailable = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
         SDL_DestroyWindow(window);
         SDL_Quit();
         return nullptr;
     }
+    KeepGlDriverLoaded();
     SDL_GL_SetSwapInterval(1);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();

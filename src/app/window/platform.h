@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -12,9 +13,9 @@ namespace app {
 
 class Platform {
 public:
-    // Opens the window, or says in one line on `errors` why it cannot (no display, no GL 3.3 context) and
-    // returns nothing.
-    static std::unique_ptr<Platform> Open(std::ostream& errors);
+    // Opens the window, or sets `unavailable` to why it cannot (no display, no GL 3.3 context) and returns
+    // nothing. A missing font is a line on `errors`; the window opens with ImGui's own.
+    static std::unique_ptr<Platform> Open(std::ostream& errors, std::string& unavailable);
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;

@@ -7,6 +7,7 @@
 
 #include "app/window/node_poses.h"
 #include "app/window/primitive_mesh.h"
+#include "app/window/scene_shaders.h"
 #include "app/window/textures.h"
 #include "engine/gizmos.h"
 #include "engine/media/camera.h"
@@ -26,166 +27,10 @@ constexpr int kParticlesPerSystem = 32;
 constexpr glm::vec4 kNavFill{0.2f, 0.6f, 1.0f, 0.22f};
 constexpr glm::vec4 kNavEdge{0.4f, 0.75f, 1.0f, 0.6f};
 
-const char* const kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(transpose(inverse(aModel))) * aNormal;
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Shared by the lit surfaces and the particles: the exponential fog.
-#define HIDEOUT_FOG_GLSL                                            \
-    "uniform vec3 uEye;\n"                                          \
-    "uniform int uFog;\n"                                           \
-    "uniform vec3 uFogColor;\n"                                     \
-    "uniform float uFogDensity;\n"                                  \
-    "vec3 Fogged(vec3 color, vec3 world) {\n"                       \
-    "    float kept = exp(-uFogDensity * length(world - uEye));\n"  \
-    "    return uFog == 1 ? mix(uFogColor, color, kept) : color;\n" \
-    "}\n"
-
-// The scene's lights (position.w: 0 point, 1 spot, 2 directional; direction.w: the cosine of the spot's
-// half angle; color.a: the range) and the flashlight's cone from the eye.
-const char* const kLitFragment = "#version 330 core\n" HIDEOUT_FOG_GLSL R"(
-const int kMaxLights = 8;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[kMaxLights];
-uniform vec4 uLightDirection[kMaxLights];
-uniform vec4 uLightColor[kMaxLights];
-uniform int uSpotOn;
-uniform vec3 uSpotDirection;
-uniform vec3 uSpotColor;
-uniform int uTextured;
-uniform sampler2D uTexture;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-
-vec3 SceneLight(int i, vec3 normal) {
-    vec4 position = uLightPosition[i];
-    vec4 direction = uLightDirection[i];
-    vec4 color = uLightColor[i];
-    if (position.w > 1.5) {
-        return color.rgb * max(dot(normal, -direction.xyz), 0.0);
-    }
-    vec3 offset = position.xyz - vWorld;
-    float distance = length(offset);
-    vec3 toLight = offset / max(distance, 1e-4);
-    float reach = clamp(1.0 - distance / color.a, 0.0, 1.0);
-    float falloff = reach * reach;
-    if (position.w > 0.5) {
-        falloff *= smoothstep(direction.w, mix(direction.w, 1.0, 0.25), dot(-toLight, direction.xyz));
-    }
-    return color.rgb * falloff * max(dot(normal, toLight), 0.0);
-}
-
-float Flashlight(vec3 toPoint) {
-    float distance = length(toPoint);
-    float cone = smoothstep(0.90, 0.96, dot(toPoint / max(distance, 1e-4), uSpotDirection));
-    return float(uSpotOn) * cone / (1.0 + 0.02 * distance * distance);
-}
-
-void main() {
-    vec3 normal = normalize(vNormal);
-    vec3 toEye = uEye - vWorld;
-    if (dot(normal, toEye) < 0.0) normal = -normal;  // planes and quads are lit from either side
-    vec4 albedo = vColor * (uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0));
-    vec3 light = uAmbient + uSpotColor * Flashlight(-toEye) * max(dot(normal, normalize(toEye)), 0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-        light += SceneLight(i, normal);
-    }
-    fragColor = vec4(Fogged(albedo.rgb * light, vWorld), albedo.a);
-}
-)";
-
-const char* const kBillboardVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec3 aCentre;
-layout(location = 2) in float aSize;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uRight;
-uniform vec3 uUp;
-out vec2 vCorner;
-out vec4 vColor;
-out vec3 vWorld;
-void main() {
-    vWorld = aCentre + (uRight * aCorner.x + uUp * aCorner.y) * aSize;
-    vCorner = aCorner;
-    vColor = aColor;
-    gl_Position = uViewProjection * vec4(vWorld, 1.0);
-}
-)";
-
-const char* const kBillboardFragment = "#version 330 core\n" HIDEOUT_FOG_GLSL R"(
-in vec2 vCorner;
-in vec4 vColor;
-in vec3 vWorld;
-out vec4 fragColor;
-void main() {
-    float glow = 1.0 - smoothstep(0.2, 0.5, length(vCorner));
-    fragColor = vec4(Fogged(vColor.rgb, vWorld), vColor.a * glow);
-}
-)";
-
-const char* const kLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec4 vColor;
-void main() {
-    vColor = aColor;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-const char* const kLineFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
-
 // A small, stable pseudo-random value in [0, 1) for particle `i` of a system.
 float Hash(int i, float salt) {
     const float x = std::sin(static_cast<float>(i) * 12.9898f + salt * 78.233f) * 43758.547f;
     return x - std::floor(x);
-}
-
-glm::mat4 WithoutScale(const glm::mat4& matrix) {
-    glm::mat4 result = matrix;
-    for (int column = 0; column < 3; ++column) {
-        result[column] = glm::vec4(glm::normalize(glm::vec3(matrix[column])), 0);
-    }
-    return result;
-}
-
-ViewPoint LookingFrom(glm::mat4 eyeWorld, glm::mat4 projection) {
-    ViewPoint view;
-    eyeWorld = WithoutScale(eyeWorld);
-    view.view = glm::scale(glm::mat4(1), {1, 1, -1}) * glm::inverse(eyeWorld);
-    view.projection = projection;
-    view.eye = glm::vec3(eyeWorld[3]);
-    view.right = glm::vec3(eyeWorld[0]);
-    view.up = glm::vec3(eyeWorld[1]);
-    view.forward = glm::vec3(eyeWorld[2]);
-    return view;
 }
 
 // A scene without looks of its own (the agent sandbox) is drawn from its solid colliders.
@@ -206,40 +51,6 @@ struct SceneView::Mesh {
     GlBuffers buffers;
     GLsizei indexCount = 0;
 };
-
-ViewPoint ViewThrough(const engine::Camera& camera, const glm::mat4& cameraWorld, float aspect) {
-    const float nearPlane = std::max(camera.nearClipPlane, 0.01f);
-    return LookingFrom(cameraWorld, glm::perspective(glm::radians(camera.fieldOfView), aspect, nearPlane,
-                                                     std::max(camera.farClipPlane, nearPlane * 2)));
-}
-
-engine::Bounds CollidersBox(const engine::Scene& scene) {
-    engine::Bounds box;
-    bool any = false;
-    for (const auto& object : scene.objects()) {
-        if (const auto* collider = object->GetComponent<engine::Collider>()) {
-            const engine::Bounds part{(collider->boundsMin() + collider->boundsMax()) * 0.5f,
-                                      (collider->boundsMax() - collider->boundsMin()) * 0.5f};
-            any ? box.Encapsulate(part) : void(box = part);
-            any = true;
-        }
-    }
-    return box;
-}
-
-ViewPoint Overview(engine::Scene& scene, float aspect) {
-    const engine::Bounds box = CollidersBox(scene);
-    const float reach = std::max(glm::length(box.extents), 5.0f);
-    const glm::vec3 eye = box.center + glm::vec3{0, reach * 0.9f, -reach * 1.1f};
-    glm::mat4 eyeWorld(1);
-    const glm::vec3 forward = glm::normalize(box.center - eye);
-    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3{0, 1, 0}, forward));
-    eyeWorld[0] = glm::vec4(right, 0);
-    eyeWorld[1] = glm::vec4(glm::cross(forward, right), 0);
-    eyeWorld[2] = glm::vec4(forward, 0);
-    eyeWorld[3] = glm::vec4(eye, 1);
-    return LookingFrom(eyeWorld, glm::perspective(glm::radians(50.0f), aspect, 0.1f, reach * 6));
-}
 
 SceneView::SceneView() = default;
 SceneView::~SceneView() = default;
@@ -290,8 +101,8 @@ bool SceneView::Init(std::string& error) {
     return true;
 }
 
-void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, bool flashlight, const NodePoses& poses,
-                     float alpha, Textures& textures) {
+void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha,
+                     Textures& textures) {
     items_.clear();
     HasRenderers(scene) ? CollectRenderers(scene, poses, alpha, textures)
                         : CollectColliders(scene, poses, alpha);
@@ -306,7 +117,7 @@ void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, bool flashligh
     // Looked up, not RenderSettings::Of: drawing must never add an object to the scene.
     const auto* settings = scene.FindObjectOfType<engine::RenderSettings>();
     SetFog(settings, lit_, view);
-    SetLights(scene, settings, view, flashlight, poses, alpha);
+    SetLights(scene, settings, view, false, poses, alpha);
     DrawBatches();
     DrawParticles(scene, settings, view);
     glBindVertexArray(0);
@@ -334,8 +145,10 @@ void SceneView::CollectRenderers(engine::Scene& scene, const NodePoses& poses, f
                 model = glm::scale(glm::translate(model, box.center), box.size() / glm::vec3{1, 2, 1});
             }
             const engine::Material& material = renderer->material;
-            items_.push_back(
-                {material.color.w < 1, mesh, textures.Get(material.texture).id, {model, material.color}});
+            items_.push_back({material.color.w < 1,
+                              mesh,
+                              textures.Get(material.texture.name).id,
+                              {model, material.color}});
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "app/window/gl_program.h"
+#include "app/window/view_point.h"
 #include "engine/media/renderer.h"
 
 namespace engine {
@@ -25,23 +26,6 @@ namespace app {
 class NodePoses;
 class Textures;
 
-// Where a picture is taken from: OpenGL's view and projection and the eye's axes in the world.
-struct ViewPoint {
-    glm::mat4 view{1};
-    glm::mat4 projection{1};
-    glm::vec3 eye{0};
-    glm::vec3 forward{0, 0, 1};
-    glm::vec3 right{1, 0, 0};
-    glm::vec3 up{0, 1, 0};
-};
-
-// The view through a camera placed by `cameraWorld` (the world has +Z forward, OpenGL looks down -Z).
-ViewPoint ViewThrough(const engine::Camera& camera, const glm::mat4& cameraWorld, float aspect);
-// The box around the scene's colliders (the extent of its rooms and walls).
-engine::Bounds CollidersBox(const engine::Scene& scene);
-// A view from above and behind the scene's objects, for a scene without a camera (the agent sandbox).
-ViewPoint Overview(engine::Scene& scene, float aspect);
-
 class SceneView {
 public:
     // The scene's lights a surface is lit by at most, besides the flashlight (as the shader has it).
@@ -54,9 +38,9 @@ public:
 
     // Compiles the shaders and uploads the primitive meshes; false with the reason in `error`.
     bool Init(std::string& error);
-    // Draws the scene into the current viewport; `flashlight` lights a cone from the eye.
-    void Draw(engine::Scene& scene, const ViewPoint& view, bool flashlight, const NodePoses& poses,
-              float alpha, Textures& textures);
+    // Draws the scene into the current viewport.
+    void Draw(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha,
+              Textures& textures);
     // Draws the gizmos' shapes as lines over what is drawn.
     void DrawGizmos(const engine::Gizmos& gizmos, const ViewPoint& view);
     // Draws a navigation mesh's triangles (three corners each) as a see-through surface with its edges,

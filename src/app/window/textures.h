@@ -1,6 +1,7 @@
-// Pictures from the data folder as OpenGL textures, each file read once; a file that is missing or not a
-// picture is reported once and drawn as nothing (the material's or widget's colour alone). A picture named
-// without a file extension ("button") is the sprite data/sprites/button.png.
+// Pictures from the data folder as OpenGL textures, each file read once; a file that is missing, not a
+// picture or too large (alone or with the others: app/pictures.h) is reported once and drawn as nothing
+// (the material's or widget's colour alone). A picture named without a file extension ("button") is the
+// sprite data/sprites/button.png.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
+
+#include "app/pictures.h"
 
 namespace app {
 
@@ -29,9 +32,10 @@ public:
     const Texture& Get(const std::string& name);
 
 private:
-    Texture Load(const std::string& name) const;
+    Texture Load(const std::string& name);
 
     std::filesystem::path dataFolder_;
+    PictureBudget budget_;
     std::ostream& errors_;
     std::unordered_map<std::string, Texture> loaded_;
 };

@@ -1,19 +1,13 @@
 #include "app/window/ui_view.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "ads/mediation.h"
 #include "app/window/textures.h"
 #include "engine/scene.h"
 #include "engine/world.h"
-#include "kit/hud.h"
-#include "touch/touch_button.h"
-#include "touch/touch_input.h"
-#include "touch/touch_stick.h"
 
 namespace app {
 
@@ -59,17 +53,18 @@ glm::vec2 UiView::CanvasPoint(glm::vec2 pixels) const {
 // ImGui gives the hover, and with it the press, to the first item submitted under the pointer: the one drawn
 // underneath. The window hands it to the widget the scene's rule picks before submitting any, so that every
 // other control there stays unhovered (ImGui keeps the hover an item took).
-void UiView::ClaimPointer(const engine::World& world) {
+void UiView::ClaimPointer() {
     if (!ImGui::IsWindowHovered() || ImGui::IsAnyItemActive()) {
         return;  // the pointer is over another window, or a drag under way keeps its control
     }
-    const int target = PressTarget(items_, CanvasPoint(world.input().pointer().position));
+    const int target = PressTarget(items_, CanvasPoint(pointer_.position));
     ImGui::SetHoveredID(target == kNoPressTarget ? ImGui::GetID("##shielded") : ControlId(target));
 }
 
 void UiView::Draw(engine::World& world, glm::vec2 screenPixels, bool pointerFree) {
     screen_ = screenPixels;
     scale_ = screenPixels.y / kReferenceHeight;
+    pointer_ = world.input().pointer();
     heldStickAt_.reset();
     const engine::Rect canvas{{0, 0}, {screenPixels.x / scale_, kReferenceHeight}};
     ImGui::SetNextWindowPos({0, 0});
@@ -83,36 +78,40 @@ void UiView::Draw(engine::World& world, glm::vec2 screenPixels, bool pointerFree
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGui::Begin("##canvas", nullptr, flags);
     ImGui::SetWindowFontScale(24 * scale_ / ImGui::GetFont()->FontSize);
+    items_.clear();
     CollectWidgets(world.scene(), canvas, items_);
-    ClaimPointer(world);
+    if (engine::Scene* persistent = world.persistentSceneIfAny()) {
+        CollectWidgets(*persistent, canvas, items_);
+    }
+    ClaimPointer();
     for (size_t i = 0; i < items_.size(); ++i) {
         DrawGraphics(*items_[i].object, items_[i].rect);
-        DrawControl(world, items_[i], static_cast<int>(i));
+        DrawControl(items_[i], static_cast<int>(i));
     }
     items_.clear();  // its pointers are this frame's
-    DrawHud(canvas);
     ImGui::End();
     ImGui::PopStyleVar();
-    DrawAdvert(canvas);
-    if (!pointerFree || !world.input().pointer().held) {
-        ReleaseAll(world);
+    if (!pointerFree || !pointer_.held) {
+        ReleaseAll();
     }
     for (const auto& apply : pending_) {
         apply();
     }
     pending_.clear();
     if (heldStick_ && heldStickAt_) {
-        touch::SetStick(world, heldStick_->stick, *heldStickAt_);
+        heldStick_->Drag(*heldStickAt_);
     }
 }
 
-void UiView::ReleaseAll(engine::World& world) {
-    for (const std::string& name : heldButtons_) {
-        touch::Release(world, name);
+void UiView::ReleaseAll() {
+    for (const engine::Ref<engine::OnScreenButton>& button : heldButtons_) {
+        if (button) {
+            button->Release();
+        }
     }
     heldButtons_.clear();
     if (heldStick_) {
-        touch::SetStick(world, heldStick_->stick, {0, 0});
+        heldStick_->Drag({0, 0});
     }
     heldStick_.Reset();
 }
@@ -139,7 +138,7 @@ void UiView::DrawGraphics(engine::SceneObject& object, const engine::Rect& rect)
     }
 }
 
-void UiView::DrawControl(engine::World& world, const WidgetItem& item, int index) {
+void UiView::DrawControl(const WidgetItem& item, int index) {
     if (!item.control) {
         return;
     }
@@ -151,18 +150,17 @@ void UiView::DrawControl(engine::World& world, const WidgetItem& item, int index
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                         {8 * scale_, std::max(0.0f, (size.y - ImGui::GetFontSize()) * 0.5f)});
     ImGui::SetNextItemWidth(size.x);
-    DrawControlOfItsKind(world, *item.control, item.rect);
+    DrawControlOfItsKind(*item.control, item.rect);
     ImGui::PopStyleVar();
     ImGui::EndDisabled();
     ImGui::PopID();
 }
 
-void UiView::DrawControlOfItsKind(engine::World& world, engine::Component& control,
-                                  const engine::Rect& rect) {
-    if (auto* touchButton = dynamic_cast<touch::TouchButton*>(&control)) {
-        DrawTouchButton(world, touchButton->buttonName, rect);
-    } else if (auto* touchStick = dynamic_cast<touch::TouchStick*>(&control)) {
-        DrawTouchStick(world, *touchStick, rect);
+void UiView::DrawControlOfItsKind(engine::Component& control, const engine::Rect& rect) {
+    if (auto* held = dynamic_cast<engine::OnScreenButton*>(&control)) {
+        DrawOnScreenButton(*held, rect);
+    } else if (auto* stick = dynamic_cast<engine::OnScreenStick*>(&control)) {
+        DrawOnScreenStick(*stick, rect);
     } else if (auto* button = dynamic_cast<engine::Button*>(&control)) {
         DrawButton(*button, rect);
     } else if (auto* toggle = dynamic_cast<engine::Toggle*>(&control)) {
@@ -224,22 +222,23 @@ void UiView::DrawDropdown(engine::Dropdown& dropdown) {
     ImGui::EndCombo();
 }
 
-void UiView::DrawTouchButton(engine::World& world, const std::string& name, const engine::Rect& rect) {
+void UiView::DrawOnScreenButton(engine::OnScreenButton& button, const engine::Rect& rect) {
     const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     // The button's own picture shows where it is; a press lights its rectangle up.
-    if (std::find(heldButtons_.begin(), heldButtons_.end(), name) != heldButtons_.end()) {
+    const engine::Ref<engine::OnScreenButton> ref(&button);
+    if (std::find(heldButtons_.begin(), heldButtons_.end(), ref) != heldButtons_.end()) {
         list.AddRect(Im(topLeft), Im(topLeft + size), IM_COL32(255, 230, 150, 255), 8 * scale_, 0,
                      2 * scale_);
     }
     ImGui::InvisibleButton(kControlLabel, Im(glm::max(size, glm::vec2(1))));
     if (ImGui::IsItemActivated()) {
-        heldButtons_.push_back(name);
-        pending_.push_back([&world, name] { touch::Press(world, name); });
+        heldButtons_.push_back(ref);
+        ApplyLater(button, [](engine::OnScreenButton& pressed) { pressed.Press(); });
     }
 }
 
-void UiView::DrawTouchStick(const engine::World& world, touch::TouchStick& stick, const engine::Rect& rect) {
+void UiView::DrawOnScreenStick(engine::OnScreenStick& stick, const engine::Rect& rect) {
     const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
     const glm::vec2 centre = topLeft + size * 0.5f;
     const float radius = std::min(size.x, size.y) * 0.5f;
@@ -248,7 +247,7 @@ void UiView::DrawTouchStick(const engine::World& world, touch::TouchStick& stick
     ImGui::InvisibleButton(kControlLabel, Im(glm::max(size, glm::vec2(1))));
     glm::vec2 knob{0};
     if (ImGui::IsItemActive()) {
-        knob = (world.input().pointer().position - centre) / radius;
+        knob = (pointer_.position - centre) / radius;
         if (glm::length(knob) > 1) {
             knob = glm::normalize(knob);
         }
@@ -256,48 +255,6 @@ void UiView::DrawTouchStick(const engine::World& world, touch::TouchStick& stick
         heldStickAt_ = {knob.x, -knob.y};
     }
     list.AddCircleFilled(Im(centre + knob * radius), radius * 0.4f, IM_COL32(255, 255, 255, 90), 24);
-}
-
-void UiView::DrawHud(const engine::Rect& screen) {
-    const kit::Hud* hud = kit::Hud::Instance();
-    if (!hud || !hud->reticleOn() || hud->reticle) {
-        return;  // a scene that lays out its own reticle draws it as a widget
-    }
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    const glm::vec2 centre = Pixels(screen.size) * 0.5f;
-    list.AddCircleFilled(Im(centre), 4 * scale_, IM_COL32(255, 255, 255, 220));
-    if (!hud->promptText && !hud->prompt().empty()) {
-        DrawText(list, hud->prompt(), 28 * scale_, centre + glm::vec2{-300, 20} * scale_,
-                 glm::vec2{600, 40} * scale_, glm::vec4(1));
-    }
-}
-
-void UiView::DrawAdvert(const engine::Rect& screen) {
-    ads::Mediation& mediation = ads::Mediation::Get();
-    if (!mediation.advertShowing()) {
-        return;
-    }
-    const bool rewarded = mediation.advertKind() == ads::AdvertKind::RewardedVideo;
-    const glm::vec2 size = Pixels(screen.size);
-    ImGui::SetNextWindowPos({0, 0});
-    ImGui::SetNextWindowSize(Im(size));
-    ImGui::SetNextWindowBgAlpha(0.96f);
-    ImGui::Begin("##advert", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled({0, 0}, Im(size), IM_COL32(20, 24, 40, 255));
-    DrawText(list, rewarded ? "Rewarded video (test advert)" : "Advert (test advert)", 56 * scale_,
-             glm::vec2{0, size.y * 0.3f}, {size.x, 80 * scale_}, glm::vec4(1));
-    char countdown[48];
-    std::snprintf(countdown, sizeof countdown, "%.0f s", std::max(0.0f, mediation.advertSecondsLeft()));
-    DrawText(list, countdown, 36 * scale_, glm::vec2{0, size.y * 0.45f}, {size.x, 60 * scale_},
-             glm::vec4(0.8f));
-    ImGui::SetWindowFontScale(28 * scale_ / ImGui::GetFont()->FontSize);
-    ImGui::SetCursorScreenPos(Im(size - glm::vec2{260, 110} * scale_));
-    if (ImGui::Button(rewarded ? "Skip" : "Close", Im(glm::vec2{220, 70} * scale_))) {
-        pending_.push_back(
-            [rewarded, &mediation] { rewarded ? mediation.SkipAdvert() : mediation.CloseAdvert(); });
-    }
-    ImGui::End();
 }
 
 }  // namespace app

@@ -1,7 +1,6 @@
 // The scene's user interface drawn with Dear ImGui at the layout its RectTransforms give, over the 3-D
-// view: panels, texts, images, the controls (firing the same bound events a test fires), the touch
-// controls (pressed through the touch kit's injection point), the HUD's reticle and prompt, and the
-// advert of the ads stand-in with its countdown and close or skip control.
+// view, and the persistent scene's over it: panels, texts, images, and the controls, clicked (firing the
+// same bound events a test fires) or held (on-screen buttons and sticks).
 #pragma once
 
 #include <functional>
@@ -12,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "app/window/widget_layout.h"
+#include "engine/input.h"
 #include "engine/media/widgets.h"
 #include "engine/ref.h"
 
@@ -19,10 +19,6 @@ namespace engine {
 class SceneObject;
 class World;
 }  // namespace engine
-
-namespace touch {
-class TouchStick;
-}
 
 namespace app {
 
@@ -39,15 +35,15 @@ public:
     // Draws the current scene's active widgets inside the current ImGui frame; the presses and changes it
     // sees are applied once drawing is done, so a handler may change the scene freely.
     void Draw(engine::World& world, glm::vec2 screenPixels, bool pointerFree);
-    // Lets go of every touch button and stick the pointer holds (the pointer left, the scene changed).
-    void ReleaseAll(engine::World& world);
+    // Lets go of every on-screen button and stick the pointer holds (the pointer left, the scene changed).
+    void ReleaseAll();
 
 private:
-    // Hands the pointer (the world's input) to the control the scene's hit rule picks (widget_layout.h).
-    void ClaimPointer(const engine::World& world);
+    // Hands the pointer to the control the scene's hit rule picks (widget_layout.h).
+    void ClaimPointer();
     void DrawGraphics(engine::SceneObject& object, const engine::Rect& rect);
-    void DrawControl(engine::World& world, const WidgetItem& item, int index);
-    void DrawControlOfItsKind(engine::World& world, engine::Component& control, const engine::Rect& rect);
+    void DrawControl(const WidgetItem& item, int index);
+    void DrawControlOfItsKind(engine::Component& control, const engine::Rect& rect);
     void DrawButton(engine::Button& button, const engine::Rect& rect);
     void DrawToggle(engine::Toggle& toggle);
     void DrawSlider(engine::Slider& slider);
@@ -55,10 +51,8 @@ private:
     // Changes `control` once drawing is done, if it still exists then.
     template <class Control, class Change>
     void ApplyLater(Control& control, Change change);
-    void DrawTouchButton(engine::World& world, const std::string& name, const engine::Rect& rect);
-    void DrawTouchStick(const engine::World& world, touch::TouchStick& stick, const engine::Rect& rect);
-    void DrawHud(const engine::Rect& screen);
-    void DrawAdvert(const engine::Rect& screen);
+    void DrawOnScreenButton(engine::OnScreenButton& button, const engine::Rect& rect);
+    void DrawOnScreenStick(engine::OnScreenStick& stick, const engine::Rect& rect);
 
     // From canvas units (origin bottom left) to ImGui pixels (origin top left).
     glm::vec2 TopLeft(const engine::Rect& rect) const;
@@ -69,10 +63,11 @@ private:
     Textures& textures_;
     float scale_ = 1;
     glm::vec2 screen_{0};
+    engine::Input::Pointer pointer_;  // the world's pointer this frame, in ImGui pixels
     std::vector<WidgetItem> items_;  // the frame's widgets, kept for its capacity
     std::vector<std::function<void()>> pending_;
-    std::vector<std::string> heldButtons_;
-    engine::Ref<touch::TouchStick> heldStick_;
+    std::vector<engine::Ref<engine::OnScreenButton>> heldButtons_;
+    engine::Ref<engine::OnScreenStick> heldStick_;
     std::optional<glm::vec2> heldStickAt_;  // where the pointer holds it this frame, each axis -1..1
 };
 

@@ -1,8 +1,6 @@
 #include "app/window/widget_layout.h"
 
 #include "engine/scene.h"
-#include "touch/touch_button.h"
-#include "touch/touch_stick.h"
 
 namespace app {
 
@@ -55,13 +53,10 @@ void Collect(engine::SceneObject& object, const engine::Rect& parent, int handle
 }  // namespace
 
 bool IsControl(const engine::Component& component) {
-    return dynamic_cast<const engine::Selectable*>(&component) ||
-           dynamic_cast<const touch::TouchButton*>(&component) ||
-           dynamic_cast<const touch::TouchStick*>(&component);
+    return dynamic_cast<const engine::Selectable*>(&component) != nullptr;
 }
 
 void CollectWidgets(engine::Scene& scene, const engine::Rect& canvas, std::vector<WidgetItem>& items) {
-    items.clear();
     for (const auto& object : scene.objects()) {
         if (!object->node().parent() && object->activeSelf()) {
             Collect(*object, canvas, kNoPressTarget, items);

@@ -29,11 +29,11 @@ struct WidgetItem {
 
 inline constexpr int kNoPressTarget = -1;
 
-// Whether the pointer works the component: a button, toggle, slider, dropdown, touch button or stick.
+// Whether the pointer works the component: a button, toggle, slider, dropdown, on-screen button or stick.
 bool IsControl(const engine::Component& component);
 
-// Replaces `items` with the scene's active widgets in drawing order: root objects in scene order, each
-// before its children. An object without a layout is no widget; its children lie in its parent's rectangle.
+// Appends the scene's active widgets to `items` in drawing order: root objects in scene order, each before
+// its children. An object without a layout is no widget; its children lie in its parent's rectangle.
 void CollectWidgets(engine::Scene& scene, const engine::Rect& canvas, std::vector<WidgetItem>& items);
 
 // The index of the item whose control takes a press at `point` (canvas units): the handler of the last

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,60 +11,85 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "app/headless.h"
+#include "app/sound/mixer.h"
+#include "app/sound/speaker.h"
+#include "app/timeline.h"
 #include "app/window/debug_view.h"
 #include "app/window/fixed_step.h"
 #include "app/window/input_bridge.h"
 #include "app/window/node_poses.h"
 #include "app/window/platform.h"
 #include "app/window/scene_view.h"
-#include "app/window/sound.h"
 #include "app/window/textures.h"
 #include "app/window/ui_view.h"
+#include "engine/file_guard.h"
 #include "engine/media/camera.h"
 #include "engine/media/screen.h"
+#include "engine/printable_text.h"
 #include "engine/world.h"
-#include "kit/input_manager.h"
-#include "kit/player_controller.h"
 
 namespace app {
 
 namespace {
 
-constexpr float kMirrorShare = 0.3f;  // of the window's width
 constexpr Uint32 kMinimisedWaitMs = 100;
 
-engine::Camera* MirrorCamera(engine::Scene& scene) {
-    const auto* controller = scene.FindObjectOfType<kit::PlayerController>();
-    engine::SceneObject* mirror = controller ? controller->MirrorCam.get() : nullptr;
-    return mirror && mirror->activeInHierarchy() ? mirror->GetComponentInChildren<engine::Camera>() : nullptr;
-}
-
-// The camera the window shows: the one enabled last in this scene (a game-over camera switched on takes
-// over from the player's), leaving out the mirror, which has its own small view.
-engine::Camera* ViewCamera(engine::Scene& scene, const engine::Camera* mirror) {
-    const auto& cameras = engine::Camera::enabledCameras();
-    for (auto camera = cameras.rbegin(); camera != cameras.rend(); ++camera) {
-        engine::Camera* candidate = camera->get();
-        if (candidate && candidate != mirror && &candidate->object().scene() == &scene) {
-            return candidate;
+// The cameras of the scene that are enabled on active objects, in the order they were enabled.
+template <class Visit>
+void ForEachCamera(engine::Scene& scene, Visit visit) {
+    for (const engine::Ref<engine::Camera>& ref : engine::Camera::enabledCameras()) {
+        if (engine::Camera* camera = ref.get(); camera && &camera->object().scene() == &scene) {
+            visit(*camera);
         }
     }
-    return nullptr;
 }
 
+// The camera the window shows: the full-screen one enabled last in this scene (a game-over camera
+// switched on takes over from the player's). Cameras of smaller rectangles are drawn over it.
+engine::Camera* ViewCamera(engine::Scene& scene) {
+    engine::Camera* view = nullptr;
+    ForEachCamera(scene, [&](engine::Camera& camera) {
+        if (camera.fullScreen()) {
+            view = &camera;
+        }
+    });
+    return view;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+// Encodes the frame in memory and writes it whole, so that a full disk or a pipe in the file's place never
+// leaves half a picture or destroys the one there before.
 bool WritePng(const std::string& file, int width, int height, std::ostream& errors) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL's rows run bottom up; a PNG's top down.
     stbi_flip_vertically_on_write(1);
-    if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
-        errors << "hideout: could not write the screenshot \"" << file << "\"\n";
-        return false;
+    std::string png;
+    const engine::Status written =
+        stbi_write_png_to_func(AppendBytes, &png, width, height, 4, pixels.data(), width * 4)
+            ? engine::WriteFileAtomically(file, png)
+            : engine::Status::Fail(file + ": the picture could not be encoded");
+    if (!written.ok()) {
+        errors << "hideout: could not write the screenshot (" << engine::PrintableText(written.message())
+               << ")\n";
     }
-    return true;
+    return written.ok();
+}
+
+// Without a window the game runs headless instead; a screenshot cannot be had at all.
+std::optional<int> NoWindow(const Options& options, const std::string& unavailable, std::ostream& errors) {
+    if (!options.screenshot.empty()) {
+        errors << "hideout: --screenshot needs a window: " << unavailable << '\n';
+        return 1;
+    }
+    errors << "hideout: " << unavailable << "; running headless\n";
+    return std::nullopt;
 }
 
 class WindowGame {
@@ -76,18 +102,21 @@ public:
           errors_(errors),
           textures_(world.dataFolder(), errors),
           ui_(textures_),
-          sound_(errors),
-          events_([&out](const std::string& line) { out << line << '\n'; }),
+          speaker_(errors),
           debugOn_(options.debugView) {
+        if (speaker_.open()) {
+            mixer_.emplace(errors);
+        }
         if (options.botGiven) {
-            bot_.emplace(options.bot, [&out](const std::string& line) { out << line << '\n'; });
+            const auto say = [&out](const std::string& line) { out << engine::PrintableText(line) << '\n'; };
+            timeline_.emplace(say);
+            driver_ = MakeBot(options.bot, say);
         }
     }
 
-    bool Init() {
-        std::string error;
-        if (!sceneView_.Init(error)) {
-            errors_ << "hideout: the window's shaders do not build (" << error << "); running headless\n";
+    bool Init(std::string& unavailable) {
+        if (std::string error; !sceneView_.Init(error)) {
+            unavailable = "the window's shaders do not build (" + error + ")";
             return false;
         }
         poses_.Record(world_.scene());
@@ -142,17 +171,13 @@ private:
     }
 
     void Step(float dt) {
-        if (bot_) {
-            bot_->Think(world_);
+        if (driver_) {
+            driver_->Think(world_);
         }
         world_.Step(dt);
         poses_.Record(world_.scene());
-        if (bot_) {
-            events_.Check(world_);
-        }
-        if (const kit::InputManager* input = kit::InputManager::Instance();
-            input && input->GetButtonDown(kit::Action::Flashlight)) {
-            flashlight_ = !flashlight_;
+        if (timeline_) {
+            timeline_->Check(world_);
         }
     }
 
@@ -161,8 +186,7 @@ private:
         engine::Screen::width = width;
         engine::Screen::height = height;
         engine::Scene& scene = world_.scene();
-        engine::Camera* mirror = MirrorCamera(scene);
-        engine::Camera* camera = ViewCamera(scene, mirror);
+        engine::Camera* camera = ViewCamera(scene);
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
         const ViewPoint view =
             camera ? ViewThrough(*camera, poses_.Interpolated(camera->object().node(), alpha), aspect)
@@ -170,10 +194,12 @@ private:
         glViewport(0, 0, width, height);
         glClearColor(0.02f, 0.02f, 0.03f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        sceneView_.Draw(scene, view, camera && flashlight_, poses_, alpha, textures_);
-        if (mirror) {
-            DrawMirror(*mirror, alpha, width, height);
-        }
+        sceneView_.Draw(scene, view, poses_, alpha, textures_);
+        ForEachCamera(scene, [&](const engine::Camera& inset) {
+            if (!inset.fullScreen()) {
+                DrawInset(inset, alpha, width, height);
+            }
+        });
         if (debugOn_) {
             glViewport(0, 0, width, height);
             sceneView_.DrawNavMesh(debugView_.NavTriangles(world_), view);
@@ -185,22 +211,28 @@ private:
             debugView_.DrawLabels(world_, view, {width, height}, frameSeconds, steps);
         }
         platform_.EndFrame();
-        sound_.Update(scene, camera ? camera->object().node().localToWorldMatrix() : glm::mat4(1));
+        if (mixer_) {
+            mixer_->Update(world_, static_cast<float>(frameSeconds));
+            speaker_.Feed(*mixer_);
+        }
     }
 
-    void DrawMirror(const engine::Camera& mirror, float alpha, int width, int height) {
-        const int mirrorWidth = static_cast<int>(static_cast<float>(width) * kMirrorShare);
-        const int mirrorHeight = mirrorWidth * 9 / 16;
-        const int x = width - mirrorWidth - 16, y = height - mirrorHeight - 16;
+    // A camera's view in its rectangle of the window, over what is drawn.
+    void DrawInset(const engine::Camera& camera, float alpha, int width, int height) {
+        const int x = static_cast<int>(std::lround(camera.rect.x * static_cast<float>(width)));
+        const int y = static_cast<int>(std::lround(camera.rect.y * static_cast<float>(height)));
+        const int insetWidth =
+            std::max(1, static_cast<int>(std::lround(camera.rect.z * static_cast<float>(width))));
+        const int insetHeight =
+            std::max(1, static_cast<int>(std::lround(camera.rect.w * static_cast<float>(height))));
         glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, mirrorWidth, mirrorHeight);
-        glViewport(x, y, mirrorWidth, mirrorHeight);
+        glScissor(x, y, insetWidth, insetHeight);
+        glViewport(x, y, insetWidth, insetHeight);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
-        const ViewPoint view =
-            ViewThrough(mirror, poses_.Interpolated(mirror.object().node(), alpha),
-                        static_cast<float>(mirrorWidth) / static_cast<float>(mirrorHeight));
-        sceneView_.Draw(world_.scene(), view, false, poses_, alpha, textures_);
+        const ViewPoint view = ViewThrough(camera, poses_.Interpolated(camera.object().node(), alpha),
+                                           static_cast<float>(insetWidth) / static_cast<float>(insetHeight));
+        sceneView_.Draw(world_.scene(), view, poses_, alpha, textures_);
         glViewport(0, 0, width, height);
     }
 
@@ -214,29 +246,30 @@ private:
     UiView ui_;
     DebugView debugView_;
     InputBridge input_;
-    Sound sound_;
+    Speaker speaker_;
+    std::optional<Mixer> mixer_;  // only with a speaker to hear it
     FixedStep clock_;
-    std::optional<Bot> bot_;  // with --bot, plays through the touch kit like a person
-    GameEvents events_;
+    std::unique_ptr<Driver> driver_;    // with --bot, plays through the touch kit like a person
+    std::optional<Timeline> timeline_;  // with --bot, printed as it plays
     bool debugOn_;
-    bool flashlight_ = true;
     bool quit_ = false;
 };
 
 }  // namespace
 
 std::optional<int> RunWindow(const Options& options, std::ostream& out, std::ostream& errors) {
-    std::unique_ptr<Platform> platform = Platform::Open(errors);
+    std::string unavailable;
+    std::unique_ptr<Platform> platform = Platform::Open(errors, unavailable);
     if (!platform) {
-        return std::nullopt;
+        return NoWindow(options, unavailable, errors);
     }
     engine::World world(options.seed);
     if (!PrepareWorld(options, world, out, errors)) {
         return 1;
     }
     WindowGame game(options, *platform, world, out, errors);
-    if (!game.Init()) {
-        return std::nullopt;
+    if (!game.Init(unavailable)) {
+        return NoWindow(options, unavailable, errors);
     }
     return game.Run();
 }

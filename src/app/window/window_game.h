@@ -11,7 +11,8 @@ namespace app {
 
 // Runs the game in a window until it is closed, or for `options.seconds` with `options.screenshot` set
 // (frames of `options.dt`, then the PNG is written). Returns the exit code, or nothing when no window can
-// be opened (after one line on `errors` saying why), for the caller to run headless instead.
+// be opened (after one line on `errors` saying why), for the caller to run headless instead. A screenshot
+// without a window is a failure: one line and exit code 1.
 std::optional<int> RunWindow(const Options& options, std::ostream& out, std::ostream& errors);
 
 }  // namespace app

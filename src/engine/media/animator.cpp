@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/clock.h"
+#include "engine/faults.h"
 #include "engine/file_guard.h"
 #include "engine/log.h"
 #include "engine/registration.h"
@@ -127,7 +128,7 @@ void Animator::Wake() {
 
 void Animator::Bind() {
     if (Status status = controller_.Validate(); !status.ok()) {
-        log().Error("Animator on '" + object().name() + "': " + status.message());
+        ReportFault(*this, status.message());
         controller_ = {};
     }
     parameters_.clear();
@@ -185,15 +186,14 @@ template <class Key>
 const Animator::Parameter* Animator::Find(Key key, AnimatorParameterType type) const {
     const int index = FindParameter(key);
     if (index < 0) {
-        log().Error("Animator on '" + object().name() + "' has no parameter " + KeyText(key));
+        ReportFault(*this, "no parameter " + KeyText(key));
         return nullptr;
     }
     // A trigger reads and writes as a bool too.
     const AnimatorParameterType actual = parameters_[index].type;
     if (actual != type &&
         !(type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger)) {
-        log().Error("Animator on '" + object().name() + "': parameter " + KeyText(key) + " is not " +
-                    TypeName(type));
+        ReportFault(*this, "parameter " + KeyText(key) + " is not " + TypeName(type));
         return nullptr;
     }
     return &parameters_[index];
@@ -267,7 +267,7 @@ bool Animator::CheckLayer(int layer) const {
     if (layer == 0 || layer == -1) {
         return true;
     }
-    log().Error("Animator on '" + object().name() + "' has no layer " + std::to_string(layer));
+    ReportFault(*this, "no layer " + std::to_string(layer));
     return false;
 }
 
@@ -278,7 +278,7 @@ void Animator::CrossFade(std::string_view stateName, float normalizedTransitionD
     }
     const int to = FindState(stateName);
     if (to < 0) {
-        log().Error("Animator on '" + object().name() + "' has no state \"" + std::string(stateName) + "\"");
+        ReportFault(*this, "no state \"" + std::string(stateName) + "\"");
         return;
     }
     if (layer_.next >= 0) {

@@ -157,12 +157,33 @@ std::map<std::string, AudioClipPtr, std::less<>>& Cache() {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> data)
-    : name_(std::move(name)), channels_(channels), frequency_(frequency), data_(std::move(data)) {}
+    : name_(std::move(name)),
+      channels_(channels),
+      frequency_(frequency),
+      samples_(channels > 0 ? static_cast<int>(data.size()) / channels : 0),
+      data_(std::move(data)) {}
 
-Status AudioClip::LoadWav(const std::filesystem::path& file, AudioClipPtr& out) {
+AudioClip::AudioClip(std::string name, std::string vorbis)
+    : name_(std::move(name)), vorbis_(std::move(vorbis)) {
+    VorbisDecoder decoder;
+    decoder.Open(vorbis_);
+    channels_ = decoder.channels();
+    frequency_ = decoder.frequency();
+    samples_ = decoder.samples();
+}
+
+Status AudioClip::LoadFile(const std::filesystem::path& file, AudioClipPtr& out) {
     std::string bytes;
     if (Status read = ReadDataFile(file, bytes); !read.ok()) {
         return read;
+    }
+    const bool vorbis = bytes.starts_with("OggS") || file.extension() == ".ogg";
+    if (vorbis) {
+        if (std::string fault = VorbisDecoder::Check(bytes); !fault.empty()) {
+            return Status::Fail(file.string() + ": " + fault);
+        }
+        out = std::make_shared<const AudioClip>(file.stem().string(), std::move(bytes));
+        return Status::Ok();
     }
     WavFormat format;
     std::vector<float> data;
@@ -180,7 +201,7 @@ Status AudioClip::Load(const std::filesystem::path& file, AudioClipPtr& out) {
         out = found->second;
         return Status::Ok();
     }
-    Status status = LoadWav(file, out);
+    Status status = LoadFile(file, out);
     if (status.ok()) {
         Cache().emplace(key, out);
     }
@@ -192,23 +213,39 @@ void AudioClip::ClearCache() {
 }
 
 bool AudioClip::GetData(float* out, size_t count, int offsetSamples) const {
-    if (offsetSamples < 0) {
+    if (offsetSamples < 0 || channels_ <= 0) {
         return false;
     }
     if (count == 0) {
         return true;
     }
-    const size_t first = static_cast<size_t>(offsetSamples) * channels_;
-    if (first > data_.size() || count > data_.size() - first) {
+    const size_t total = static_cast<size_t>(samples_) * static_cast<size_t>(channels_);
+    const size_t first = static_cast<size_t>(offsetSamples) * static_cast<size_t>(channels_);
+    if (first > total || count > total - first) {
         return false;
     }
-    std::memcpy(out, data_.data() + first, count * sizeof(float));
-    return true;
+    if (!streamed()) {
+        std::memcpy(out, data_.data() + first, count * sizeof(float));
+        return true;
+    }
+    if (count % static_cast<size_t>(channels_) != 0) {
+        return false;  // the decoder gives whole sample frames
+    }
+    if (readerAt_ < 0 && reader_.Open(vorbis_)) {
+        readerAt_ = 0;
+    }
+    if (readerAt_ != offsetSamples && !reader_.Seek(offsetSamples)) {
+        return false;
+    }
+    const int frames = static_cast<int>(count / static_cast<size_t>(channels_));
+    const int read = reader_.Read(out, frames);
+    readerAt_ = offsetSamples + read;
+    return read == frames;
 }
 
 void FieldCodec<AudioClipPtr, void>::Read(const FieldReader& r, AudioClipPtr& out) {
     out = nullptr;
-    ReadAssetField(r, "the name of a WAV file",
+    ReadAssetField(r, "the name of a WAV or Ogg Vorbis file",
                    [&out](const std::filesystem::path& file) { return AudioClip::Load(file, out); });
 }
 

@@ -11,6 +11,7 @@ namespace engine {
 void AudioSource::Play() {
     position_ = 0;
     playing_ = clip && clip->samples() > 0;
+    ++cues_;
 }
 
 void AudioSource::Stop() {
@@ -21,6 +22,7 @@ void AudioSource::Stop() {
 void AudioSource::SetTimeSamples(int sample) {
     const int last = clip ? std::max(clip->samples() - 1, 0) : 0;
     position_ = std::clamp(sample, 0, last);
+    ++cues_;
 }
 
 void AudioSource::OnEnable() {
@@ -56,6 +58,7 @@ void AudioSource::Update() {
 void RegisterAudioSourceTypes() {
     RegisterEnum<AudioRolloffMode>(
         {{AudioRolloffMode::Logarithmic, "Logarithmic"}, {AudioRolloffMode::Linear, "Linear"}});
+    RegisterEnum<AudioGroup>({{AudioGroup::Effects, "Effects"}, {AudioGroup::Music, "Music"}});
     Register<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("playOnAwake", &AudioSource::playOnAwake)
@@ -66,6 +69,7 @@ void RegisterAudioSourceTypes() {
         .Field("rolloffMode", &AudioSource::rolloffMode)
         .Field("minDistance", &AudioSource::minDistance)
         .Field("maxDistance", &AudioSource::maxDistance)
+        .Field("group", &AudioSource::group)
         .Operation("Play", &AudioSource::Play)
         .Operation("Stop", &AudioSource::Stop);
 }

@@ -34,14 +34,18 @@ ViewSpace ViewOf(const Node& node) {
 
 }  // namespace
 
+bool Camera::fullScreen() const {
+    return rect.x <= 0 && rect.y <= 0 && rect.x + rect.z >= 1 && rect.y + rect.w >= 1;
+}
 int Camera::pixelWidth() const {
-    return Screen::width;
+    return static_cast<int>(std::lround(static_cast<float>(Screen::width) * rect.z));
 }
 int Camera::pixelHeight() const {
-    return Screen::height;
+    return static_cast<int>(std::lround(static_cast<float>(Screen::height) * rect.w));
 }
 float Camera::aspect() const {
-    return Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 1;
+    const int height = pixelHeight();
+    return height > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(height) : 1;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
@@ -50,7 +54,9 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     const float depth = SafeDepth(view.z);
     const float x = view.x / (depth * tanHalfHeight * aspect());
     const float y = view.y / (depth * tanHalfHeight);
-    return {(x + 1) * 0.5f * pixelWidth(), (y + 1) * 0.5f * pixelHeight(), view.z};
+    return {rect.x * static_cast<float>(Screen::width) + (x + 1) * 0.5f * static_cast<float>(pixelWidth()),
+            rect.y * static_cast<float>(Screen::height) + (y + 1) * 0.5f * static_cast<float>(pixelHeight()),
+            view.z};
 }
 
 bool Camera::CanSee(const Bounds& box) const {
@@ -99,7 +105,8 @@ void RegisterCameraTypes() {
     Register<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane);
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("rect", &Camera::rect);
 }
 
 }  // namespace engine

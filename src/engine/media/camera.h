@@ -1,5 +1,6 @@
 // A camera: the view the front end draws from, with a perspective projection from world points to screen
-// pixels; the main camera is the one the player looks through.
+// pixels; the main camera is the one the player looks through. A camera draws on the whole screen or on a
+// rectangle of it (an inset view, such as a mirror's).
 #pragma once
 
 #include <vector>
@@ -18,14 +19,19 @@ public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+    // The part of the screen it draws on: the bottom-left corner's x and y, then width and height, each a
+    // fraction of the screen's size.
+    glm::vec4 rect{0, 0, 1, 1};
 
-    // The screen's size (the camera draws on the whole screen).
+    // Whether its rectangle covers the whole screen.
+    bool fullScreen() const;
+    // The size of its rectangle in pixels.
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
 
-    // x and y in pixels from the bottom-left corner; z the depth along the camera's forward axis in world
-    // units, negative behind the camera (where x and y come out mirrored, as with any perspective).
+    // x and y in pixels from the screen's bottom-left corner; z the depth along the camera's forward axis in
+    // world units, negative behind the camera (where x and y come out mirrored, as with any perspective).
     glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
     // Whether any part of the box lies inside the view volume between the clip planes.
     bool CanSee(const Bounds& box) const;

@@ -1,5 +1,5 @@
-// A light in the scene: a bulb, a lamp's cone or the moon, as data for the front end to light the scene
-// with. Switched on and off with the component's enabled flag.
+// A light in the scene: a bulb, a lamp's cone, the moon or the player's flashlight, as data for the front
+// end to light the scene with. Switched on and off with the component's enabled flag.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -12,6 +12,9 @@ namespace engine {
 // infinitely far along its forward axis (their place does not matter).
 enum class LightType { Point, Spot, Directional };
 
+// Whether what the light reaches hides what lies behind it from the light: a spot's shadows are soft-edged.
+enum class LightShadows { None, Soft };
+
 class Light : public Component {
 public:
     LightType type = LightType::Point;  // "kind" in scene files
@@ -19,6 +22,12 @@ public:
     float intensity = 1;
     float range = 10;      // world units: a point or spot light reaches no further
     float spotAngle = 30;  // degrees, the spot's whole cone
+    LightShadows shadows = LightShadows::None;
+
+    // A light carried by a camera (the player's flashlight) lights only what is drawn and is the player's
+    // to switch: it enters the state hash only while switched off, so that giving a camera one keeps the
+    // hashes of the runs that leave it on.
+    bool InStateHash() const override;
 };
 
 void RegisterLightTypes();

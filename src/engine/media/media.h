@@ -16,6 +16,7 @@
 #include "engine/media/render_settings.h"
 #include "engine/media/renderer.h"
 #include "engine/media/screen.h"
+#include "engine/media/sprite.h"
 #include "engine/media/widget_event.h"
 #include "engine/media/widgets.h"
 

@@ -12,6 +12,7 @@
 #include "engine/media/bounds.h"
 #include "engine/media/model.h"
 #include "engine/media/model_pose.h"
+#include "engine/media/sprite.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ namespace engine {
 struct Material {
     std::string name = "Default-Material";
     glm::vec4 color{1};
-    std::string texture;
+    Sprite texture;
 
     bool operator==(const Material&) const = default;
 };

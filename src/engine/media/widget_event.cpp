@@ -1,6 +1,7 @@
 #include "engine/media/widget_event.h"
 
 #include "engine/component.h"
+#include "engine/faults.h"
 #include "engine/log.h"
 #include "engine/registration.h"
 #include "engine/scene_object.h"
@@ -25,8 +26,7 @@ Component* FirstOfType(const SceneObject& object, const TypeInfo& type) {
 
 void BoundCall::Invoke(const Component& source, const std::any& eventValue) const {
     const auto skip = [&](const std::string& why) {
-        source.log().Error("'" + source.object().name() + "' cannot call " + type + "." + operation + ": " +
-                           why);
+        source.log().Error(FaultLine(source, "cannot call " + type + "." + operation + ": " + why));
     };
     const std::any& value = argument.value.has_value() ? argument.value : eventValue;
     if (type == kApplicationType) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/file_guard.h"
 #include "engine/registration.h"
+#include "engine/scene.h"
 
 namespace engine {
 
@@ -14,6 +14,17 @@ Rect RectTransform::RectIn(const Rect& parent) const {
     const glm::vec2 size = high - low + sizeDelta;
     const glm::vec2 pivotPoint = low + (high - low) * pivot + anchoredPosition;
     return {pivotPoint - size * pivot, size};
+}
+
+SceneObject& CreateWidget(Scene& scene, std::string name, SceneObject* parent, const WidgetPlace& place) {
+    SceneObject& object = scene.Create(std::move(name), parent ? &parent->node() : nullptr);
+    auto& layout = object.AddComponent<RectTransform>();
+    layout.anchorMin = place.anchorMin;
+    layout.anchorMax = place.anchorMax;
+    layout.pivot = place.pivot;
+    layout.anchoredPosition = place.anchoredPosition;
+    layout.sizeDelta = place.sizeDelta;
+    return object;
 }
 
 void Button::Click() {
@@ -63,18 +74,6 @@ void Dropdown::SetValueWithoutNotify(int index) {
     value_ = std::clamp(index, 0, std::max(static_cast<int>(options.size()) - 1, 0));
 }
 
-// A sprite's name is a picture file under the data folder (sprites/<name>.png, or the name itself when it has
-// an extension), so it may not leave the folder either.
-void FieldCodec<Sprite, void>::Read(const FieldReader& r, Sprite& out) {
-    out = {};
-    if (!r.value().is_null()) {
-        FieldCodec<std::string>::Read(r, out.name);
-    }
-    if (std::string fault = out.name.empty() ? "" : DataPathFault(out.name); !fault.empty()) {
-        r.Fail("\"" + out.name + "\" is " + fault);
-    }
-}
-
 void RegisterWidgetTypes() {
     Register<RectTransform>("RectTransform")
         .Field("anchorMin", &RectTransform::anchorMin)
@@ -112,6 +111,8 @@ void RegisterWidgetTypes() {
         .Field("value", &Dropdown::value_)
         .Field("onValueChanged", &Dropdown::onValueChanged)
         .Operation("SetValue", &Dropdown::SetValue);
+    Register<OnScreenButton>("OnScreenButton").Base<Selectable>();
+    Register<OnScreenStick>("OnScreenStick").Base<Selectable>();
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // User-interface widgets on scene objects: layout rectangles, text, images with sprites, and the controls
-// (button, toggle, slider, dropdown) whose events call operations bound in the scene. The front end draws
-// them and turns clicks and drags into the operations here.
+// (button, toggle, slider, dropdown, on-screen button and stick) whose events call operations bound in the
+// scene. The front end draws them and turns clicks and drags into the operations here.
 #pragma once
 
 #include <string>
@@ -9,26 +9,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
-#include "engine/field_codec_fwd.h"
-#include "engine/field_shape.h"
+#include "engine/media/sprite.h"
 #include "engine/media/widget_event.h"
 
 namespace engine {
-
-// A named picture asset (a path under the data folder); empty for none.
-struct Sprite {
-    std::string name;
-
-    bool empty() const { return name.empty(); }
-    bool operator==(const Sprite&) const = default;
-};
-
-// In scene files a sprite is its name, or null.
-template <>
-struct FieldCodec<Sprite, void> {
-    static void Read(const FieldReader& reader, Sprite& out);
-    static FieldShape Shape() { return FieldShape::File("PNG picture"); }
-};
 
 // In pixels, from the bottom-left corner.
 struct Rect {
@@ -48,6 +32,21 @@ public:
 
     Rect RectIn(const Rect& parent) const;
 };
+
+// Where code that builds its own widgets puts one: a RectTransform's fields.
+struct WidgetPlace {
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 anchoredPosition{0};
+    glm::vec2 sizeDelta{100, 100};
+};
+
+// A widget filling its parent's rectangle.
+inline constexpr WidgetPlace kFillParent{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+
+// A new active object with a RectTransform at `place`, under `parent` or at the root.
+SceneObject& CreateWidget(Scene& scene, std::string name, SceneObject* parent, const WidgetPlace& place);
 
 // Something drawn in a colour (red, green, blue, alpha in 0..1).
 class Graphic : public Component {
@@ -137,6 +136,21 @@ public:
 private:
     friend void RegisterWidgetTypes();  // reads fields from scene files
     int value_ = 0;
+};
+
+// A button held rather than clicked (a touch kit's): the front end calls Press when a press on it begins
+// and Release when it ends, between frames; what they do is the derived class's.
+class OnScreenButton : public Selectable {
+public:
+    virtual void Press() {}
+    virtual void Release() {}
+};
+
+// A stick held and dragged: the front end calls Drag between frames with where the pointer holds it, each
+// axis -1..1 from the rectangle's centre (x right, y up), and with zero when it lets go.
+class OnScreenStick : public Selectable {
+public:
+    virtual void Drag(glm::vec2 /*axes*/) {}
 };
 
 void RegisterWidgetTypes();

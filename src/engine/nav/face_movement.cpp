@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/faults.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -22,7 +23,7 @@ constexpr float kStandingSpeed = 0.05f;
 void FaceMovement::Start() {
     agent_ = object().GetComponentInParent<NavMeshAgent>();
     if (!agent_) {
-        log().Error("FaceMovement on '" + object().name() + "': no NavMeshAgent on it or above it");
+        ReportFault(*this, "no NavMeshAgent on it or above it");
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/faults.h"
 #include "engine/math.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/scene.h"
@@ -177,8 +178,7 @@ bool NavCrowd::AddToCrowd(NavAgentSlot& slot, glm::vec3 position) {
     slot.crowdIndex = crowd_->addAgent(glm::value_ptr(nearest->position), &params);
     slot.pushed = settings;
     if (slot.crowdIndex < 0) {
-        log().Error("The navigation crowd is full; NavMeshAgent on '" + slot.agent->object().name() +
-                    "' stays off the mesh");
+        log().Error(FaultLine(*slot.agent, "the navigation crowd is full; it stays off the mesh"));
     }
     return slot.isOnMesh();
 }
@@ -234,7 +234,7 @@ int NavCrowd::Join(NavMeshAgent& agent) {
         return id;
     }
     if (!slot.isOnMesh()) {
-        log().Warning("NavMeshAgent on '" + agent.object().name() + "' is not near the navigation mesh");
+        log().Warning(FaultLine(agent, "not near the navigation mesh"));
     }
     return id;
 }

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/faults.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/nav/nav_mesh_builder.h"
@@ -47,10 +48,10 @@ void GatherOffMeshLinks(const Scene& scene, Log& log, std::vector<NavLinkInput>&
             const Node* start = link->startTransform.get();
             const Node* end = link->endTransform.get();
             if (!start || !end) {
-                log.Error("OffMeshLink on '" + object->name() + "' has no start or end node; it is left out");
+                log.Error(FaultLine(*link, "no start or end node; it is left out"));
             } else if (link->area < 0 || link->area >= kAreaCount) {
-                log.Error("OffMeshLink on '" + object->name() + "' has area " + std::to_string(link->area) +
-                          "; areas are 0 to 14; it is left out");
+                log.Error(FaultLine(
+                    *link, "area " + std::to_string(link->area) + " is not one of 0 to 14; it is left out"));
             } else {
                 out.push_back({start->position(), end->position(), NonNegative(link->radius), link->area,
                                link->biDirectional});
@@ -74,8 +75,8 @@ void NavBakedLinks::Read(const dtNavMesh& mesh, std::span<const std::string> own
     }
     for (size_t i = 0; i < owners.size(); ++i) {
         if (!attached[i]) {
-            log.Warning("OffMeshLink on '" + owners[i] +
-                        "' does not reach the navigation mesh at both ends; agents cannot use it");
+            log.Warning(FaultLine("OffMeshLink", owners[i],
+                                  "does not reach the navigation mesh at both ends; agents cannot use it"));
         }
     }
 }

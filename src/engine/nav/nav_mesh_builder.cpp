@@ -32,6 +32,10 @@ constexpr float kDetailSampleCells = 6.0f;
 constexpr long kMaxGridCells = 2048L * 2048L;
 // Recast keeps distances to walls in a byte of half cells.
 constexpr int kMaxRadiusCells = 127;
+// How far from the origin the geometry may lie, in cells: a float holds 2^23 steps between powers of two,
+// and a cell must span 16 of them. Where a float is coarser than a cell, Recast's clipping of a triangle to
+// the cells overruns its buffers.
+constexpr double kMaxReachCells = 1 << 19;
 
 // Keeps the last error Recast reports, so that a failed step can say why.
 class BakeContext : public rcContext {
@@ -127,11 +131,28 @@ Status MakeConfig(const NavGeometry& geometry, const NavBakeSettings& s, rcConfi
                             CountText(height) + " cells, too many for a cell size of " +
                             std::to_string(s.cellSize));
     }
+    // Recast writes the spans of a grid without columns or rows out of bounds: a floor of size 0, a thin
+    // post or an object scaled flat needs at least one cell each way.
+    if (width < 1 || height < 1) {
+        return Status::Fail("the navigation-static colliders span " + CountText(width) + " x " +
+                            CountText(height) + " cells, narrower than one cell of " +
+                            std::to_string(s.cellSize));
+    }
     if (const double rise = CellCount(config.bmin[1], config.bmax[1], config.ch);
         !(rise <= RC_SPAN_MAX_HEIGHT)) {
         return Status::Fail("the navigation-static colliders rise " + CountText(rise) +
                             " cells, more than the " + std::to_string(RC_SPAN_MAX_HEIGHT) +
                             " a height field holds at a cell height of " + std::to_string(s.cellHeight));
+    }
+    const double across = std::max({std::abs(config.bmin[0]), std::abs(config.bmax[0]),
+                                    std::abs(config.bmin[2]), std::abs(config.bmax[2])});
+    const double up = std::max(std::abs(config.bmin[1]), std::abs(config.bmax[1]));
+    if (!(across <= kMaxReachCells * s.cellSize && up <= kMaxReachCells * s.cellHeight)) {
+        return Status::Fail("the navigation-static colliders lie " + CountText(std::max(across, up)) +
+                            " from the origin; cells of " + std::to_string(s.cellSize) + " x " +
+                            std::to_string(s.cellHeight) + " need them within " +
+                            CountText(kMaxReachCells * s.cellSize) + " across and " +
+                            CountText(kMaxReachCells * s.cellHeight) + " up");
     }
     config.width = static_cast<int>(width);
     config.height = static_cast<int>(height);

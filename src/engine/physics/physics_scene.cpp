@@ -14,6 +14,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 
+#include "engine/faults.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/node.h"
@@ -486,8 +487,8 @@ struct PhysicsScene::Impl {
         body.isTrigger = collider.isTrigger;
         body.scale = placement.scale;
         if (const char* fault = Fault(collider.shape(), settings, placement)) {
-            scene->world().log().Error("The collider of '" + collider.object().name() +
-                                       "' takes no part in physics until mended: " + fault);
+            scene->world().log().Error(
+                FaultLine(collider, std::string("takes no part in physics until mended: ") + fault));
             Leave(body);
             return;
         }

@@ -1,8 +1,9 @@
 #include "game/adverts/morv_ads_controller.h"
 
 #include "ads/mediation.h"
+#include "engine/faults.h"
+#include "engine/instance_slot.h"
 #include "engine/registration.h"
-#include "game/flow/flow_faults.h"
 #include "game/flow/morv_menu_manager.h"
 
 namespace game {
@@ -22,7 +23,7 @@ bool MorvAdsController::IsFirstChance = true;
 engine::Ref<MorvAdsController> MorvAdsController::instance_;
 
 void MorvAdsController::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
 }
 
 void MorvAdsController::Start() {

@@ -1,10 +1,10 @@
 #include "game/adverts/morv_gdpr.h"
 
 #include "ads/mediation.h"
+#include "engine/faults.h"
 #include "engine/registration.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
-#include "game/flow/flow_faults.h"
 
 namespace game {
 

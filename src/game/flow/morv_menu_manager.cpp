@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/mediation.h"
+#include "engine/instance_slot.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/registration.h"
@@ -10,9 +11,9 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "game/adverts/morv_ads_controller.h"
-#include "game/flow/enemy_catch.h"
-#include "game/flow/settings.h"
-#include "game/objectives/notebooks.h"
+#include "game/flow/morv_ai_manager.h"
+#include "game/flow/morv_audio_manager.h"
+#include "game/objectives/morv_note_book_manager.h"
 #include "kit/input_manager.h"
 #include "kit/interaction_manager.h"
 #include "kit/inventory_item.h"
@@ -57,7 +58,7 @@ const char* RunPhaseName(RunPhase phase) {
 engine::Ref<MorvMenuManager> MorvMenuManager::instance_;
 
 void MorvMenuManager::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
 }
 
 void MorvMenuManager::Start() {
@@ -104,7 +105,7 @@ void MorvMenuManager::Update() {
 void MorvMenuManager::LateUpdate() {
     kit::InteractionManager* hands = kit::InteractionManager::Instance();
     if (!DropBtn || !hands) {
-        ReportMissing(missingDropButton_, *this, "DropBtn is not set or no InteractionManager");
+        ReportFault(missingDropButton_, *this, "DropBtn is not set or no InteractionManager");
         return;
     }
     const bool holding = hands->heldObject() != nullptr;
@@ -243,7 +244,7 @@ void MorvMenuManager::ResetPlayerAndCamera(engine::SceneObject* startLocation) {
 void MorvMenuManager::FaceLevel(glm::vec3 direction) {
     auto* controller = player->GetComponent<kit::PlayerController>();
     if (!controller) {
-        ReportMissing(*this, "the player has no PlayerController; the view is not reset");
+        ReportFault(*this, "the player has no PlayerController; the view is not reset");
         return;
     }
     // A point straight ahead at the camera's height: the body takes the heading, the camera looks level.
@@ -355,17 +356,6 @@ void MorvMenuManager::EnterPhase(RunPhase phase) {
     HoldPlayer(FreezesPlayer(phase));
 }
 
-// ---- MorvFinishTrigger ----
-
-void MorvFinishTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (!other.object().CompareTag("Player")) {
-        return;
-    }
-    if (MorvMenuManager* menu = Need<MorvMenuManager>(*this)) {
-        menu->FinishLevel();
-    }
-}
-
 // ---- Registration ----
 
 void RegisterMenuTypes() {
@@ -393,7 +383,6 @@ void RegisterMenuTypes() {
         .Operation("ClearPlayerHand", &MorvMenuManager::ClearPlayerHand)
         .Operation("SetInteractBtnActive", &MorvMenuManager::SetInteractBtnActive)
         .Operation("Stopcutscene", &MorvMenuManager::Stopcutscene);
-    engine::Register<MorvFinishTrigger>("game.MorvFinishTrigger");
 }
 
 void ResetMenuStatics() {

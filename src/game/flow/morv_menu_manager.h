@@ -1,15 +1,15 @@
 // The level's flow controller: its menu panels and on-screen buttons, and every change of the run's phase
 // (pause, caught, the offer of a second chance, game over, finish, leaving). The only game component that
-// loads scenes: 0 is the main menu, 1 the level. MorvFinishTrigger reports the player at the finish.
+// loads scenes: 0 is the main menu, 1 the level.
 #pragma once
 
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
+#include "engine/faults.h"
 #include "engine/media/widgets.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
-#include "game/flow/flow_faults.h"
 
 namespace engine {
 class SceneObject;
@@ -107,12 +107,6 @@ private:
     // game-over menu appears in play.
     int secondChancesGiven_ = 0;
     engine::FaultLatch missingDropButton_;
-};
-
-// On the finish area's trigger volume: the player's arrival finishes the level.
-class MorvFinishTrigger : public engine::Component {
-public:
-    void OnTriggerEnter(engine::Collider& other) override;
 };
 
 void RegisterMenuTypes();

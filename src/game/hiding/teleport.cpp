@@ -1,10 +1,12 @@
 #include "game/hiding/teleport.h"
 
 #include "engine/clock.h"
+#include "engine/faults.h"
+#include "engine/instance_slot.h"
+#include "engine/media/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/registration.h"
 #include "game/adverts/morv_ads_controller.h"
-#include "game/flow/flow_faults.h"
 #include "kit/player.h"
 #include "kit/player_controller.h"
 #include "touch/button_sprite.h"
@@ -18,12 +20,13 @@ MorvTeleportManager* MorvTeleportManager::Instance() {
 }
 
 void MorvTeleportManager::Wake() {
-    instance_ = this;
+    engine::ClaimInstance(instance_, *this);
 }
 
 void MorvTeleportManager::Start() {
     Destination = glm::vec3(0);
     FocalPosition = glm::vec3(0);
+    MoveSound.Reset();
     for (const engine::Ref<engine::SceneObject>& button : {TeleportBtn, HideButton, ExposeButton}) {
         if (button) {
             button->SetActive(false);
@@ -52,10 +55,13 @@ void MorvTeleportManager::MovePlayer() {
         return;
     }
     player->object().node().SetPosition(Destination);
+    if (MoveSound) {
+        MoveSound->Play();
+    }
     if (kit::PlayerController* controller = player->controller()) {
         controller->MorvTeleport(FocalPosition);
     } else {
-        ReportMissing(*this, "the player has no PlayerController; the view is not turned");
+        engine::ReportFault(*this, "the player has no PlayerController; the view is not turned");
     }
 }
 
@@ -95,14 +101,14 @@ void MorvTeleportTrigger::UIbuttonState(bool Isactive) {
     }
     engine::SceneObject* button = (manager->*row->button).get();
     if (!button) {
-        ReportMissing(*this, "the MorvTeleportManager has no button of this kind");
+        engine::ReportFault(*this, "the MorvTeleportManager has no button of this kind");
         return;
     }
     button->SetActive(Isactive);
     if (auto* sprite = button->GetComponentInChildren<touch::ButtonSprite>(true)) {
         sprite->SetSprite(BtnSprite);
     } else {
-        ReportMissing(*this, "button \"" + button->name() + "\" has no ButtonSprite");
+        engine::ReportFault(*this, "button \"" + button->name() + "\" has no ButtonSprite");
     }
 }
 
@@ -110,7 +116,8 @@ void MorvTeleportTrigger::Update() {
     const kit::InputManager* input = kit::InputManager::Instance();
     MorvTeleportManager* manager = MorvTeleportManager::Instance();
     if (!input || !manager) {
-        ReportMissing(missingService_, *this, "no InputManager or MorvTeleportManager; presses are not seen");
+        engine::ReportFault(missingService_, *this,
+                            "no InputManager or MorvTeleportManager; presses are not seen");
         return;
     }
     manager->TakePresses(*input);
@@ -128,8 +135,9 @@ void MorvTeleportTrigger::OnTriggerEnter(engine::Collider& other) {
     if (Destination && Focal) {
         manager->Destination = Destination->position();
         manager->FocalPosition = Focal->position();
+        manager->MoveSound = object().GetComponent<engine::AudioSource>();
     } else {
-        ReportMissing(*this, "Destination or Focal is not set; the manager keeps its destination");
+        engine::ReportFault(*this, "Destination or Focal is not set; the manager keeps its destination");
     }
 }
 

@@ -1,5 +1,6 @@
 // Hiding spots: trigger volumes that, while the player stands in them, show the on-screen button of their
-// kind (Teleport, Hide, Expose); a press puts the player at the spot's destination facing its focal point.
+// kind (Teleport, Hide, Expose); a press puts the player at the spot's destination facing its focal point,
+// with the sound of the spot (a wardrobe's doors, a teleport's rush) from the audio source on its volume.
 // The level's single manager owns the three buttons and the destination of the volume entered last.
 #pragma once
 
@@ -9,12 +10,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
+#include "engine/faults.h"
 #include "engine/media/widgets.h"
 #include "engine/ref.h"
-#include "game/flow/flow_faults.h"
 #include "kit/input_manager.h"
 
 namespace engine {
+class AudioSource;
 class Node;
 class SceneObject;
 }  // namespace engine
@@ -26,6 +28,7 @@ public:
     // Runtime values: where the next press puts the player and what the player then faces.
     glm::vec3 Destination{0};
     glm::vec3 FocalPosition{0};
+    engine::Ref<engine::AudioSource> MoveSound;     // the volume's sound; none for a volume without one
     engine::Ref<engine::SceneObject> TeleportBtn;   // the on-screen button for MORV_TELEPORT
     engine::Ref<engine::SceneObject> HideButton;    // for MORV_HIDE
     engine::Ref<engine::SceneObject> ExposeButton;  // for MORV_EXPOSE
@@ -33,7 +36,7 @@ public:
     // The manager that woke last; null once it is destroyed.
     static MorvTeleportManager* Instance();
 
-    // Puts the player at Destination facing FocalPosition.
+    // Puts the player at Destination facing FocalPosition, playing MoveSound.
     void Teleport();
     // As Teleport, then reports a hide-out advert moment.
     void Hide();

@@ -74,6 +74,22 @@ TEST_F(CameraTest, ScreenSizeIsTheCamerasPixelSize) {
     EXPECT_NEAR(camera.WorldToScreenPoint({0, 0, 3}).x, 400, 1e-3f);
 }
 
+// An inset camera on the top right quarter of an 800 × 600 screen.
+TEST_F(CameraTest, AnInsetsPixelsAreThoseOfItsRectangle) {
+    engine::Screen::width = 800;
+    engine::Screen::height = 600;
+    Camera& camera = MakeCamera();
+    EXPECT_TRUE(camera.fullScreen());
+    camera.rect = {0.5f, 0.5f, 0.5f, 0.5f};
+    EXPECT_FALSE(camera.fullScreen());
+    EXPECT_EQ(camera.pixelWidth(), 400);
+    EXPECT_EQ(camera.pixelHeight(), 300);
+    EXPECT_FLOAT_EQ(camera.aspect(), 4.0f / 3);
+    const glm::vec3 ahead = camera.WorldToScreenPoint({0, 0, 3});
+    EXPECT_NEAR(ahead.x, 600, 1e-3f) << "the inset's centre, in the screen's pixels";
+    EXPECT_NEAR(ahead.y, 450, 1e-3f);
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     MakeCamera({0, 0, 0}, {0, 0, 1}, "Untagged");
     Camera& disabled = MakeCamera();

@@ -158,10 +158,10 @@ TEST_F(MediaSceneTest, BuiltInCallsShowObjectsLoadScenesAndQuit) {
     EXPECT_FALSE(board->activeSelf()) << "the toggle's state reaches the object";
 
     Get<engine::Button>("Past").Click();
-    EXPECT_TRUE(
-        world.log().Contains(engine::LogLevel::Error,
-                             "'Past' cannot call Application.LoadScene: it needs the index of a scene in "
-                             "the build list"));
+    EXPECT_TRUE(world.log().Contains(
+        engine::LogLevel::Error,
+        "Button on 'Past': cannot call Application.LoadScene: it needs the index of a scene in "
+        "the build list"));
     EXPECT_FALSE(world.quitRequested());
     Get<engine::Button>("Quit").Click();
     EXPECT_TRUE(world.quitRequested());

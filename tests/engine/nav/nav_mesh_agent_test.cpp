@@ -255,7 +255,7 @@ TEST_F(NavTest, AnAgentFarFromTheMeshSaysSoAndJoinsWhenItsNodeIsBroughtNear) {
     NavMeshAgent& agent = Agent({40, 0, 0}, "Stray");
     EXPECT_FALSE(agent.isOnNavMesh());
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning,
-                                     "NavMeshAgent on 'Stray' is not near the navigation mesh"));
+                                     "NavMeshAgent on 'Stray': not near the navigation mesh"));
     RunFor(0.2f);
     agent.node().SetPosition({2, 0, 2});
     world.Step(kFrame);

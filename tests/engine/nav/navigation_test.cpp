@@ -1,5 +1,6 @@
 // The navigation mesh: baking from colliders and links, path planning and its status, sampling.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,58 @@ TEST_F(NavTest, ABakeWithoutWalkableSurfaceSaysSo) {
     EXPECT_NE(status.message().find("stand"), std::string::npos) << status.message();
 }
 
+// Navigation-static geometry narrower than one cell in x or z leaves Recast a grid without columns or rows.
+struct ThinCase {
+    const char* name;
+    std::function<void(engine::SceneObject&)> make;
+};
+
+class ThinGeometryTest : public NavTest, public testing::WithParamInterface<ThinCase> {};
+
+TEST_P(ThinGeometryTest, IsRefusedAloneAndIsAnObstacleBesideAFloor) {
+    engine::SceneObject& floor = Floor({30, 0, 0}, {10, 10});
+    floor.SetActive(false);
+    engine::SceneObject& shape = scene->Create("Shape");
+    shape.SetNavigationStatic(true);
+    GetParam().make(shape);
+    const engine::Status thin = scene->navigation().Bake({});
+    EXPECT_FALSE(thin.ok());
+    EXPECT_NE(thin.message().find("narrower than one cell"), std::string::npos) << thin.message();
+
+    floor.SetActive(true);
+    Bake();  // beside a floor the same shape is only a small obstacle
+    ASSERT_TRUE(scene->navigation().SamplePosition({30, 0, 0}, 1).has_value());
+}
+
+const auto ThinBox = [](glm::vec3 size, glm::vec3 scale = glm::vec3(1)) {
+    return [=](engine::SceneObject& object) {
+        object.AddComponent<engine::BoxCollider>().size = size;
+        object.node().SetLocalScale(scale);
+    };
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ThinGeometryTest,
+                         testing::Values(ThinCase{"FloorOfWidthZero", ThinBox({0, 1, 16})},
+                                         ThinCase{"FloorOfDepthZero", ThinBox({16, 1, 0})},
+                                         ThinCase{"FloorATenMillionthWide", ThinBox({1e-7f, 1, 16})},
+                                         ThinCase{"ThinPost", ThinBox({0.05f, 3, 0.05f})},
+                                         ThinCase{"ScaledFlatInX", ThinBox({16, 1, 16}, {0, 1, 1})},
+                                         ThinCase{"ScaledNearlyFlatInZ", ThinBox({16, 1, 16}, {1, 1, 1e-7f})},
+                                         ThinCase{"SphereOfRadiusZero",
+                                                  [](engine::SceneObject& object) {
+                                                      object.AddComponent<engine::SphereCollider>().radius =
+                                                          0;
+                                                  }},
+                                         ThinCase{"CapsuleOfRadiusZero",
+                                                  [](engine::SceneObject& object) {
+                                                      auto& capsule =
+                                                          object.AddComponent<engine::CapsuleCollider>();
+                                                      capsule.radius = 0;
+                                                      capsule.height = 4;
+                                                      capsule.direction = 2;
+                                                  }}),
+                         [](const testing::TestParamInfo<ThinCase>& info) { return info.param.name; });
+
 // Two floors with a 2 m gap between x = -1 and 1, bridged by a link.
 class GapTest : public NavTest {
 protected:
@@ -230,11 +283,11 @@ TEST_F(GapTest, BrokenLinksAreReportedAndLeftOut) {
     Bake();
     EXPECT_TRUE(world.log().Contains(
         engine::LogLevel::Warning,
-        "OffMeshLink on 'Dangling' does not reach the navigation mesh at both ends; agents cannot use it"));
+        "OffMeshLink on 'Dangling': does not reach the navigation mesh at both ends; agents cannot use it"));
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
-                                     "OffMeshLink on 'Unset' has no start or end node; it is left out"));
+                                     "OffMeshLink on 'Unset': no start or end node; it is left out"));
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
-                                     "OffMeshLink on 'Link' has area 15; areas are 0 to 14; it is left out"));
+                                     "OffMeshLink on 'Link': area 15 is not one of 0 to 14; it is left out"));
     EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 1u);
     EXPECT_EQ(Status({-6, 0, 0}, {6, 0, 0}), NavMeshPathStatus::PathPartial);
 }

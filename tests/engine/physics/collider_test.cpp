@@ -172,7 +172,7 @@ TEST_F(PhysicsTest, SettingsThatCannotBePlacedAreReportedOnceAndLeaveTheCollider
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
     EXPECT_TRUE(
         world.log().Contains(engine::LogLevel::Error,
-                             "The collider of 'Wall' takes no part in physics until mended: its centre or "
+                             "BoxCollider on 'Wall': takes no part in physics until mended: its centre or "
                              "size is not a finite number"));
     wall.size.x = 1;
     world.Step(1.0f / 60);
@@ -182,9 +182,10 @@ TEST_F(PhysicsTest, SettingsThatCannotBePlacedAreReportedOnceAndLeaveTheCollider
     capsule.direction = 3;
     world.Step(1.0f / 60);
     EXPECT_EQ(RayHit({0, 0, 0}, {0, 0, 1}), "Wall");
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
-                                     "The collider of 'Capsule' takes no part in physics until mended: its "
-                                     "direction is not 0 (X), 1 (Y) or 2 (Z)"));
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Error,
+                             "CapsuleCollider on 'Capsule': takes no part in physics until mended: its "
+                             "direction is not 0 (X), 1 (Y) or 2 (Z)"));
 
     wall.node().SetPosition({0, std::numeric_limits<float>::infinity(), 10});
     EXPECT_EQ(RayHit({0, 0, 0}, {0, 0, 1}), "");

@@ -191,8 +191,8 @@ TEST_F(AdvertTest, AHideOutAdvertWithoutFlowControllerShowsWithOneErrorLine) {
     controller.ShowAdsOnHideOut();
     EXPECT_TRUE(mediation.advertShowing());
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
-    EXPECT_TRUE(
-        world.log().Contains(engine::LogLevel::Error, "MorvAdsController: no MorvMenuManager in the scene"));
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
+                                     "MorvAdsController on 'Adverts': no MorvMenuManager in the scene"));
 }
 
 TEST_F(AdvertTest, NoInterstitialAtAMomentLeavesItsCounter) {

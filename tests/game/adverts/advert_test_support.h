@@ -4,7 +4,7 @@
 #include "engine/engine.h"
 #include "game/adverts/morv_ads_controller.h"
 #include "game/flow/morv_menu_manager.h"
-#include "support/ads_test.h"
+#include "support/advert_world.h"
 
 namespace advert_testing {
 
@@ -14,7 +14,7 @@ constexpr const char* kAlwaysFills = R"({
   "rewarded": {"fills": true, "loadDelay": 0, "duration": 1}
 })";
 
-class AdvertTest : public testing_support::AdsTest {
+class AdvertTest : public testing_support::AdvertWorldTest {
 protected:
     // A controller that has woken and started (so the package is initialised).
     game::MorvAdsController& AddController();

@@ -183,7 +183,8 @@ TEST_F(GdprTest, AnAnswerWithoutPopupIsStillStored) {
     gdpr->AcceptConsent();
     EXPECT_EQ(Stored("UserConsent"), 1);
     EXPECT_EQ(Stored("CcpaConsent"), 1);
-    EXPECT_TRUE(world->log().Contains(engine::LogLevel::Error, "MorvGdpr: GdprPopup is not set"));
+    EXPECT_TRUE(
+        world->log().Contains(engine::LogLevel::Error, "MorvGdpr on 'Consent': GdprPopup is not set"));
 }
 
 struct AddressCase {

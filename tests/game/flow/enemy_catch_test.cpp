@@ -1,4 +1,6 @@
-#include "game/flow/enemy_catch.h"
+#include "game/flow/morv_ai.h"
+#include "game/flow/morv_ai_manager.h"
+#include "game/flow/morv_cam_follow.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>
@@ -153,7 +155,7 @@ TEST_F(EnemyCatch, AVanishedEnemyIsSkippedWithOneLinePerWalk) {
     game::MorvAiManager::Instance()->StopAi(true);
     EXPECT_EQ(Errors(), 1u);
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
-                                     "MorvAiManager: an entry of MorvAIsInstances names no enemy"));
+                                     "MorvAiManager on 'Flow': an entry of MorvAIsInstances names no enemy"));
     EXPECT_TRUE(Stopped(0));
 }
 
@@ -177,7 +179,8 @@ TEST_F(EnemyCatch, ACatchWithoutAGameOverCameraRunsTheRestWithOneLine) {
     TouchEnemy(0);
     Frames(1);
     EXPECT_EQ(Errors(), 1u);
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "MorvAI: GameOverCamera is not set"));
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Error, "MorvAI on 'Enemy0': GameOverCamera is not set"));
     EXPECT_TRUE(Stopped(1));
     EXPECT_TRUE(Animating(0, "Attack"));
     RealSeconds(1.6f);

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "game/flow/enemy_catch.h"
+#include "game/flow/morv_ai.h"
+#include "game/flow/morv_ai_manager.h"
+#include "game/flow/morv_cam_follow.h"
+#include "game/flow/morv_finish_trigger.h"
 #include "game/flow/morv_menu_manager.h"
 #include "kit/interaction_manager.h"
 #include "touch/keys.h"

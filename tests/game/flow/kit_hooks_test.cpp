@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/flow/enemy_catch.h"
 #include "game/flow/flow_level.h"
+#include "game/flow/morv_ai_manager.h"
 #include "game/flow/morv_menu_manager.h"
 #include "kit/hud.h"
 #include "kit/input_manager.h"
@@ -68,8 +68,8 @@ TEST_F(KitHooks, ACutSceneWithoutAnEnemyRegistryIsOneLine) {
     Frames(1);
     kit::InteractionManager::Instance()->BeginCutScene(false);
     EXPECT_EQ(Errors(), 1u);
-    EXPECT_TRUE(
-        world.log().Contains(engine::LogLevel::Error, "InteractionManager: no MorvAiManager in the scene"));
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
+                                     "InteractionManager on 'Kit': no MorvAiManager in the scene"));
     EXPECT_FALSE(Shown("TouchControls"));
 }
 

@@ -9,10 +9,11 @@
 
 #include "agent/base_state.h"
 #include "game/adverts/morv_ads_controller.h"
-#include "game/flow/enemy_catch.h"
 #include "game/flow/flow_level.h"
-#include "game/flow/settings.h"
-#include "game/objectives/notebooks.h"
+#include "game/flow/morv_ai.h"
+#include "game/flow/morv_finish_trigger.h"
+#include "game/flow/morv_settings.h"
+#include "game/objectives/morv_note_book_manager.h"
 #include "kit/door.h"
 #include "kit/input_manager.h"
 #include "kit/interaction_manager.h"
@@ -101,8 +102,8 @@ TEST_F(FlowTest, WithoutItsDropButtonTheMenuSaysSoOnceHoweverManyFramesRun) {
     Menu().DropBtn = nullptr;
     Frames(30);
     EXPECT_EQ(Errors(), 1u);
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
-                                     "MorvMenuManager: DropBtn is not set or no InteractionManager"));
+    EXPECT_TRUE(world.log().Contains(
+        engine::LogLevel::Error, "MorvMenuManager on 'Flow': DropBtn is not set or no InteractionManager"));
 }
 
 TEST_F(FlowTest, GameOverPutsAnInventoryItemAwayButNothingElse) {
@@ -492,7 +493,8 @@ TEST_F(FlowTest, AMissingPanelSkipsOnlyItsStepWithOneLine) {
     Frames(1);
     Menu().PauseGame();
     EXPECT_EQ(Errors(), 1u);
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "MorvMenuManager: PauseMenu is not set"));
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Error, "MorvMenuManager on 'Flow': PauseMenu is not set"));
     EXPECT_FALSE(Shown("PauseBtnAndHUD"));
     EXPECT_TRUE(kit::InteractionManager::Instance()->inCutScene());
 }
@@ -504,8 +506,8 @@ TEST_F(FlowTest, TheFinishWithoutAControllerIsOneLine) {
     Object("Player").node().SetPosition(Object("Finish").node().position());
     Frames(3);
     EXPECT_EQ(Errors(), 1u);
-    EXPECT_TRUE(
-        world.log().Contains(engine::LogLevel::Error, "MorvFinishTrigger: no MorvMenuManager in the scene"));
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
+                                     "MorvFinishTrigger on 'Finish': no MorvMenuManager in the scene"));
 }
 
 }  // namespace

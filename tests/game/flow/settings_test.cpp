@@ -1,4 +1,6 @@
-#include "game/flow/settings.h"
+#include "game/flow/morv_audio_manager.h"
+#include "game/flow/morv_difficulty_manager.h"
+#include "game/flow/morv_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "game/objectives/notebooks.h"
+#include "game/objectives/morv_door_unlocker.h"
+#include "game/objectives/morv_note_book_manager.h"
 
 #include <string>
 
@@ -133,11 +134,14 @@ TEST_F(NotebookTest, DoorOpensInTheFrameAfterTheLastLockIsReported) {
     EXPECT_EQ(door_->externalLockMessage, "Sealed");  // never asked for notebooks
 }
 
-TEST_F(NotebookTest, EightNotebooksNeverOpenTheDoor) {
-    Load("[]");
+TEST_F(NotebookTest, MoreThanSevenNotebooksOpenTheDoorToo) {
+    Load("[false]");
     FindNotebooks(8);
-    world.RunFor(1, kFrame);
-    EXPECT_TRUE(DoorLocked());
+    locks->UnlockLock(0);
+    FramesUntilLocksReported();
+    world.Step(kFrame);
+    EXPECT_FALSE(DoorLocked());
+    EXPECT_EQ(door_->externalLockMessage, "Sealed");
 }
 
 TEST_F(NotebookTest, EmptyLockSetCountsAsOpenAtStart) {

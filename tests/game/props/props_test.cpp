@@ -1,4 +1,7 @@
-#include "game/props/props.h"
+#include "game/props/demo_generic_button.h"
+#include "game/props/morv_destroy_effects.h"
+#include "game/props/morv_reset_interactin_text.h"
+#include "game/props/morv_star_toskel.h"
 
 #include <memory>
 #include <string>
@@ -146,7 +149,7 @@ TEST_F(ResetInteractinTextTest, MissingLocksAreOneLinePerReset) {
     EXPECT_EQ(locks[1]->interactionText, "");
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 2u);
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
-                                     "MorvResetInteractinText: an entry of Locks is not set"));
+                                     "MorvResetInteractinText on 'Reset': an entry of Locks is not set"));
 }
 
 // A button tipped on its side (its up axis along -X), with a click sound and a destination point.

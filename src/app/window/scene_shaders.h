@@ -1,0 +1,13 @@
+// The scene view's shaders (GLSL 3.30 core): lit surfaces, particle billboards and the debug view's lines.
+#pragma once
+
+namespace app {
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kBillboardVertex;
+extern const char* const kBillboardFragment;
+extern const char* const kLineVertex;
+extern const char* const kLineFragment;
+
+}  // namespace app
