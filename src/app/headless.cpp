@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <sstream>
 
 #include "agent/base_state.h"
 #include "agent/mindrels.h"
+#include "agent/switch_history.h"
 #include "app/bot/bot.h"
 #include "app/playtest/run_record.h"
 #include "app/sound/recorder.h"
@@ -80,6 +82,17 @@ void FollowStateSwitches(engine::World& world, std::ostream& out) {
     }
 }
 
+// "agent history:", then each agent's switches (Mindrel::SwitchHistory), escaped like the timeline.
+void PrintHistory(const Mindrel::SwitchHistory& history, std::ostream& out) {
+    std::ostringstream written;
+    history.Write(written);
+    std::istringstream lines(written.str());
+    out << "agent history:\n";
+    for (std::string line; std::getline(lines, line);) {
+        out << engine::PrintableText(line) << '\n';
+    }
+}
+
 // The file preferences are kept in; empty: in memory only. A run the bot plays is a simulation: unless it
 // is given a file, it neither reads nor changes the player's own preferences, so a seed tells the same story
 // on every machine.
@@ -141,6 +154,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
         return 1;
     }
     FollowStateSwitches(world, out);
+    Mindrel::SwitchHistory history;
+    if (options.agentHistory) {
+        history.Follow(world.scene());
+    }
     Recorder recorder;
     if (!options.recordSound.empty()) {
         if (!recorder.Open(options.recordSound, errors)) {
@@ -167,12 +184,19 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
     };
     Timeline timeline(say);
     const std::unique_ptr<Driver> driver = MakeBot(options.bot, say);
-    RunFrames(world, driver.get(), timeline, options.seconds, options.dt,
-              [&] { FollowStateSwitches(world, out); });
+    RunFrames(world, driver.get(), timeline, options.seconds, options.dt, [&] {
+        FollowStateSwitches(world, out);
+        if (options.agentHistory) {
+            history.Follow(world.scene());
+        }
+    });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const char* ended = driver ? driver->ended() : nullptr;
     const std::string outcome = ended ? ended : "time is up";
     out << "outcome: " << outcome << '\n';
+    if (options.agentHistory) {
+        PrintHistory(history, out);
+    }
     if (!record.Finish(outcome.c_str(), errors)) {
         return 1;
     }

@@ -18,6 +18,8 @@ const char* const kUsage =
     "  --seconds N   game seconds to simulate when headless (default 10; at most 36000000 frames of --dt)\n"
     "  --seed S      random seed; the same seed gives the same run (default 1)\n"
     "  --hash-every N  headless: print the world's state hash after every N-th frame, to compare runs\n"
+    "  --agent-history  headless: at the end, print each agent's state switches with the triggers that made\n"
+    "                   them, by frame (the frames of --hash-every)\n"
     "  --bot MODE    how the bot plays a level: win, caught or idle (headless default win; window: none)\n"
     "  --dt D        frame time in seconds when headless (default 1/60)\n"
     "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
@@ -168,6 +170,7 @@ constexpr Flag kFlags[] = {
     {"--list-types", Takes::Nothing, "", Switch<&Options::listTypes>},
     {"--schema", Takes::Nothing, "", Switch<&Options::schema>},
     {"--agent-reference", Takes::Nothing, "", Switch<&Options::agentReference>},
+    {"--agent-history", Takes::Nothing, "", Switch<&Options::agentHistory>},
     {"--list-bindings", Takes::Nothing, "", Switch<&Options::listBindings>},
     {"--check", Takes::Files, "at least one file", AddFileToCheck},
     {"--scene", Takes::Value, "", Text<&Options::scene>},
