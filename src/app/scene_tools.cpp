@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "app/headless.h"
-#include "app/pictures.h"
 #include "engine/engine.h"
 #include "engine/media/animator.h"
+#include "engine/media/picture_file.h"
 #include "engine/nav/navigation.h"
 #include "engine/prefab_cache.h"
 #include "engine/printable_text.h"
@@ -51,15 +51,15 @@ std::string CheckAnimatorController(engine::World& world, const Json& file) {
 // the loader's form; empty when all of them load.
 std::string CheckPictures(const std::string& file, const engine::SceneBuild& build,
                           const std::filesystem::path& dataFolder) {
-    PictureBudget budget;
+    engine::PictureBudget budget;
     std::set<std::filesystem::path> taken;
     for (const engine::NamedPicture& named : build.pictures) {
         const std::filesystem::path path = dataFolder / engine::PictureFile(named.name);
         if (!taken.insert(path).second) {
             continue;
         }
-        PictureFile picture;
-        engine::Status usable = ReadPictureFile(path, picture);
+        engine::EncodedPicture picture;
+        engine::Status usable = engine::ReadPictureFile(path, picture);
         if (usable.ok()) {
             usable = budget.Take(path, picture.size);
         }

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include "app/pictures_fixture.h"
+#include "support/png_header.h"
 #include "app/sandbox.h"
 #include "app/scene_tools.h"
 #include "support/scene_loader_cases.h"

@@ -1,7 +1,7 @@
 // Pictures from the data folder as OpenGL textures, each file read once; a file that is missing, not a
-// picture or too large (alone or with the others: app/pictures.h) is reported once and drawn as nothing
-// (the material's or widget's colour alone). A picture named without a file extension ("button") is the
-// sprite data/sprites/button.png.
+// picture or too large (alone or with the others: engine/media/picture_file.h) is reported once and drawn as
+// nothing (the material's or widget's colour alone). A picture named without a file extension ("button") is
+// the sprite data/sprites/button.png.
 #pragma once
 
 #include <filesystem>
@@ -12,7 +12,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
-#include "app/pictures.h"
+#include "engine/media/picture_file.h"
 
 namespace app {
 
@@ -35,7 +35,7 @@ private:
     Texture Load(const std::string& name);
 
     std::filesystem::path dataFolder_;
-    PictureBudget budget_;
+    engine::PictureBudget budget_;
     std::ostream& errors_;
     std::unordered_map<std::string, Texture> loaded_;
 };
