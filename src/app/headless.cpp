@@ -16,20 +16,11 @@
 #include "app/timeline.h"
 #include "engine/engine.h"
 #include "engine/printable_text.h"
+#include "tools/scene_check.h"
 
 namespace app {
 
 namespace {
-
-// The nearest folder at or above `start` that holds `data` with a build list in it; empty when none does.
-std::filesystem::path FindUpwards(std::filesystem::path start, const std::filesystem::path& data) {
-    for (; !start.empty() && start != start.root_path(); start = start.parent_path()) {
-        if (std::filesystem::exists(start / data / "scenes.json")) {
-            return start / data;
-        }
-    }
-    return {};
-}
 
 // The game's own data, found from where the executable is, whatever the working folder: installed, it is
 // share/hideout/data beside bin/; in a build tree, the source tree's data/ above the build folder.
@@ -40,7 +31,8 @@ std::filesystem::path InstalledDataFolder() {
         return "data";
     }
     for (const char* data : {"share/hideout/data", "data"}) {
-        if (std::filesystem::path found = FindUpwards(executable.parent_path(), data); !found.empty()) {
+        if (std::filesystem::path found = tools::FindUpwards(executable.parent_path(), data);
+            !found.empty()) {
             return found;
         }
     }
@@ -55,7 +47,7 @@ std::filesystem::path FindDataFolder(const Options& options) {
     }
     if (!options.scene.empty()) {
         if (std::filesystem::path found =
-                FindUpwards(std::filesystem::absolute(options.scene).parent_path(), "");
+                tools::FindUpwards(std::filesystem::absolute(options.scene).parent_path(), "");
             !found.empty()) {
             return found;
         }

@@ -15,3 +15,11 @@ scenes=("$folder"/*.json)
 "$work/build/$example" "${scenes[0]}" > "$work/output.txt"
 cat "$work/output.txt"
 diff -u "$folder/expected-output.txt" "$work/output.txt"
+# An example with the scene tools checks its files (the faulty ones in faulty/ too) and lists the types:
+# every line of expected-tools-lines.txt must be a line of what they print.
+if [ -f "$folder/expected-tools-lines.txt" ]; then
+  (cd "$folder" && { "$work/build/$example" --check ./*.json faulty/*.json || true; \
+                     "$work/build/$example" --list-types; }) > "$work/tools.txt"
+  missing=$(grep -vxFf "$work/tools.txt" "$folder/expected-tools-lines.txt" || true)
+  [ -z "$missing" ] || { echo "the tools did not print:"; echo "$missing"; exit 1; }
+fi
