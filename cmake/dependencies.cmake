@@ -1,31 +1,16 @@
-# Third-party libraries from Debian packages. Only engine sources include them, never a public header.
-find_package(glm REQUIRED)
-find_package(nlohmann_json 3 REQUIRED)
-find_package(Bullet REQUIRED)
+# Third-party libraries from Debian packages (cmake/HideoutDependencies.cmake). Only engine sources include
+# Bullet, Recast/Detour, tinygltf and stb, never a public header.
+include(${CMAKE_CURRENT_LIST_DIR}/HideoutDependencies.cmake)
 
-find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
-foreach(lib Recast Detour DetourCrowd)
-  find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
-  list(APPEND RECAST_LIBRARIES ${RECAST_${lib}_LIBRARY})
-endforeach()
-
-# glTF models (tinygltf, built by Debian with its stb and nlohmann-json); model images decode with stb_image,
-# Ogg Vorbis sound with stb_vorbis (Debian's libstb holds their code).
-find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
-find_library(TINYGLTF_LIBRARY tinygltf REQUIRED)
-find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
-find_library(STB_LIBRARY stb REQUIRED)
-
+# What every module's headers include: GLM, and the JSON library's declarations.
 add_library(hideout_deps_engine INTERFACE)
-target_link_libraries(hideout_deps_engine INTERFACE glm::glm)
-target_compile_definitions(hideout_deps_engine INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+target_link_libraries(hideout_deps_engine INTERFACE glm::glm nlohmann_json::nlohmann_json)
 
 # Private to the engine's sources.
 add_library(hideout_deps_engine_private INTERFACE)
-target_include_directories(hideout_deps_engine_private SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR}
-                           ${TINYGLTF_INCLUDE_DIR} ${STB_INCLUDE_DIR})
-target_link_libraries(hideout_deps_engine_private INTERFACE nlohmann_json::nlohmann_json ${BULLET_LIBRARIES}
-                      ${RECAST_LIBRARIES} ${TINYGLTF_LIBRARY} ${STB_LIBRARY})
+target_link_libraries(hideout_deps_engine_private INTERFACE hideout_external::bullet hideout_external::recast
+                      hideout_external::tinygltf hideout_external::stb)
+target_compile_definitions(hideout_deps_engine_private INTERFACE GLM_ENABLE_EXPERIMENTAL)
 
 function(hideout_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<BOOL:${HIDEOUT_WERROR}>:-Werror>)

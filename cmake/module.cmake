@@ -1,12 +1,14 @@
-# hideout_module(name DEPENDS ... [INTERNAL header ...]): a library target hideout::name from
-# src/name/**/*.cpp and a test program from tests/name/**/*.cpp. A module without sources yet gets no targets.
+# hideout_module(name DEPENDS ... [INTERNAL header ...] [INSTALL component]): a library target hideout::name
+# from src/name/**/*.cpp and a test program from tests/name/**/*.cpp. A module without sources yet gets no
+# targets. INSTALL: the install component (cmake/install.cmake) that holds its library and headers; the
+# game's own modules are installed only inside the game.
 #
 # The module exports only its own folder: its include root in the build tree holds src/name alone (as a
 # link), so `#include "name/..."` finds its headers and those of the modules it depends on, and an include of
 # any other module does not compile. INTERNAL headers (paths below src/name) are for the module's own
 # sources and tests: they are not installed, and tests/layering checks that no other module includes them.
 function(hideout_module name)
-  cmake_parse_arguments(MOD "" "" "DEPENDS;INTERNAL" ${ARGN})
+  cmake_parse_arguments(MOD "" "INSTALL" "DEPENDS;INTERNAL" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
   if(NOT sources)
     return()
@@ -25,13 +27,15 @@ function(hideout_module name)
   endif()
   hideout_warnings(hideout_${name})
   set_property(GLOBAL APPEND PROPERTY HIDEOUT_MODULES hideout::${name})
-  hideout_install_library(hideout_${name} ${name})
-  set(internal_patterns)
-  foreach(header IN LISTS MOD_INTERNAL)
-    list(APPEND internal_patterns PATTERN ${header} EXCLUDE)
-  endforeach()
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/${name}/ DESTINATION ${HIDEOUT_INSTALL_INCLUDEDIR}/${name}
-          COMPONENT dev FILES_MATCHING PATTERN "*.h" ${internal_patterns})
+  if(MOD_INSTALL)
+    hideout_install_library(hideout_${name} ${name} ${MOD_INSTALL})
+    set(internal_patterns)
+    foreach(header IN LISTS MOD_INTERNAL)
+      list(APPEND internal_patterns PATTERN ${header} EXCLUDE)
+    endforeach()
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/${name}/ DESTINATION ${HIDEOUT_INSTALL_INCLUDEDIR}/${name}
+            COMPONENT ${MOD_INSTALL} FILES_MATCHING PATTERN "*.h" ${internal_patterns})
+  endif()
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp)
   if(tests)

@@ -13,6 +13,12 @@ namespace {
 
 const char* const kLoaderKeys[] = {
     "objects",
+    "layers",
+    "prefab",
+    "overrides",
+    "state",
+    "Default",
+    "Ignore Raycast",
     "components",
     "type",
     "id",

@@ -41,7 +41,8 @@ bool HeardNoiseTrigger::AlreadyHeard(const engine::Node& noise) const {
 void RegisterHeardNoiseTrigger() {
     engine::Register<HeardNoiseTrigger>("Guards.HeardNoiseTrigger")
         .Base<Mindrel::BaseTrigger>()
-        .Field("hearingDistance", &HeardNoiseTrigger::hearingDistance);
+        .Field("hearingDistance", &HeardNoiseTrigger::hearingDistance,
+               "how far a noise is heard, at Normal difficulty");
 }
 
 }  // namespace Guards

@@ -46,10 +46,12 @@ void RegisterInvestigateState() {
     // Base<> lets scene files set the fields every state has (name, triggers, movementSpeed, ...).
     engine::Register<InvestigateState>("Guards.InvestigateState")
         .Base<Mindrel::BaseState>()
-        .Field("arriveDistance", &InvestigateState::arriveDistance)
-        .Field("lookAroundTime", &InvestigateState::lookAroundTime)
-        .Field("lookAroundSpeed", &InvestigateState::lookAroundSpeed)
-        .Field("doneState", &InvestigateState::doneState);
+        .Field("arriveDistance", &InvestigateState::arriveDistance, "how near the point counts as there")
+        .Field("lookAroundTime", &InvestigateState::lookAroundTime,
+               "game seconds it looks around at the point")
+        .Field("lookAroundSpeed", &InvestigateState::lookAroundSpeed,
+               "degrees a second it turns while looking")
+        .Field("doneState", &InvestigateState::doneState, "state it goes on to after looking around");
 }
 
 }  // namespace Guards

@@ -1,23 +1,31 @@
 // A guard that patrols, hears a noise, investigates it and returns to its patrol: a state and a trigger of
-// the game's own, used from a scene file next to the package's. Prints each switch with its game time.
+// the game's own, used from a scene file next to the package's. Prints each switch with its game time; with
+// --check, --list-types or --schema it runs the scene tools instead, which then know the game's types.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "agent/agent.h"
 #include "agent/agent_types.h"
 #include "engine/engine.h"
 #include "heard_noise_trigger.h"
 #include "investigate_state.h"
+#include "tools/tools.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: custom_state SCENE\n";
-        return 2;
-    }
     engine::RegisterEngineTypes();
     Mindrel::RegisterAgentTypes();
     Guards::RegisterInvestigateState();  // before loading: the scene names these types
     Guards::RegisterHeardNoiseTrigger();
+    // With the game's types registered, the scene tools know them too: custom_state --check guards.json,
+    // custom_state --list-types, custom_state --schema > schema.json.
+    if (const std::optional<int> tool = tools::RunTool({argv + 1, argv + argc}, std::cout, std::cerr)) {
+        return *tool;
+    }
+    if (argc != 2) {
+        std::cerr << "usage: custom_state SCENE\n" << tools::kToolUsage;
+        return 2;
+    }
 
     engine::World world;
     if (const engine::Status loaded = world.LoadScene(argv[1]); !loaded.ok()) {

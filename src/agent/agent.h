@@ -32,6 +32,7 @@
 #include "agent/states/state_machine_attack_state.h"
 #include "agent/states/step_back_state.h"
 #include "agent/states/wander_state.h"
+#include "agent/switch_history.h"
 #include "agent/tagged_object_finder.h"
 #include "agent/triggers/audio_trigger.h"
 #include "agent/triggers/comparison_triggers.h"

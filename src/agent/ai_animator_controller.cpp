@@ -29,8 +29,9 @@ void AIAnimatorController::Update() {
 
 void RegisterAIAnimatorControllerTypes() {
     engine::Register<AIAnimatorController>("Mindrel.AIAnimatorController")
-        .Field("AI", &AIAnimatorController::AI)
-        .Field("anime", &AIAnimatorController::anime);
+        .Field("AI", &AIAnimatorController::AI, "the brain whose current state drives \"IsWalking\"")
+        .Field("anime", &AIAnimatorController::anime,
+               "the animator whose \"IsWalking\" is set: false exactly while the state is named \"Idle\"");
 }
 
 }  // namespace Mindrel

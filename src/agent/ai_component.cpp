@@ -58,7 +58,9 @@ void AIComponent::SetSaveID(int id) {
 }
 
 void RegisterAIComponentTypes() {
-    engine::Register<AIComponent>("Mindrel.AIComponent").Field("saveId", &AIComponent::saveId);
+    engine::Register<AIComponent>("Mindrel.AIComponent")
+        .Field("saveId", &AIComponent::saveId,
+               "identifier kept in saved games; -1 draws a fresh one that no other component of the run has");
 }
 
 }  // namespace Mindrel

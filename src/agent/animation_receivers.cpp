@@ -65,12 +65,18 @@ void StateMachineAnimation::OnAnimationState(AIAnimationState* animData) {
 
 void RegisterAnimationReceiverTypes() {
     engine::Register<CharacterAnimator>("Mindrel.CharacterAnimator")
-        .Field("anim", &CharacterAnimator::anim)
-        .Field("hasAnimationComponent", &CharacterAnimator::hasAnimationComponent)
+        .Field("anim", &CharacterAnimator::anim,
+               "the clip animation that plays the entries' clips; found at waking on this object, below, "
+               "then above it")
+        .Field("hasAnimationComponent", &CharacterAnimator::hasAnimationComponent,
+               "whether a clip animation was found at waking")
         .Operation("OnAnimationState", &CharacterAnimator::OnAnimationState);
     engine::Register<StateMachineAnimation>("Mindrel.StateMachineAnimation")
-        .Field("animator", &StateMachineAnimation::animator)
-        .Field("prevAnim", &StateMachineAnimation::prevAnim)
+        .Field("animator", &StateMachineAnimation::animator,
+               "the animator cross-faded to the entries' state names; found at waking on this object, below, "
+               "then above it")
+        .Field("prevAnim", &StateMachineAnimation::prevAnim,
+               "the last entry received: a repeated request for it does nothing")
         .Operation("OnAnimationState", &StateMachineAnimation::OnAnimationState);
 }
 

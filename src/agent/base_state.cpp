@@ -198,35 +198,57 @@ void RegisterBaseStateTypes() {
                                               {ChangeVariableMode::IncreaseBy, "IncreaseBy"},
                                               {ChangeVariableMode::DecreaseBy, "DecreaseBy"}});
     engine::Register<Sound>("Mindrel.Sound")
-        .Field("audioClip", &Sound::audioClip)
-        .Field("audioVolume", &Sound::audioVolume)
-        .Field("audioPitch", &Sound::audioPitch)
-        .Field("audioPitchRandomness", &Sound::audioPitchRandomness)
-        .Field("loopAudio", &Sound::loopAudio);
+        .Field("audioClip", &Sound::audioClip, "the WAV sound played")
+        .Field("audioVolume", &Sound::audioVolume, "volume, 0 to 1")
+        .Field("audioPitch", &Sound::audioPitch, "pitch; 1 plays the sound as recorded")
+        .Field("audioPitchRandomness", &Sound::audioPitchRandomness,
+               "the pitch varies by up to this much either way at each play")
+        .Field("loopAudio", &Sound::loopAudio,
+               "repeat the sound until the source is stopped or plays another");
     engine::Register<Variable>("Mindrel.Variable")
-        .Field("changeVariableMode", &Variable::changeVariableMode)
-        .Field("selectedIndex", &Variable::selectedIndex)
-        .Field("changingValue", &Variable::changingValue);
+        .Field("changeVariableMode", &Variable::changeVariableMode,
+               "how the user variable changes on entry: set to, increased by or decreased by the value")
+        .Field("selectedIndex", &Variable::selectedIndex,
+               "index of the user variable in the brain's userVariables")
+        .Field("changingValue", &Variable::changingValue,
+               "the value set, added or subtracted; set on a boolean variable, 1 is true and anything else "
+               "false");
     engine::Register<BaseState>("Mindrel.BaseState")
         .Base<AIComponent>()
-        .Field("isEnabled", &BaseState::isEnabled)
-        .Field("ownsObjectFinder", &BaseState::ownsObjectFinder)
-        .Field("triggers", &BaseState::triggers)
-        .Field("objectFinder", &BaseState::objectFinder)
-        .Field("movementSpeed", &BaseState::movementSpeed)
-        .Field("rotationSpeed", &BaseState::rotationSpeed)
-        .Field("name", &BaseState::name)
-        .Field("animationStatesComponent", &BaseState::animationStatesComponent)
-        .Field("animationStates", &BaseState::animationStates)
-        .Field("sounds", &BaseState::sounds)
-        .Field("spawnItemsOnStateEnter", &BaseState::spawnItemsOnStateEnter)
-        .Field("itemSpawnMode", &BaseState::itemSpawnMode)
-        .Field("itemSpawnPoint", &BaseState::itemSpawnPoint)
-        .Field("itemSpawnTfm", &BaseState::itemSpawnTfm)
-        .Field("exactPosition", &BaseState::exactPosition)
-        .Field("totalAmount", &BaseState::totalAmount)
-        .Field("spawnableItems", &BaseState::spawnableItems)
-        .Field("variables", &BaseState::variables);
+        .Field("isEnabled", &BaseState::isEnabled,
+               "the state's own enabled flag; switching ignores it, a patrol reads it")
+        .Field("ownsObjectFinder", &BaseState::ownsObjectFinder,
+               "keep this state's own finder instead of taking the brain's at entry")
+        .Field("triggers", &BaseState::triggers,
+               "the state's triggers, evaluated in order every frame while it is current; the first that "
+               "fires switches")
+        .Field("objectFinder", &BaseState::objectFinder,
+               "what the state looks for (by default objects tagged \"Player\"); the brain's unless it has "
+               "custom tags")
+        .Field("movementSpeed", &BaseState::movementSpeed,
+               "speed asked of the navigation agent, times the difficulty where the state moves")
+        .Field("rotationSpeed", &BaseState::rotationSpeed,
+               "turning speed, degrees a second, passed with move and turn requests")
+        .Field("name", &BaseState::name,
+               "what traces, ChangeActiveStateByName and by-name references (\"transitionState\": "
+               "{\"state\": ...}) know the state by; empty shows the display name in traces")
+        .Field("animationStatesComponent", &BaseState::animationStatesComponent,
+               "the animation list the entries were picked from; not read")
+        .Field("animationStates", &BaseState::animationStates,
+               "animation entries; one is picked at random and played on entry")
+        .Field("sounds", &BaseState::sounds, "sounds the brain picks one of to play when the state asks")
+        .Field("spawnItemsOnStateEnter", &BaseState::spawnItemsOnStateEnter,
+               "spawn copies of spawnableItems on entry")
+        .Field("itemSpawnMode", &BaseState::itemSpawnMode,
+               "where exactly placed items go: at the agent, at itemSpawnPoint or at itemSpawnTfm")
+        .Field("itemSpawnPoint", &BaseState::itemSpawnPoint, "world point items go to in SpawnPoint mode")
+        .Field("itemSpawnTfm", &BaseState::itemSpawnTfm, "node whose position items go to in Transform mode")
+        .Field("exactPosition", &BaseState::exactPosition,
+               "place items exactly at the spawn point, else scattered around the state's own object")
+        .Field("totalAmount", &BaseState::totalAmount, "number of items spawned; a fraction rounds up")
+        .Field("spawnableItems", &BaseState::spawnableItems,
+               "prefabs to copy; each item is one of them at random")
+        .Field("variables", &BaseState::variables, "changes made to the brain's user variables on entry");
 }
 
 }  // namespace Mindrel

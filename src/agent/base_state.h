@@ -11,6 +11,7 @@
 #include "agent/ai_animation_state.h"
 #include "agent/ai_component.h"
 #include "agent/object_finder_slot.h"
+#include "agent/state_reference.h"
 #include "engine/media/audio_clip.h"
 #include "engine/prefab.h"
 #include "engine/ref.h"

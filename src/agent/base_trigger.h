@@ -6,6 +6,7 @@
 
 #include "agent/ai_component.h"
 #include "agent/object_finder_slot.h"
+#include "agent/state_reference.h"
 #include "engine/fault_latch.h"
 #include "engine/ref.h"
 

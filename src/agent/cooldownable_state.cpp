@@ -47,8 +47,10 @@ float CooldownableState::GetRemainingCooldownTime() const {
 void RegisterCooldownableStateTypes() {
     engine::Register<CooldownableState>("Mindrel.CooldownableState")
         .Base<BaseState>()
-        .Field("cooldownTime", &CooldownableState::cooldownTime)
-        .Field("startCooldownOnStateEnd", &CooldownableState::startCooldownOnStateEnd);
+        .Field("cooldownTime", &CooldownableState::cooldownTime,
+               "game seconds after which the state may be entered again")
+        .Field("startCooldownOnStateEnd", &CooldownableState::startCooldownOnStateEnd,
+               "the cooldown starts when the state ends; false: when it is entered");
 }
 
 }  // namespace Mindrel

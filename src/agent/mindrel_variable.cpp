@@ -57,9 +57,9 @@ void RegisterMindrelVariableTypes() {
     engine::RegisterEnum<VarType>(
         {{VarType::Float, "Float"}, {VarType::Integer, "Integer"}, {VarType::Boolean, "Boolean"}});
     engine::Register<MindrelVariable>("Mindrel.MindrelVariable")
-        .Field("name", &MindrelVariable::name)
-        .Field("varType", &MindrelVariable::varType)
-        .Field("value", &MindrelVariable::value);
+        .Field("name", &MindrelVariable::name, "the variable's name, for GetVariableNames and editors")
+        .Field("varType", &MindrelVariable::varType, "Float, Integer or Boolean")
+        .Field("value", &MindrelVariable::value, "the value as text (\"1.5\", \"3\", \"True\")");
 }
 
 }  // namespace Mindrel

@@ -520,29 +520,48 @@ std::vector<std::string> Mindrels::GetVariableNames() const {
 void RegisterMindrelsTypes() {
     engine::Register<Mindrels>("Mindrel.Mindrels")
         .Base<AIComponent>()
-        .Field("aiTransform", &Mindrels::aiTransform)
-        .Field("sightTransform", &Mindrels::sightTransform)
-        .Field("triggers", &Mindrels::triggers)
-        .Field("raycastLayers", &Mindrels::raycastLayers)
-        .Field("sightFOV", &Mindrels::sightFOV)
-        .Field("sightDistance", &Mindrels::sightDistance)
-        .Field("useSightFalloff", &Mindrels::useSightFalloff)
-        .Field("keepAgentUpright", &Mindrels::keepAgentUpright)
-        .Field("objectFinder", &Mindrels::objectFinder)
-        .Field("isDefending", &Mindrels::isDefending)
-        .Field("useSightTransform", &Mindrels::useSightTransform)
-        .Field("initialState", &Mindrels::initialState)
-        .Field("states", &Mindrels::states)
-        .Field("eyePosition", &Mindrels::eyePosition)
-        .Field("health", &Mindrels::health)
-        .Field("maxHealth", &Mindrels::maxHealth)
-        .Field("statesObject", &Mindrels::statesObject)
-        .Field("animationCallbackComponent", &Mindrels::animationCallbackComponent)
-        .Field("animationCallbackMethodName", &Mindrels::animationCallbackMethodName)
-        .Field("animationStates", &Mindrels::animationStates)
-        .Field("showDebugMessages", &Mindrels::showDebugMessages)
-        .Field("stateThrashSwitches", &Mindrels::stateThrashSwitches)
-        .Field("userVariables", &Mindrels::userVariables)
+        .Field(
+            "aiTransform", &Mindrels::aiTransform,
+            "the agent's body, whose position and rotation are the agent's; the brain's own node when unset")
+        .Field("sightTransform", &Mindrels::sightTransform,
+               "the eye node; made at waking as a child \"Sight Transform\" of the body unless "
+               "useSightTransform")
+        .Field("triggers", &Mindrels::triggers,
+               "global triggers, evaluated every frame whatever the current state")
+        .Field("raycastLayers", &Mindrels::raycastLayers, "layers whose colliders block sight lines")
+        .Field("sightFOV", &Mindrels::sightFOV, "full opening angle of the field of view, degrees")
+        .Field("sightDistance", &Mindrels::sightDistance, "range of sight")
+        .Field("useSightFalloff", &Mindrels::useSightFalloff,
+               "sight may randomly fail toward the edge of the field of view")
+        .Field("keepAgentUpright", &Mindrels::keepAgentUpright, "steer in the horizontal plane only")
+        .Field("objectFinder", &Mindrels::objectFinder,
+               "what the brain looks for (by default objects tagged \"Player\"); shared by its states and "
+               "triggers")
+        .Field("isDefending", &Mindrels::isDefending, "set by a defending game; the brain never reads it")
+        .Field("useSightTransform", &Mindrels::useSightTransform,
+               "use sightTransform from the scene as the eye instead of making one")
+        .Field("initialState", &Mindrels::initialState,
+               "state entered when the brain starts (a reference, or {\"state\": name})")
+        .Field("states", &Mindrels::states,
+               "every state of the agent; lookups by name or index only see this list")
+        .Field("eyePosition", &Mindrels::eyePosition, "the made eye's offset in the body's space")
+        .Field("health", &Mindrels::health, "current health; damage may take it below 0")
+        .Field("maxHealth", &Mindrels::maxHealth, "maximum health; not read")
+        .Field("statesObject", &Mindrels::statesObject,
+               "the object holding the state components; not read (states are what states lists)")
+        .Field("animationCallbackComponent", &Mindrels::animationCallbackComponent,
+               "receiver of animation requests when no onPlayAnimation handler is attached")
+        .Field("animationCallbackMethodName", &Mindrels::animationCallbackMethodName,
+               "the receiver's operation that gets them (\"OnAnimationState\" for the package's receivers)")
+        .Field("animationStates", &Mindrels::animationStates,
+               "the animation list on the body's object; found at waking")
+        .Field("showDebugMessages", &Mindrels::showDebugMessages,
+               "warn when something blocks the turn toward a target")
+        .Field("stateThrashSwitches", &Mindrels::stateThrashSwitches,
+               "switches back and forth between two states within a second that warn once (\"state "
+               "thrash\"); 0 never warns")
+        .Field("userVariables", &Mindrels::userVariables,
+               "named values that states change on entry and triggers compare")
         .Operation("Damage", &Mindrels::Damage)
         .Operation("GotHit", &Mindrels::GotHit)
         .Operation("SetActive", &Mindrels::SetActive);

@@ -20,6 +20,7 @@
 #include "agent/object_finder_slot.h"
 #include "engine/delegate.h"
 #include "engine/fault_latch.h"
+#include "engine/layer_mask.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -61,7 +62,7 @@ public:
     // Global triggers, evaluated every frame whatever the current state; empty entries are skipped (one
     // warning the first time).
     std::vector<engine::Ref<BaseTrigger>> triggers;
-    int raycastLayers = -1;
+    engine::LayerMask raycastLayers = -1;
     float sightFOV = 180;
     float sightDistance = 50;
     bool useSightFalloff = true;

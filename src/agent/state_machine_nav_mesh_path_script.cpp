@@ -99,17 +99,23 @@ void StateMachineNavMeshPathScript::DrawGizmos(engine::Gizmos& gizmos) const {
 void RegisterStateMachineNavMeshPathScriptTypes() {
     using PathScript = StateMachineNavMeshPathScript;
     engine::Register<PathScript>("Mindrel.StateMachineNavMeshPathScript")
-        .Field("stateMachineAnimator", &PathScript::stateMachineAnimator)
-        .Field("speedVariable", &PathScript::speedVariable)
-        .Field("directionVariable", &PathScript::directionVariable)
-        .Field("rotationLerpRate", &PathScript::rotationLerpRate)
-        .Field("minDistanceMoveThreshold", &PathScript::minDistanceMoveThreshold)
-        .Field("stateMachineTransform", &PathScript::stateMachineTransform)
-        .Field("movementSpeed", &PathScript::movementSpeed)
-        .Field("rotationSpeed", &PathScript::rotationSpeed)
-        .Field("h", &PathScript::h)
-        .Field("v", &PathScript::v)
-        .Field("curPoint", &PathScript::curPoint);
+        .Field("stateMachineAnimator", &PathScript::stateMachineAnimator,
+               "the animator fed the speed and turning values; found on this object or below when it starts")
+        .Field("speedVariable", &PathScript::speedVariable,
+               "the animator's real parameter set to the forward value")
+        .Field("directionVariable", &PathScript::directionVariable,
+               "the animator's real parameter set to the turning value")
+        .Field("rotationLerpRate", &PathScript::rotationLerpRate,
+               "how fast the turning value follows its target, a second")
+        .Field("minDistanceMoveThreshold", &PathScript::minDistanceMoveThreshold,
+               "distance to the next corner from which the agent walks forward")
+        .Field("stateMachineTransform", &PathScript::stateMachineTransform,
+               "the brain's body; taken when it starts")
+        .Field("movementSpeed", &PathScript::movementSpeed, "the last speed requested")
+        .Field("rotationSpeed", &PathScript::rotationSpeed, "the last turning speed requested")
+        .Field("h", &PathScript::h, "the turning value, -1 to 1")
+        .Field("v", &PathScript::v, "the forward value, 0.2 to 1")
+        .Field("curPoint", &PathScript::curPoint, "index of the path corner steered to");
 }
 
 }  // namespace Mindrel

@@ -70,9 +70,11 @@ void RegisterTaggedObjectFinderTypes() {
                                       {CachePoint::StateChanged, "StateChanged"},
                                       {CachePoint::EveryFrame, "EveryFrame"}});
     engine::Register<TaggedObjectFinder>("Mindrel.TaggedObjectFinder")
-        .Field("cachePoint", &TaggedObjectFinder::cachePoint)
-        .Field("useCustomTags", &TaggedObjectFinder::useCustomTags)
-        .Field("tags", &TaggedObjectFinder::tags);
+        .Field("cachePoint", &TaggedObjectFinder::cachePoint,
+               "when the list is refreshed: once at waking, at every switch, or every frame")
+        .Field("useCustomTags", &TaggedObjectFinder::useCustomTags,
+               "the finder keeps its own tags, so its owner does not share another's")
+        .Field("tags", &TaggedObjectFinder::tags, "tags searched, in order");
 }
 
 }  // namespace Mindrel

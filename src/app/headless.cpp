@@ -5,29 +5,22 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <sstream>
 
 #include "agent/base_state.h"
 #include "agent/mindrels.h"
+#include "agent/switch_history.h"
 #include "app/bot/bot.h"
 #include "app/playtest/run_record.h"
 #include "app/sound/recorder.h"
 #include "app/timeline.h"
 #include "engine/engine.h"
 #include "engine/printable_text.h"
+#include "tools/scene_check.h"
 
 namespace app {
 
 namespace {
-
-// The nearest folder at or above `start` that holds `data` with a build list in it; empty when none does.
-std::filesystem::path FindUpwards(std::filesystem::path start, const std::filesystem::path& data) {
-    for (; !start.empty() && start != start.root_path(); start = start.parent_path()) {
-        if (std::filesystem::exists(start / data / "scenes.json")) {
-            return start / data;
-        }
-    }
-    return {};
-}
 
 // The game's own data, found from where the executable is, whatever the working folder: installed, it is
 // share/hideout/data beside bin/; in a build tree, the source tree's data/ above the build folder.
@@ -38,7 +31,8 @@ std::filesystem::path InstalledDataFolder() {
         return "data";
     }
     for (const char* data : {"share/hideout/data", "data"}) {
-        if (std::filesystem::path found = FindUpwards(executable.parent_path(), data); !found.empty()) {
+        if (std::filesystem::path found = tools::FindUpwards(executable.parent_path(), data);
+            !found.empty()) {
             return found;
         }
     }
@@ -53,7 +47,7 @@ std::filesystem::path FindDataFolder(const Options& options) {
     }
     if (!options.scene.empty()) {
         if (std::filesystem::path found =
-                FindUpwards(std::filesystem::absolute(options.scene).parent_path(), "");
+                tools::FindUpwards(std::filesystem::absolute(options.scene).parent_path(), "");
             !found.empty()) {
             return found;
         }
@@ -77,6 +71,17 @@ void FollowStateSwitches(engine::World& world, std::ostream& out) {
                                              (next ? next->name : "none"))
                     << '\n';
             });
+    }
+}
+
+// "agent history:", then each agent's switches (Mindrel::SwitchHistory), escaped like the timeline.
+void PrintHistory(const Mindrel::SwitchHistory& history, std::ostream& out) {
+    std::ostringstream written;
+    history.Write(written);
+    std::istringstream lines(written.str());
+    out << "agent history:\n";
+    for (std::string line; std::getline(lines, line);) {
+        out << engine::PrintableText(line) << '\n';
     }
 }
 
@@ -141,6 +146,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
         return 1;
     }
     FollowStateSwitches(world, out);
+    Mindrel::SwitchHistory history;
+    if (options.agentHistory) {
+        history.Follow(world.scene());
+    }
     Recorder recorder;
     if (!options.recordSound.empty()) {
         if (!recorder.Open(options.recordSound, errors)) {
@@ -167,12 +176,19 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
     };
     Timeline timeline(say);
     const std::unique_ptr<Driver> driver = MakeBot(options.bot, say);
-    RunFrames(world, driver.get(), timeline, options.seconds, options.dt,
-              [&] { FollowStateSwitches(world, out); });
+    RunFrames(world, driver.get(), timeline, options.seconds, options.dt, [&] {
+        FollowStateSwitches(world, out);
+        if (options.agentHistory) {
+            history.Follow(world.scene());
+        }
+    });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const char* ended = driver ? driver->ended() : nullptr;
     const std::string outcome = ended ? ended : "time is up";
     out << "outcome: " << outcome << '\n';
+    if (options.agentHistory) {
+        PrintHistory(history, out);
+    }
     if (!record.Finish(outcome.c_str(), errors)) {
         return 1;
     }

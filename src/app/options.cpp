@@ -11,12 +11,15 @@ namespace app {
 const char* const kUsage =
     "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--bot MODE] [--dt D] [--data DIR]\n"
     "               [--preferences FILE] [--screenshot FILE] [--record-sound FILE] [--debug-view]\n"
-    "       hideout --check FILE... [--data DIR] | --list-types | --schema | --list-bindings\n"
+    "       hideout --check FILE... [--data DIR] | --list-types | --schema | --agent-reference | "
+    "--list-bindings\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
     "  --seconds N   game seconds to simulate when headless (default 10; at most 36000000 frames of --dt)\n"
     "  --seed S      random seed; the same seed gives the same run (default 1)\n"
     "  --hash-every N  headless: print the world's state hash after every N-th frame, to compare runs\n"
+    "  --agent-history  headless: at the end, print each agent's state switches with the triggers that made\n"
+    "                   them, by frame (the frames of --hash-every)\n"
     "  --bot MODE    how the bot plays a level: win, caught or idle (headless default win; window: none)\n"
     "  --dt D        frame time in seconds when headless (default 1/60)\n"
     "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
@@ -29,6 +32,7 @@ const char* const kUsage =
     "  --check FILE...  load each scene or prefab without running it, print every fault; exit 1 on any\n"
     "  --list-types  print every registered component and record type with its fields and defaults\n"
     "  --schema      print a JSON Schema of scene files, for editors (see docs/scene-format.md)\n"
+    "  --agent-reference  print the agent package's types and fields as Markdown (docs/agent-reference.md)\n"
     "       hideout --playtest --seeds A-B --report DIR [--jobs N] [--shard K/N] [--baseline DIR] [--bot "
     "MODE]\n"
     "               [--difficulty D] [--scene FILE] [--seconds N] [--wall-seconds N]\n"
@@ -165,6 +169,8 @@ constexpr Flag kFlags[] = {
     {"-h", Takes::Nothing, "", Switch<&Options::help>},
     {"--list-types", Takes::Nothing, "", Switch<&Options::listTypes>},
     {"--schema", Takes::Nothing, "", Switch<&Options::schema>},
+    {"--agent-reference", Takes::Nothing, "", Switch<&Options::agentReference>},
+    {"--agent-history", Takes::Nothing, "", Switch<&Options::agentHistory>},
     {"--list-bindings", Takes::Nothing, "", Switch<&Options::listBindings>},
     {"--check", Takes::Files, "at least one file", AddFileToCheck},
     {"--scene", Takes::Value, "", Text<&Options::scene>},

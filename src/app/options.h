@@ -27,6 +27,7 @@ struct Options {
     float dt = 1.0f / 60;     // frame time of a headless run
     uint32_t seed = 1;
     uint32_t hashEvery = 0;      // headless: print the world's state hash after every N-th frame; 0: never
+    bool agentHistory = false;   // headless: print each agent's switches with their triggers at the end
     BotMode bot = BotMode::Win;  // headless: the bot's way of playing a level
     bool botGiven = false;       // --bot was given: the window lets the bot play too
     std::string screenshot;      // window: after `seconds` of game time, write this PNG and exit
@@ -35,6 +36,7 @@ struct Options {
     std::vector<std::string> check;  // scene and prefab files to check without running them
     bool listTypes = false;          // print every registered type with its fields
     bool schema = false;             // print a JSON Schema of scene files
+    bool agentReference = false;     // print the agent package's reference in Markdown
     bool listBindings = false;       // print the binding table: keys, controller and touch buttons
     bool help = false;
     bool secondsGiven = false;  // --seconds was given: a playtest keeps its own default otherwise

@@ -1,33 +1,21 @@
-// Tools for level authors: checking scene files without running them, and describing every registered type,
-// as a listing and as a JSON Schema that editors complete and check scene files with.
+// The game's command line for the scene tools (tools/): --check, --list-types, --schema with the game's
+// types, and --agent-reference, the agent package's reference page.
 #pragma once
 
 #include <iosfwd>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "app/options.h"
+#include "tools/type_listing.h"
 
 namespace app {
 
-// Builds each file as the loader builds a scene or a prefab, without waking anything or stepping a frame
-// (the navigation mesh is baked when the file has navigation-static objects, as a load does), and checks
-// the pictures it names as the window loads them. An animator controller file (an object with "states") is
-// read as the Animator's "controller" field reads it. Prints each fault on one line in the loader's words,
-// control characters escaped: the file, the JSON path and what is wrong. The loader stops at a file's
-// first fault, so that is the one line a faulty file gets. Returns 0 when every file is clean.
-int CheckFiles(const std::vector<std::string>& files, const Options& options, std::ostream& out);
+// The reference of the agent package's types (docs/agent-reference.md).
+tools::ReferencePage AgentReferencePage();
 
-// Every registered type, by full name: components, abstract bases and records, each with all its fields
-// (its bases' first), their types and defaults.
-void ListTypes(std::ostream& out);
-
-// A JSON Schema (draft-07) of scene and prefab files holding every registered type.
-std::string SceneSchema();
-
-// Runs the tool the options ask for (--check, --list-types, --schema), writing to `out`; its exit code, or
-// nothing when no tool was asked for.
+// Runs the tool the options ask for (--check, --list-types, --schema, --agent-reference), writing to `out`;
+// its exit code, or nothing when no tool was asked for. --check finds each file's data folder as a run of
+// that scene would (FindDataFolder).
 std::optional<int> RunSceneTool(const Options& options, std::ostream& out);
 
 }  // namespace app

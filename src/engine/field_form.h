@@ -16,6 +16,7 @@
 
 #include "engine/field_codec_fwd.h"
 #include "engine/field_shape.h"
+#include "engine/layer_mask.h"
 #include "engine/math.h"
 #include "engine/prefab.h"
 #include "engine/ref.h"
@@ -136,11 +137,22 @@ struct FieldForm<Prefab> {
         return value.empty() ? nlohmann::json(nullptr) : nlohmann::json(value.path);
     }
 };
-// A reference is written as null: what it names exists only once a scene is built.
+// A reference is written as null: what it names exists only once a scene is built. A reader of its own may
+// say that it also takes a name (FieldShape::byName).
 template <class T>
 struct FieldForm<Ref<T>> {
-    static FieldShape Shape() { return FieldShape(FieldShape::Kind::Reference, typeid(T)); }
+    static FieldShape Shape() {
+        if constexpr (requires { FieldCodec<Ref<T>, void>::Shape(); }) {
+            return FieldCodec<Ref<T>, void>::Shape();
+        }
+        return FieldShape(FieldShape::Kind::Reference, typeid(T));
+    }
     static nlohmann::json Write(const Ref<T>&) { return nullptr; }
+};
+template <>
+struct FieldForm<LayerMask> {
+    static FieldShape Shape() { return FieldShape(FieldShape::Kind::LayerMask); }
+    static nlohmann::json Write(LayerMask value) { return value.bits; }
 };
 
 }  // namespace engine

@@ -19,7 +19,9 @@ struct FieldShape {
         Enumeration,  // a name registered for `type`, or its number
         Vector,       // `size` numbers
         Rotation,     // Euler angles in degrees
-        Reference,    // an object id naming a thing of `type`: an object, a node or a component
+        LayerMask,    // a number of layer bits, or a list of layer names
+        Reference,    // an object id naming a thing of `type`: an object, a node or a component; also an
+                      // object {`byName`: name} when `byName` is not empty
         File,         // a file under the data folder, holding what `file` names ("prefab", "WAV sound")
         Record,       // an object with the fields registered for `type`
         List,         // an array of `element`
@@ -45,6 +47,7 @@ struct FieldShape {
     std::uint64_t maximum = 0;
     int size = 0;
     const char* file = "";
+    const char* byName = "";
     std::shared_ptr<const FieldShape> element;
 };
 

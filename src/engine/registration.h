@@ -11,8 +11,10 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
@@ -25,6 +27,7 @@
 
 #include "engine/component.h"
 #include "engine/field_form.h"
+#include "engine/layer_mask.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/prefab.h"
@@ -80,15 +83,95 @@ public:
         LoadContext* context_;
     };
 
+    // Puts the path aside for `path` (a whole JSON path) while it lives: for values read where another part
+    // of the file says, such as a prefab copy's overrides.
+    class AtPath {
+    public:
+        AtPath(LoadContext& context, std::string path)
+            : context_(&context), saved_(std::move(context.path_)) {
+            context_->path_ = {std::move(path)};
+        }
+        ~AtPath() { context_->path_ = std::move(saved_); }
+        AtPath(const AtPath&) = delete;
+        AtPath& operator=(const AtPath&) = delete;
+
+    private:
+        LoadContext* context_;
+        std::vector<std::string> saved_;
+    };
+
+    // The ids that references read meanwhile name: those of a prefab copy ("guard-7/" names its objects
+    // "guard-7/<id>"), then those of the scopes around it. Empty: the file's own ids.
+    class IdScope {
+    public:
+        IdScope(LoadContext& context, std::string scope) : context_(&context), saved_(context.scope_) {
+            context_->scope_ = std::move(scope);
+        }
+        ~IdScope() { context_->scope_ = std::move(saved_); }
+        IdScope(const IdScope&) = delete;
+        IdScope& operator=(const IdScope&) = delete;
+
+    private:
+        LoadContext* context_;
+        std::string saved_;
+    };
+    const std::string& scope() const { return scope_; }
+
+    // The component whose fields are being read while it lives.
+    class Reading {
+    public:
+        Reading(LoadContext& context, Component& component)
+            : context_(&context), saved_(std::exchange(context.component_, &component)) {}
+        ~Reading() { context_->component_ = saved_; }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        LoadContext* context_;
+        Component* saved_;
+    };
+    // Null outside a component (a record read on its own, an animator controller file).
+    Component* component() const { return component_; }
+
     struct Reference {
         std::string text;
         std::string path;
+        std::string scope;
         Binder binder;
     };
     void DeferReference(std::string reference, Binder binder) {
-        references_.push_back({std::move(reference), path(), std::move(binder)});
+        references_.push_back({std::move(reference), path(), scope_, std::move(binder)});
     }
     const std::vector<Reference>& references() const { return references_; }
+
+    // Checks run once every reference of the file is bound, in the order they were deferred; a non-empty
+    // answer refuses the file at the path where the check was deferred.
+    struct Check {
+        std::string path;
+        std::function<std::string()> check;
+    };
+    void DeferCheck(std::function<std::string()> check) { checks_.push_back({path(), std::move(check)}); }
+    const std::vector<Check>& checks() const { return checks_; }
+
+    // Layer names: "Default" (0) and "Ignore Raycast" (2), and those the file names, and inside a prefab's
+    // copy those the prefab names too. A name already given to another layer, or a layer already named
+    // otherwise, is refused.
+    std::string NameLayer(const std::string& name, int layer);
+    // The names given meanwhile are known only while it lives.
+    class LayerScope {
+    public:
+        explicit LayerScope(LoadContext& context) : context_(&context), known_(context.layers_.size()) {}
+        ~LayerScope() { context_->layers_.resize(known_); }
+        LayerScope(const LayerScope&) = delete;
+        LayerScope& operator=(const LayerScope&) = delete;
+
+    private:
+        LoadContext* context_;
+        size_t known_;
+    };
+    std::optional<int> LayerNamed(std::string_view name) const;
+    // The known names, for messages: "Default, Ignore Raycast, Floor".
+    std::string LayerNames() const;
 
     // A picture the file names, for the tools: the load itself never reads it (the front end does).
     void NotePicture(std::string name) { pictures_.push_back({std::move(name), path()}); }
@@ -98,7 +181,11 @@ private:
     World* world_;
     std::filesystem::path dataFolder_;
     std::vector<std::string> path_;
+    std::string scope_;
+    Component* component_ = nullptr;
     std::vector<Reference> references_;
+    std::vector<Check> checks_;
+    std::vector<std::pair<std::string, int>> layers_{{"Default", 0}, {"Ignore Raycast", 2}};
     std::vector<NamedPicture> pictures_;
 };
 
@@ -254,19 +341,26 @@ std::string BindReference(Ref<T>& out, SceneObject& object, Component* named) {
 
 // References: null, or "id", or "id:Type" / "id:Type[n]" for the n-th component of that type on the object.
 template <class T>
-struct FieldCodec<Ref<T>> {
-    static void Read(const FieldReader& r, Ref<T>& out) {
-        out = nullptr;
-        if (r.value().is_null()) {
-            return;
-        }
-        ExpectType(r, r.value().is_string(), "an object reference");
-        Ref<T>* target = &out;
-        r.context().DeferReference(r.value().get<std::string>(),
-                                   [target](SceneObject& object, Component* named) {
-                                       return BindReference(*target, object, named);
-                                   });
+void ReadReference(const FieldReader& r, Ref<T>& out) {
+    out = nullptr;
+    if (r.value().is_null()) {
+        return;
     }
+    ExpectType(r, r.value().is_string(), "an object reference");
+    Ref<T>* target = &out;
+    r.context().DeferReference(r.value().get<std::string>(), [target](SceneObject& object, Component* named) {
+        return BindReference(*target, object, named);
+    });
+}
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void Read(const FieldReader& r, Ref<T>& out) { ReadReference(r, out); }
+};
+
+// Layer masks: a number of layer bits, or a list of layer names.
+template <>
+struct FieldCodec<LayerMask> {
+    static void Read(const FieldReader& r, LayerMask& out);
 };
 
 // The argument an operation taking an Arg gets from a message or a UI binding; null when it has none of
@@ -286,6 +380,7 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {
         if constexpr (std::is_base_of_v<Component, T>) {
             info_.cast_ = [](Component& component) -> void* { return static_cast<T*>(&component); };
+            info_.holds_ = [](const Component& component) { return dynamic_cast<const T*>(&component); };
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
                 info_.factory_ = [] { return std::unique_ptr<Component>(MakeComponent<T>()); };
             }
@@ -305,10 +400,12 @@ public:
         return *this;
     }
 
+    // A scene-file field; `description` says in one line what it means, for the listings and the reference
+    // that the tools make from the registry.
     template <class F, class C>
-    TypeBuilder& Field(std::string name, F C::*member) {
+    TypeBuilder& Field(std::string name, F C::*member, std::string description = {}) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields_.push_back({std::move(name),
+        info_.fields_.push_back({std::move(name), std::move(description),
                                  [member](void* target, const FieldReader& reader) {
                                      FieldCodec<F>::Read(reader, static_cast<T*>(target)->*member);
                                  },

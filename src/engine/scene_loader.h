@@ -55,8 +55,9 @@ public:
 
 private:
     class Builder;
+    // `prefabPath`: the prefab the file is, when it is one, so that a copy of itself inside it is refused.
     static Status BuildParsed(Scene& scene, const nlohmann::json& root, const std::string& fileName,
-                              SceneBuild& build);
+                              SceneBuild& build, const std::string& prefabPath = {});
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ struct OperationInfo {
 
 struct FieldInfo {
     std::string name;
+    std::string description;  // what the field means, in one line; may be empty
     // Reads the field of the object at `target` (an object of the type that registered the field).
     std::function<void(void* target, const FieldReader&)> read;
     // What the field holds, and its value in the object at `target` as JSON text (empty when it has a
@@ -64,6 +65,8 @@ public:
     std::shared_ptr<void> CreateRecord() const { return recordFactory_ ? recordFactory_() : nullptr; }
     // The address of this type's part of `component` (for reading fields this type registered).
     void* Cast(Component& component) const { return cast_(component); }
+    // Whether `component` is of this class or one derived from it, whatever the registrations say.
+    bool Holds(const Component& component) const { return holds_ && holds_(component); }
     // The owning type of `name`'s field, walking up the bases; null when no class in the chain has it.
     const TypeInfo* FieldOwner(std::string_view name) const;
     // What is wrong with a component of this type (or its bases) once a scene file has set its fields,
@@ -81,6 +84,7 @@ private:
     mutable const TypeInfo* base_ = nullptr;
     std::function<std::unique_ptr<Component>()> factory_;
     std::function<void*(Component&)> cast_;
+    std::function<bool(const Component&)> holds_;
     std::function<std::shared_ptr<void>()> recordFactory_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;

@@ -12,7 +12,8 @@ void FlightArea::DrawGizmos(engine::Gizmos& gizmos) const {
 }
 
 void RegisterFlightAreaTypes() {
-    engine::Register<FlightArea>("Mindrel.FlightArea").Field("size", &FlightArea::size);
+    engine::Register<FlightArea>("Mindrel.FlightArea")
+        .Field("size", &FlightArea::size, "the box's size along each axis");
 }
 
 }  // namespace Mindrel

@@ -21,7 +21,8 @@ void FlightNavigation::DrawGizmos(engine::Gizmos& gizmos) const {
 
 void RegisterFlightNavigationTypes() {
     engine::Register<FlightNavigation>("Mindrel.FlightNavigation")
-        .Field("flightAreas", &FlightNavigation::flightAreas);
+        .Field("flightAreas", &FlightNavigation::flightAreas,
+               "the scene's air spaces; only drawn in the debug view");
 }
 
 }  // namespace Mindrel

@@ -290,16 +290,19 @@ void RegisterFlightNavigatorTypes() {
     engine::RegisterEnum<FlightNavigator::Axis>(
         {{FlightNavigator::Axis::x, "x"}, {FlightNavigator::Axis::y, "y"}, {FlightNavigator::Axis::z, "z"}});
     engine::Register<FlightNavigator>("Mindrel.FlightNavigator")
-        .Field("navigation", &FlightNavigator::navigation)
-        .Field("ai", &FlightNavigator::ai)
-        .Field("speed", &FlightNavigator::speed)
-        .Field("rotationSpeed", &FlightNavigator::rotationSpeed)
-        .Field("center", &FlightNavigator::center)
-        .Field("height", &FlightNavigator::height)
-        .Field("radius", &FlightNavigator::radius)
-        .Field("axis", &FlightNavigator::axis)
-        .Field("flying", &FlightNavigator::flying)
-        .Field("maxFailureCount", &FlightNavigator::maxFailureCount)
+        .Field("navigation", &FlightNavigator::navigation, "the path provider; found at waking when unset")
+        .Field("ai", &FlightNavigator::ai,
+               "the agent's brain, whose move requests it flies; found at waking when unset")
+        .Field("speed", &FlightNavigator::speed, "flight speed, units a second; set by every move request")
+        .Field("rotationSpeed", &FlightNavigator::rotationSpeed,
+               "turning speed, degrees a second; set by every move request")
+        .Field("center", &FlightNavigator::center, "centre of the agent's capsule in its own space")
+        .Field("height", &FlightNavigator::height, "length of the capsule's axis between its cap centres")
+        .Field("radius", &FlightNavigator::radius, "the capsule's radius")
+        .Field("axis", &FlightNavigator::axis, "the local axis the capsule lies along")
+        .Field("flying", &FlightNavigator::flying, "a path is being flown")
+        .Field("maxFailureCount", &FlightNavigator::maxFailureCount,
+               "rejected paths in a row before a pause of one frame")
         .Operation("SetDestination", &FlightNavigator::SetDestination);
 }
 

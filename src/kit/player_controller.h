@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/delegate.h"
 #include "engine/fault_latch.h"
+#include "engine/layer_mask.h"
 #include "engine/physics/collider.h"
 #include "engine/ref.h"
 
@@ -35,7 +36,7 @@ public:
     float standingHeight = 1.8f;
     float crouchingHeight = 1.0f;
     float stepHeight = 0.35f;
-    int collisionMask = engine::kDefaultRaycastLayers;
+    engine::LayerMask collisionMask = engine::kDefaultRaycastLayers;
     bool crouchToggle = true;  // Crouch flips crouching; otherwise the player crouches while it is held
     engine::Ref<engine::SceneObject> MirrorCam;
     engine::Ref<engine::Light> flashlight;  // on the player's camera; may be left out

@@ -1,3 +1,7 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "agent/animation_receivers.h"
@@ -126,6 +130,82 @@ TEST_F(SceneFile, RefusesAFinderSettingOfTheWrongKind) {
         {"type": "Mindrel.Mindrels", "objectFinder": {"cachePoint": "Sometimes"}}]}]})");
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.message().find("Sometimes"), std::string::npos);
+}
+
+// A guard whose states and transitions are named by the states' names, as a prefab placed twice.
+constexpr const char* kNamedGuard = R"({"objects": [
+  {"id": "guard", "name": "Guard", "components": [
+    {"type": "Mindrel.Mindrels", "initialState": {"state": "Patrol"},
+     "states": ["states:Test.ProbeState[0]", "states:Test.ProbeState[1]"], "triggers": ["guard:Test.ProbeTrigger"]},
+    {"type": "Test.ProbeTrigger", "transitionState": {"state": "Seek"},
+     "subTriggers": ["states:Test.ProbeTrigger[1]"]}]},
+  {"id": "states", "name": "States", "parent": "guard", "components": [
+    {"type": "Test.ProbeState", "name": "Patrol", "triggers": ["states:Test.ProbeTrigger[0]"]},
+    {"type": "Test.ProbeState", "name": "Seek"},
+    {"type": "Test.ProbeTrigger", "transitionState": {"state": "Seek"}},
+    {"type": "Test.ProbeTrigger", "transitionState": {"state": "Patrol"}}]}]})";
+
+TEST_F(SceneFile, StatesNamedByNameAreThoseOfTheBrainTheFieldBelongsTo) {
+    data.Write("prefabs/guard.json", kNamedGuard);
+    const engine::Status status = Load(R"({"objects": [
+        {"prefab": "prefabs/guard.json", "id": "a"}, {"prefab": "prefabs/guard.json", "id": "b"}]})");
+    ASSERT_TRUE(status.ok()) << status.message();
+    Frames(1);
+    std::vector<Mindrel::Mindrels*> brains;
+    world.scene().FindObjectsOfType(brains);
+    ASSERT_EQ(brains.size(), 2u);
+    for (Mindrel::Mindrels* brain : brains) {
+        Mindrel::BaseState* patrol = brain->GetStateByName("Patrol");
+        Mindrel::BaseState* seek = brain->GetStateByName("Seek");
+        EXPECT_EQ(brain->currentState(), patrol);
+        EXPECT_EQ(brain->initialState.get(), patrol);
+        EXPECT_EQ(patrol->triggers[0]->transitionState.get(), seek);
+        EXPECT_EQ(brain->triggers[0]->transitionState.get(), seek);
+        EXPECT_EQ(brain->triggers[0]->subTriggers[0]->transitionState.get(), patrol);
+    }
+    EXPECT_NE(brains[0]->GetStateByName("Seek"), brains[1]->GetStateByName("Seek"));
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(SceneFile, AStateNameTheBrainLacksOrAMalformedOneIsRefusedAtItsPath) {
+    const std::string file = (data.path() / "scenes/enemy.json").string();
+    const auto guard = [](const std::string& transition, const std::string& states) {
+        return R"({"objects": [{"id": "g", "name": "Guard", "components": [
+            {"type": "Mindrel.Mindrels", "states": )" +
+               states + R"(},
+            {"type": "Test.ProbeState", "name": "Patrol", "triggers": ["g:Test.ProbeTrigger"]},
+            {"type": "Test.ProbeTrigger", "transitionState": )" +
+               transition + "}]}]}";
+    };
+    const std::string listed = R"(["g:Test.ProbeState"])";
+    const std::pair<std::string, std::string> refused[] = {
+        {guard(R"({"state": "Chase"})", listed),
+         "/objects/0/components/2/transitionState: no state is named \"Chase\" among the states of the brain "
+         "on "
+         "'Guard' (\"Patrol\")"},
+        {guard(R"({"state": 3})", listed),
+         "/objects/0/components/2/transitionState: expected a state reference, or {\"state\": name}"},
+        {guard(R"({"name": "Patrol"})", listed),
+         "/objects/0/components/2/transitionState: expected a state reference, or {\"state\": name}"},
+        {guard("null", R"([{"state": "Patrol"}])"),
+         "/objects/0/components/0/states/0: a brain's states are named by reference; names find states among "
+         "them"},
+    };
+    for (const auto& [text, message] : refused) {
+        EXPECT_EQ(Load(text).message(), file + ": " + message) << text;
+    }
+}
+
+TEST_F(SceneFile, AStateNamedFromATriggerNoBrainHoldsIsOneErrorLineAndNoState) {
+    const engine::Status status = Load(R"({"objects": [{"name": "Loose", "components": [
+        {"type": "Test.ProbeState", "name": "Patrol"},
+        {"type": "Test.ProbeTrigger", "transitionState": {"state": "Patrol"}}]}]})");
+    ASSERT_TRUE(status.ok()) << status.message();
+    EXPECT_EQ(world.scene().Find("Loose")->GetComponent<ProbeTrigger>()->transitionState.get(), nullptr);
+    ASSERT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
+    EXPECT_EQ(world.log().Lines().back().text,
+              "Test.ProbeTrigger on 'Loose': the state \"Patrol\" is named by name, but no brain holds this "
+              "component, so it names none");
 }
 
 // A brain whose first state spawns its own prefab on entry, directly or through a second brain's prefab.

@@ -54,9 +54,10 @@ std::string Timeline(const std::string& output) {
     return output.substr(0, wall);
 }
 
-std::string RunSandbox(uint32_t seed, float seconds) {
+std::string RunSandbox(uint32_t seed, float seconds, bool agentHistory = false) {
     const testing_support::TempFolder folder;
     app::Options options;
+    options.agentHistory = agentHistory;
     options.preferences = (folder.path() / "preferences.json").string();
     options.headless = true;
     options.scene = "data/scenes/sandbox.json";
@@ -88,6 +89,18 @@ TEST_F(SandboxRunTest, EnemiesPatrolChaseAttackLoseThePlayerAndJumpTheGap) {
           "switch: Wanderer: Jump -> Wander"}) {
         EXPECT_NE(run.find(expected), std::string::npos) << expected << "\n" << run;
     }
+}
+
+TEST_F(SandboxRunTest, TheAgentHistoryAtTheEndHasEachAgentsSwitchesByFrameWithTheirTriggers) {
+    const std::string run = RunSandbox(1, 20, true);
+    const size_t history = run.find(
+        "outcome: time is up\nagent history:\nGuard\n  frame 1 at 0.017 s: none -> "
+        "Patrol\n");
+    ASSERT_NE(history, std::string::npos) << run;
+    EXPECT_NE(run.find("Patrol -> Seek (Line Of Sight)\n", history), std::string::npos) << run;
+    EXPECT_NE(run.find("\nWanderer\n  frame 1 at 0.017 s: none -> Wander\n", history), std::string::npos)
+        << run;
+    EXPECT_EQ(RunSandbox(1, 20).find("agent history:"), std::string::npos) << "only when asked for";
 }
 
 TEST(HeadlessTest, SceneOrPreferencesThatDoNotOpenEndWithOneMessageAndExitCodeOne) {

@@ -18,7 +18,7 @@
 
 #include "app/bot/bot.h"
 #include "app/headless.h"
-#include "app/pictures_fixture.h"
+#include "support/png_header.h"
 #include "app/window/ui_view.h"
 #include "app/window_shots.h"
 #include "engine/media/widgets.h"

@@ -1,5 +1,5 @@
-// Registration: a class may register before its base or its companions, and a base registered nowhere is
-// named when the loader meets a field it hides.
+// Registration: a class may register before its base or its companions, and a base registered nowhere, or
+// one a registration does not name, is named when the loader meets a field it hides.
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -105,6 +105,39 @@ TEST_F(RegistrationTest, ABaseRegisteredNowhereIsNamedWithTheUnknownField) {
               (data.path() / "scenes/test.json").string() +
                   ": /objects/0/components/0/secret: unknown field \"secret\" of Tests.Orphan (the base "
                   "class of Tests.Orphan is not registered)");
+}
+
+// A registration without .Base<...>() loads, but the fields of its bases are unknown: the message says why.
+class Winch : public Machine {
+public:
+    float pull = 0;
+};
+class PowerWinch : public Winch {};
+
+TEST_F(RegistrationTest, ARegistrationThatLacksItsBaseIsNamedWithTheBasesField) {
+    RegisterMachine();
+    engine::Register<Winch>("Tests.Winch").Field("pull", &Winch::pull);
+    engine::Register<PowerWinch>("Tests.PowerWinch").Base<Winch>();
+    const std::string file = (data.path() / "scenes/test.json").string();
+    const auto load = [&](const char* type, const char* field) {
+        return Load(std::string(R"({"objects": [{"components": [{"type": ")") + type + R"(", ")" + field +
+                    R"(": 1}]}]})")
+            .message();
+    };
+    EXPECT_EQ(load("Tests.Winch", "gears"),
+              file +
+                  ": /objects/0/components/0/gears: unknown field \"gears\" of Tests.Winch (it is a "
+                  "Tests.Machine, which has that field, but the registration of Tests.Winch lacks "
+                  ".Base<...>() naming its base)");
+    EXPECT_EQ(load("Tests.PowerWinch", "gears"),
+              file +
+                  ": /objects/0/components/0/gears: unknown field \"gears\" of Tests.PowerWinch (it is a "
+                  "Tests.Machine, which has that field, but the registration of Tests.Winch lacks "
+                  ".Base<...>() naming its base)");
+    EXPECT_EQ(load("Tests.Winch", "gear"),
+              file + ": /objects/0/components/0/gear: unknown field \"gear\" of Tests.Winch")
+        << "a field no base has is only unknown";
+    EXPECT_TRUE(Load(R"({"objects": [{"components": [{"type": "Tests.PowerWinch", "pull": 2}]}]})").ok());
 }
 
 // Flags are read one by one (a packed bool array has no element references); a bad one is named by its index.

@@ -26,7 +26,7 @@ def read_table(cmake_lists):
         words = call.split()
         name, depends, internal, part = words[0], [], [], None
         for word in words[1:]:
-            if word in ('DEPENDS', 'INTERNAL'):
+            if word in ('DEPENDS', 'INTERNAL', 'INSTALL'):
                 part = word
             elif part == 'DEPENDS' and word.startswith('hideout::'):
                 depends.append(word[len('hideout::'):])

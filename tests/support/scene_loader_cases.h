@@ -39,7 +39,7 @@ public:
     void Wake() override { woken.push_back(object().name()); }
 };
 
-void RegisterHolder() {
+inline void RegisterHolder() {
     engine::RegisterEnum<Mood>({{Mood::Calm, "Calm"}, {Mood::Angry, "Angry"}});
     engine::Register<Entry>("Tests.Entry").Field("label", &Entry::label).Field("weight", &Entry::weight);
     engine::Register<Holder>("Tests.Holder")
@@ -134,7 +134,16 @@ inline constexpr BadFile kBadFiles[] = {
     {"ParentCycle", R"({"objects": [{"id": "a", "parent": "b"}, {"id": "b", "parent": "a"}]})",
      "/objects/1/parent: the parent chain comes back to this object"},
     {"LayerOutOfRange", R"({"objects": [{"layer": 32}]})",
-     "/objects/0/layer: a layer is a number from 0 to 31"},
+     "/objects/0/layer: a layer is a number from 0 to 31, or a layer's name"},
+    {"UnknownLayerName", R"({"objects": [{"layer": "Walls"}]})",
+     "/objects/0/layer: unknown layer \"Walls\" (named layers: Default, Ignore Raycast)"},
+    {"LayerNamedTwice", R"({"layers": {"Floor": 8, "Ground": 8}, "objects": []})",
+     "/layers/Ground: layer 8 is already named \"Floor\""},
+    {"BuiltInLayerNameMoved", R"({"layers": {"Default": 3}, "objects": []})",
+     "/layers/Default: the name \"Default\" is already layer 0's"},
+    {"NamedLayerOutOfRange", R"({"layers": {"Sky": 32}, "objects": []})",
+     "/layers/Sky: a layer is a number from 0 to 31"},
+    {"LayersNotAnObject", R"({"layers": ["Floor"], "objects": []})", "/layers: expected an object"},
     {"MissingPrefab",
      R"({"objects": [{"components": [{"type": "Tests.Holder", "item": "prefabs/none.json"}]}]})",
      "/objects/0/components/0/item: prefab \"prefabs/none.json\" not found in {data}"},

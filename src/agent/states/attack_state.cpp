@@ -202,25 +202,38 @@ void RegisterAttackStateTypes() {
         {{AttackState::AttackMode::Animation, "Animation"}, {AttackState::AttackMode::Interval, "Interval"}});
     engine::Register<AttackState>("Mindrel.AttackState")
         .Base<CooldownableState>()
-        .Field("attackDamage", &AttackState::attackDamage)
-        .Field("plusOrMinusDamage", &AttackState::plusOrMinusDamage)
-        .Field("findVisibleTargetsOnly", &AttackState::findVisibleTargetsOnly)
-        .Field("attackAnimName", &AttackState::attackAnimName)
-        .Field("attackPoint", &AttackState::attackPoint)
-        .Field("inheritPreviousStateMovement", &AttackState::inheritPreviousStateMovement)
-        .Field("scriptWithAttackMethod", &AttackState::scriptWithAttackMethod)
-        .Field("methodName", &AttackState::methodName)
-        .Field("attackBasedOn", &AttackState::attackBasedOn)
-        .Field("initialAttackTime", &AttackState::initialAttackTime)
-        .Field("attackInterval", &AttackState::attackInterval)
-        .Field("attacksBeforeReload", &AttackState::attacksBeforeReload)
-        .Field("attackCount", &AttackState::attackCount)
-        .Field("reloadState", &AttackState::reloadState)
-        .Field("noTargetState", &AttackState::noTargetState);
+        .Field("attackDamage", &AttackState::attackDamage, "damage of one attack, sent in the AttackData")
+        .Field("plusOrMinusDamage", &AttackState::plusOrMinusDamage,
+               "half-width of the spread the receiver draws the damage from")
+        .Field("findVisibleTargetsOnly", &AttackState::findVisibleTargetsOnly,
+               "attack only players in sight; false: the nearest at any distance")
+        .Field("attackAnimName", &AttackState::attackAnimName,
+               "the clip whose length and culling mode are taken at entry in Animation mode")
+        .Field("attackPoint", &AttackState::attackPoint,
+               "point of the attack animation's cycle, 0 to 1, at which an attack happens")
+        .Field("inheritPreviousStateMovement", &AttackState::inheritPreviousStateMovement,
+               "keep moving as the state before would, while facing the target")
+        .Field("scriptWithAttackMethod", &AttackState::scriptWithAttackMethod,
+               "receiver of the attack message (its object gets it)")
+        .Field("methodName", &AttackState::methodName,
+               "name of the attack message; without it and a receiver no attack happens")
+        .Field("attackBasedOn", &AttackState::attackBasedOn,
+               "pacing: at the animation's attack point, or at a fixed interval")
+        .Field("initialAttackTime", &AttackState::initialAttackTime,
+               "game seconds from entry to the first attack in Interval mode")
+        .Field("attackInterval", &AttackState::attackInterval,
+               "game seconds between attacks in Interval mode")
+        .Field("attacksBeforeReload", &AttackState::attacksBeforeReload, "attacks before a reload starts")
+        .Field("attackCount", &AttackState::attackCount,
+               "attacks since the last reload; runs on across visits")
+        .Field(
+            "reloadState", &AttackState::reloadState,
+            "state switched to once the count passes attacksBeforeReload and the attack animation finished")
+        .Field("noTargetState", &AttackState::noTargetState, "state switched to when there is no target");
     engine::Register<AttackData>("Mindrel.AttackData")
-        .Field("fsm", &AttackData::fsm)
-        .Field("attackState", &AttackData::attackState)
-        .Field("target", &AttackData::target);
+        .Field("fsm", &AttackData::fsm, "the attacking brain")
+        .Field("attackState", &AttackData::attackState, "the state that attacks")
+        .Field("target", &AttackData::target, "the node attacked");
 }
 
 }  // namespace Mindrel

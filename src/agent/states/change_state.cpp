@@ -32,7 +32,7 @@ void ChangeState::StateEnded(Mindrels&) {}
 void RegisterChangeStateTypes() {
     engine::Register<ChangeState>("Mindrel.ChangeState")
         .Base<BaseState>()
-        .Field("changeInto", &ChangeState::changeInto);
+        .Field("changeInto", &ChangeState::changeInto, "prefab that replaces the agent on entry");
 }
 
 }  // namespace Mindrel

@@ -21,7 +21,7 @@ void ChangeTagState::StateEnded(Mindrels&) {}
 void RegisterChangeTagStateTypes() {
     engine::Register<ChangeTagState>("Mindrel.ChangeTagState")
         .Base<BaseState>()
-        .Field("newTag", &ChangeTagState::newTag);
+        .Field("newTag", &ChangeTagState::newTag, "tag given to the brain's object on entry");
 }
 
 }  // namespace Mindrel

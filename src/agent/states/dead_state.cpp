@@ -55,13 +55,15 @@ void DeadState::DestroyColliders(engine::SceneObject& agent) {
 void RegisterDeadStateTypes() {
     engine::Register<DeadState>("Mindrel.DeadState")
         .Base<BaseState>()
-        .Field("destroyObject", &DeadState::destroyObject)
-        .Field("destroyAfterTime", &DeadState::destroyAfterTime)
-        .Field("destroyColliders", &DeadState::destroyColliders)
-        .Field("destroyComponents", &DeadState::destroyComponents)
-        .Field("componentsToDestroy", &DeadState::componentsToDestroy)
-        .Field("changeTag", &DeadState::changeTag)
-        .Field("deadTag", &DeadState::deadTag);
+        .Field("destroyObject", &DeadState::destroyObject,
+               "destroy the agent's object destroyAfterTime after entry")
+        .Field("destroyAfterTime", &DeadState::destroyAfterTime, "game seconds from entry to the destruction")
+        .Field("destroyColliders", &DeadState::destroyColliders,
+               "remove every collider of the agent on entry")
+        .Field("destroyComponents", &DeadState::destroyComponents, "not read: componentsToDestroy decides")
+        .Field("componentsToDestroy", &DeadState::componentsToDestroy, "components removed on entry")
+        .Field("changeTag", &DeadState::changeTag, "re-tag the agent's object on entry")
+        .Field("deadTag", &DeadState::deadTag, "the tag given");
 }
 
 }  // namespace Mindrel

@@ -39,10 +39,12 @@ void DefendState::Notify(const std::string& methodName) {
 void RegisterDefendStateTypes() {
     engine::Register<DefendState>("Mindrel.DefendState")
         .Base<CooldownableState>()
-        .Field("defensiveBonus", &DefendState::defensiveBonus)
-        .Field("defensiveCallScript", &DefendState::defensiveCallScript)
-        .Field("startDefendMethodName", &DefendState::startDefendMethodName)
-        .Field("endDefendMethodName", &DefendState::endDefendMethodName);
+        .Field("defensiveBonus", &DefendState::defensiveBonus,
+               "a value for the receiver of the defend messages; not read by the package")
+        .Field("defensiveCallScript", &DefendState::defensiveCallScript,
+               "receiver of the two defend messages (its object gets them)")
+        .Field("startDefendMethodName", &DefendState::startDefendMethodName, "message sent on entry")
+        .Field("endDefendMethodName", &DefendState::endDefendMethodName, "message sent on leaving");
 }
 
 }  // namespace Mindrel

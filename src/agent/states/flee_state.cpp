@@ -106,13 +106,17 @@ void RegisterFleeStateTypes() {
                                     {FleeMode::AwayFromNearestTaggedObject, "AwayFromNearestTaggedObject"}});
     engine::Register<FleeState>("Mindrel.FleeState")
         .Base<BaseState>()
-        .Field("fleeMode", &FleeState::fleeMode)
-        .Field("fleeTargetTag", &FleeState::fleeTargetTag)
-        .Field("fleeToTarget", &FleeState::fleeToTarget)
-        .Field("fleeDirection", &FleeState::fleeDirection)
-        .Field("flightEndedState", &FleeState::flightEndedState)
-        .Field("distanceToTargetThreshold", &FleeState::distanceToTargetThreshold)
-        .Field("stopFleeDistance", &FleeState::stopFleeDistance);
+        .Field("fleeMode", &FleeState::fleeMode,
+               "where to flee: to the nearest refuge, to fleeToTarget, along fleeDirection, or away from the "
+               "nearest tagged object")
+        .Field("fleeTargetTag", &FleeState::fleeTargetTag, "tag of the refuges in NearestTaggedObject mode")
+        .Field("fleeToTarget", &FleeState::fleeToTarget, "the refuge in FixedTarget mode")
+        .Field("fleeDirection", &FleeState::fleeDirection, "the direction in Direction mode")
+        .Field("flightEndedState", &FleeState::flightEndedState, "state switched to when the flight ends")
+        .Field("distanceToTargetThreshold", &FleeState::distanceToTargetThreshold,
+               "distance at which a refuge counts as reached")
+        .Field("stopFleeDistance", &FleeState::stopFleeDistance,
+               "distance from the nearest player at which the flight ends; also the length of a flee step");
 }
 
 }  // namespace Mindrel

@@ -59,10 +59,10 @@ void GetHelpState::HelpAnotherFSM(glm::vec3 helpTargetPosition, Mindrels& otherF
 void RegisterGetHelpStateTypes() {
     engine::Register<GetHelpState>("Mindrel.GetHelpState")
         .Base<CooldownableState>()
-        .Field("helpRadius", &GetHelpState::helpRadius)
-        .Field("helpTag", &GetHelpState::helpTag)
-        .Field("stateDuration", &GetHelpState::stateDuration)
-        .Field("changeToState", &GetHelpState::changeToState);
+        .Field("helpRadius", &GetHelpState::helpRadius, "radius within which other agents are called")
+        .Field("helpTag", &GetHelpState::helpTag, "tag of the objects that may help")
+        .Field("stateDuration", &GetHelpState::stateDuration, "game seconds the state lasts")
+        .Field("changeToState", &GetHelpState::changeToState, "state switched to when it ends");
 }
 
 }  // namespace Mindrel

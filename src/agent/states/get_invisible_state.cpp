@@ -69,10 +69,12 @@ void GetInvisibleState::SetVisible(bool visible) {
 void RegisterGetInvisibleStateTypes() {
     engine::Register<GetInvisibleState>("Mindrel.GetInvisibleState")
         .Base<CooldownableState>()
-        .Field("returnToPreviousState", &GetInvisibleState::returnToPreviousState)
-        .Field("goToState", &GetInvisibleState::goToState)
-        .Field("duration", &GetInvisibleState::duration)
-        .Field("disableColliders", &GetInvisibleState::disableColliders);
+        .Field("returnToPreviousState", &GetInvisibleState::returnToPreviousState,
+               "switch back to the state before it when the time is up")
+        .Field("goToState", &GetInvisibleState::goToState, "state switched to otherwise")
+        .Field("duration", &GetInvisibleState::duration, "game seconds the agent stays invisible")
+        .Field("disableColliders", &GetInvisibleState::disableColliders,
+               "switch the agent's colliders off too");
 }
 
 }  // namespace Mindrel

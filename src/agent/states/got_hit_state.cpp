@@ -40,9 +40,11 @@ void GotHitState::StateEnded(Mindrels&) {}
 void RegisterGotHitStateTypes() {
     engine::Register<GotHitState>("Mindrel.GotHitState")
         .Base<CooldownableState>()
-        .Field("hitStateDuration", &GotHitState::hitStateDuration)
-        .Field("returnToPreviousState", &GotHitState::returnToPreviousState)
-        .Field("changeToState", &GotHitState::changeToState);
+        .Field("hitStateDuration", &GotHitState::hitStateDuration, "game seconds the state lasts")
+        .Field("returnToPreviousState", &GotHitState::returnToPreviousState,
+               "return to the state before it when it ends")
+        .Field("changeToState", &GotHitState::changeToState,
+               "state switched to when it ends, if not returning");
 }
 
 }  // namespace Mindrel

@@ -46,11 +46,15 @@ void RegisterHelpStateTypes() {
                                          {HelpCondition::WhenInSpecificStates, "WhenInSpecificStates"}});
     engine::Register<HelpState>("Mindrel.HelpState")
         .Base<BaseState>()
-        .Field("helpCondition", &HelpState::helpCondition)
-        .Field("helpStates", &HelpState::helpStates)
-        .Field("withinHelpPointDistance", &HelpState::withinHelpPointDistance)
-        .Field("helpPoint", &HelpState::helpPoint)
-        .Field("helpPointReachedState", &HelpState::helpPointReachedState);
+        .Field("helpCondition", &HelpState::helpCondition,
+               "when the agent answers a call for help: always, or only in helpStates")
+        .Field("helpStates", &HelpState::helpStates,
+               "states in which the agent answers, with WhenInSpecificStates")
+        .Field("withinHelpPointDistance", &HelpState::withinHelpPointDistance,
+               "distance at which the help point counts as reached")
+        .Field("helpPoint", &HelpState::helpPoint, "point to walk to; written by the caller")
+        .Field("helpPointReachedState", &HelpState::helpPointReachedState,
+               "state switched to at the help point");
 }
 
 }  // namespace Mindrel

@@ -41,7 +41,8 @@ void IdleState::StateEnded(Mindrels&) {
 void RegisterIdleStateTypes() {
     engine::Register<IdleState>("Mindrel.IdleState")
         .Base<BaseState>()
-        .Field("rotatesTowardTarget", &IdleState::rotatesTowardTarget);
+        .Field("rotatesTowardTarget", &IdleState::rotatesTowardTarget,
+               "turn toward the nearest player while idle");
 }
 
 }  // namespace Mindrel

@@ -157,9 +157,11 @@ float OffMeshLinkState::Now() const {
 void RegisterOffMeshLinkStateTypes() {
     engine::Register<OffMeshLinkState>("Mindrel.OffMeshLinkState")
         .Base<BaseState>()
-        .Field("jumpDelay", &OffMeshLinkState::jumpDelay)
-        .Field("returnToPreviousState", &OffMeshLinkState::returnToPreviousState)
-        .Field("transitionState", &OffMeshLinkState::transitionState);
+        .Field("jumpDelay", &OffMeshLinkState::jumpDelay, "game seconds between entry and take-off")
+        .Field("returnToPreviousState", &OffMeshLinkState::returnToPreviousState,
+               "after landing, go back to the state before")
+        .Field("transitionState", &OffMeshLinkState::transitionState,
+               "state switched to after landing otherwise");
 }
 
 }  // namespace Mindrel

@@ -74,8 +74,10 @@ float StateMachineAttackState::LayerCyclePosition() const {
 void RegisterStateMachineAttackStateTypes() {
     engine::Register<StateMachineAttackState>("Mindrel.StateMachineAttackState")
         .Base<AttackState>()
-        .Field("animator", &StateMachineAttackState::animator)
-        .Field("stateMachineLayerIndex", &StateMachineAttackState::stateMachineLayerIndex);
+        .Field("animator", &StateMachineAttackState::animator,
+               "the animator whose current state paces the attacks; found at waking when unset")
+        .Field("stateMachineLayerIndex", &StateMachineAttackState::stateMachineLayerIndex,
+               "the animator layer whose state is read");
 }
 
 }  // namespace Mindrel

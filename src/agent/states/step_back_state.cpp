@@ -69,9 +69,9 @@ void StepBackState::DrawGizmos(engine::Gizmos& gizmos) const {
 void RegisterStepBackStateTypes() {
     engine::Register<StepBackState>("Mindrel.StepBackState")
         .Base<BaseState>()
-        .Field("nextState", &StepBackState::nextState)
-        .Field("distance", &StepBackState::distance)
-        .Field("stopThreshold", &StepBackState::stopThreshold);
+        .Field("nextState", &StepBackState::nextState, "state switched to at the step-back point")
+        .Field("distance", &StepBackState::distance, "how far from the player the step-back point lies")
+        .Field("stopThreshold", &StepBackState::stopThreshold, "arrival radius around the step-back point");
 }
 
 }  // namespace Mindrel

@@ -106,10 +106,14 @@ void WanderState::TurnAside() {
 void RegisterWanderStateTypes() {
     engine::Register<WanderState>("Mindrel.WanderState")
         .Base<BaseState>()
-        .Field("floorLayers", &WanderState::floorLayers)
-        .Field("stayCloseToPoint", &WanderState::stayCloseToPoint)
-        .Field("anchorPoint", &WanderState::anchorPoint)
-        .Field("maxDistanceFromAnchor", &WanderState::maxDistanceFromAnchor);
+        .Field("floorLayers", &WanderState::floorLayers,
+               "layers whose colliders count as floor for wander points; with none no point is accepted")
+        .Field("stayCloseToPoint", &WanderState::stayCloseToPoint,
+               "not read: the anchor's limit applies whenever there is an anchor")
+        .Field("anchorPoint", &WanderState::anchorPoint,
+               "centre of the area wandered; without it there is no distance limit")
+        .Field("maxDistanceFromAnchor", &WanderState::maxDistanceFromAnchor,
+               "largest distance of a wander point from the anchor");
 }
 
 }  // namespace Mindrel

@@ -8,6 +8,7 @@
 
 #include "agent/base_state.h"
 #include "agent/states/movement_check.h"
+#include "engine/layer_mask.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ public:
     static constexpr float sqrDistanceToTargetThreshold = 1.0f;
 
     // Layers whose objects count as floor; with none no point is ever accepted.
-    int floorLayers = 0;
+    engine::LayerMask floorLayers = 0;
     // Not read: the anchor limit applies whenever there is an anchor.
     bool stayCloseToPoint = false;
     // Without an anchor the agent wanders without a distance limit (a warning at each entry says so).

@@ -88,10 +88,13 @@ bool AudioTrigger::CheckSample(float sample, float distance, const engine::Audio
 void RegisterAudioTriggerTypes() {
     engine::Register<AudioTrigger>("Mindrel.AudioTrigger")
         .Base<BaseTrigger>()
-        .Field("audioCachePoint", &AudioTrigger::audioCachePoint)
-        .Field("volumeTriggerLevel", &AudioTrigger::volumeTriggerLevel)
-        .Field("setAudioTransformAsSeekTarget", &AudioTrigger::setAudioTransformAsSeekTarget)
-        .Field("seekState", &AudioTrigger::seekState);
+        .Field("audioCachePoint", &AudioTrigger::audioCachePoint,
+               "when the list of sounding sources is rebuilt from the finder's objects")
+        .Field("volumeTriggerLevel", &AudioTrigger::volumeTriggerLevel,
+               "loudness a sample must exceed, at the source and after fading over the distance")
+        .Field("setAudioTransformAsSeekTarget", &AudioTrigger::setAudioTransformAsSeekTarget,
+               "pin the nearest source loud enough as seekState's target when firing")
+        .Field("seekState", &AudioTrigger::seekState, "the seek state that gets the target");
 }
 
 }  // namespace Mindrel

@@ -78,18 +78,21 @@ void RegisterComparisonTriggerTypes() {
     RegisterConditionNames<ItemCountTrigger::ComparisonCondition>();
     engine::Register<ItemCountTrigger>("Mindrel.ItemCountTrigger")
         .Base<BaseTrigger>()
-        .Field("comparisonCondition", &ItemCountTrigger::comparisonCondition)
-        .Field("itemCount", &ItemCountTrigger::itemCount);
+        .Field("comparisonCondition", &ItemCountTrigger::comparisonCondition,
+               "how the count of the finder's objects compares with itemCount")
+        .Field("itemCount", &ItemCountTrigger::itemCount, "the count compared with");
     RegisterConditionNames<CheckVariableTrigger::CheckCondition>();
     engine::Register<CheckVariableTrigger>("Mindrel.CheckVariableTrigger")
         .Base<BaseTrigger>()
-        .Field("varIndex", &CheckVariableTrigger::varIndex)
-        .Field("checkCondition", &CheckVariableTrigger::checkCondition)
-        .Field("numValue", &CheckVariableTrigger::numValue)
-        .Field("boolValue", &CheckVariableTrigger::boolValue);
+        .Field("varIndex", &CheckVariableTrigger::varIndex, "index of the user variable tested")
+        .Field("checkCondition", &CheckVariableTrigger::checkCondition,
+               "how it compares: less than, greater than or equal to the value")
+        .Field("numValue", &CheckVariableTrigger::numValue, "the value a number variable is compared with")
+        .Field("boolValue", &CheckVariableTrigger::boolValue, "the value a boolean variable must have");
     engine::Register<CurrentStateTrigger>("Mindrel.CurrentStateTrigger")
         .Base<BaseTrigger>()
-        .Field("checkState", &CurrentStateTrigger::checkState);
+        .Field("checkState", &CurrentStateTrigger::checkState,
+               "fires while the brain's current state is this one");
     engine::Register<InSameLayerTrigger>("Mindrel.InSameLayerTrigger").Base<BaseTrigger>();
 }
 

@@ -39,8 +39,10 @@ void RegisterDistanceTriggerTypes() {
                                                {DistanceNegotiation::All, "All"}});
     engine::Register<DistanceTrigger>("Mindrel.DistanceTrigger")
         .Base<BaseTrigger>()
-        .Field("distanceThreshold", &DistanceTrigger::distanceThreshold)
-        .Field("negotiationMode", &DistanceTrigger::negotiationMode);
+        .Field("distanceThreshold", &DistanceTrigger::distanceThreshold,
+               "the distance from the agent compared with (strictly)")
+        .Field("negotiationMode", &DistanceTrigger::negotiationMode,
+               "with several candidates: any or all must pass; Default: within takes any, beyond all");
     engine::Register<WithinDistanceTrigger>("Mindrel.WithinDistanceTrigger").Base<DistanceTrigger>();
     engine::Register<BeyondDistanceTrigger>("Mindrel.BeyondDistanceTrigger").Base<DistanceTrigger>();
 }

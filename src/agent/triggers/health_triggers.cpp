@@ -20,7 +20,7 @@ bool IsAliveTrigger::Evaluate(Mindrels& fsm) {
 void RegisterHealthTriggerTypes() {
     engine::Register<HealthTrigger>("Mindrel.HealthTrigger")
         .Base<BaseTrigger>()
-        .Field("healthThreshold", &HealthTrigger::healthThreshold);
+        .Field("healthThreshold", &HealthTrigger::healthThreshold, "the health compared with");
     engine::Register<HighHealthTrigger>("Mindrel.HighHealthTrigger").Base<HealthTrigger>();
     engine::Register<LowHealthTrigger>("Mindrel.LowHealthTrigger").Base<HealthTrigger>();
     engine::Register<IsAliveTrigger>("Mindrel.IsAliveTrigger").Base<BaseTrigger>();

@@ -16,10 +16,12 @@ bool KeyUpTrigger::Evaluate(Mindrels&) {
 void RegisterKeyTriggerTypes() {
     engine::Register<KeyDownTrigger>("Mindrel.KeyDownTrigger")
         .Base<BaseTrigger>()
-        .Field("keycode", &KeyDownTrigger::keycode);
+        .Field("keycode", &KeyDownTrigger::keycode,
+               "key code that fires the trigger the frame it goes down (101: E)");
     engine::Register<KeyUpTrigger>("Mindrel.KeyUpTrigger")
         .Base<BaseTrigger>()
-        .Field("keycode", &KeyUpTrigger::keycode);
+        .Field("keycode", &KeyUpTrigger::keycode,
+               "key code that fires the trigger the frame it goes up (101: E)");
 }
 
 }  // namespace Mindrel

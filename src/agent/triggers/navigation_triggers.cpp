@@ -84,8 +84,10 @@ void RegisterNavigationTriggerTypes() {
     engine::Register<IsOnOffMeshLinkTrigger>("Mindrel.IsOnOffMeshLinkTrigger").Base<BaseTrigger>();
     engine::Register<PathReachableTrigger>("Mindrel.PathReachableTrigger")
         .Base<BaseTrigger>()
-        .Field("ureachableThreshold", &PathReachableTrigger::ureachableThreshold)
-        .Field("ignoreYPosition", &PathReachableTrigger::ignoreYPosition);
+        .Field("ureachableThreshold", &PathReachableTrigger::ureachableThreshold,
+               "how near the player a path's end must be for the player to count as reachable")
+        .Field("ignoreYPosition", &PathReachableTrigger::ignoreYPosition,
+               "measure that nearness in the horizontal plane");
 }
 
 }  // namespace Mindrel

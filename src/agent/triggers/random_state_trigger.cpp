@@ -49,8 +49,11 @@ float GoToRandomStateTrigger::WeightOf(size_t index) {
 void RegisterRandomStateTriggerTypes() {
     engine::Register<GoToRandomStateTrigger>("Mindrel.GoToRandomStateTrigger")
         .Base<BaseTrigger>()
-        .Field("states", &GoToRandomStateTrigger::states)
-        .Field("weights", &GoToRandomStateTrigger::weights);
+        .Field("states", &GoToRandomStateTrigger::states,
+               "states one of which is drawn each time the trigger fires")
+        .Field("weights", &GoToRandomStateTrigger::weights,
+               "the states' chances, in their order; a state without one is never drawn, and the chance left "
+               "over goes to transitionState");
 }
 
 }  // namespace Mindrel

@@ -63,12 +63,14 @@ void CustomNoPlayerInSightTrigger::ChangeToTransitionState(Mindrels& fsm) {
 void RegisterSightTriggerTypes() {
     engine::Register<LineOfSightTrigger>("Mindrel.LineOfSightTrigger")
         .Base<BaseTrigger>()
-        .Field("sightTransformOverride", &LineOfSightTrigger::sightTransformOverride);
+        .Field("sightTransformOverride", &LineOfSightTrigger::sightTransformOverride,
+               "eye node to look from instead of the brain's eye");
     engine::Register<MultiPlayerLineOfSightTrigger>("Mindrel.MultiPlayerLineOfSightTrigger")
         .Base<LineOfSightTrigger>();
     engine::Register<NoPlayerInSightTrigger>("Mindrel.NoPlayerInSightTrigger")
         .Base<BaseTrigger>()
-        .Field("triggerAfterTime", &NoPlayerInSightTrigger::triggerAfterTime);
+        .Field("triggerAfterTime", &NoPlayerInSightTrigger::triggerAfterTime,
+               "game seconds without a player in sight before it fires");
     engine::Register<CustomNoPlayerInSightTrigger>("Mindrel.CustomNoPlayerInSightTrigger")
         .Base<NoPlayerInSightTrigger>();
 }

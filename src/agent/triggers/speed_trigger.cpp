@@ -73,10 +73,13 @@ void SpeedExceededTrigger::RecordPosition(engine::Node& node, glm::vec3 position
 void RegisterSpeedTriggerTypes() {
     engine::Register<SpeedExceededTrigger>("Mindrel.SpeedExceededTrigger")
         .Base<BaseTrigger>()
-        .Field("speedThreshold", &SpeedExceededTrigger::speedThreshold)
-        .Field("maxDistanceFromAI", &SpeedExceededTrigger::maxDistanceFromAI)
-        .Field("setTransformAsSeekTarget", &SpeedExceededTrigger::setTransformAsSeekTarget)
-        .Field("seekState", &SpeedExceededTrigger::seekState);
+        .Field("speedThreshold", &SpeedExceededTrigger::speedThreshold,
+               "speed, units a second, above which a candidate fires the trigger")
+        .Field("maxDistanceFromAI", &SpeedExceededTrigger::maxDistanceFromAI,
+               "only candidates nearer than this to the trigger's node are measured")
+        .Field("setTransformAsSeekTarget", &SpeedExceededTrigger::setTransformAsSeekTarget,
+               "pin the fast node as seekState's target when firing")
+        .Field("seekState", &SpeedExceededTrigger::seekState, "the seek state that gets the target");
 }
 
 }  // namespace Mindrel

@@ -42,9 +42,11 @@ void RegisterTimerTriggerTypes() {
                                      {ResetMode::Never, "Never"}});
     engine::Register<TimerTrigger>("Mindrel.TimerTrigger")
         .Base<BaseTrigger>()
-        .Field("duration", &TimerTrigger::duration)
-        .Field("plusOrMinusDuration", &TimerTrigger::plusOrMinusDuration)
-        .Field("timerResetMode", &TimerTrigger::timerResetMode)
+        .Field("duration", &TimerTrigger::duration, "game seconds until it fires")
+        .Field("plusOrMinusDuration", &TimerTrigger::plusOrMinusDuration,
+               "random spread of the duration, either way")
+        .Field("timerResetMode", &TimerTrigger::timerResetMode,
+               "when the timer restarts: on the state's entry, each time it fires, or never")
         .Operation("ResetTimer", static_cast<void (TimerTrigger::*)()>(&TimerTrigger::ResetTimer));
 }
 

@@ -137,10 +137,12 @@ void IsObstructedFromPlayers::DrawGizmos(engine::Gizmos& gizmos) const {
 void RegisterViewTriggerTypes() {
     engine::Register<InPlayerViewTrigger>("Mindrel.InPlayerViewTrigger")
         .Base<BaseTrigger>()
-        .Field("updateViewBounds", &InPlayerViewTrigger::updateViewBounds);
+        .Field("updateViewBounds", &InPlayerViewTrigger::updateViewBounds,
+               "when the agent's box is measured again from its renderers");
     engine::Register<IsObstructedFromPlayers>("Mindrel.IsObstructedFromPlayers")
         .Base<BaseTrigger>()
-        .Field("maximumCheckDistance", &IsObstructedFromPlayers::maximumCheckDistance);
+        .Field("maximumCheckDistance", &IsObstructedFromPlayers::maximumCheckDistance,
+               "players farther than this are not checked");
 }
 
 }  // namespace Mindrel

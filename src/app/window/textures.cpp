@@ -6,6 +6,7 @@
 
 #include <stb_image.h>
 
+#include "engine/media/picture_file.h"
 #include "engine/media/sprite.h"
 #include "engine/printable_text.h"
 
@@ -82,10 +83,10 @@ using Pixels = std::unique_ptr<stbi_uc, void (*)(void*)>;
 // The picture as RGBA rows from the bottom up (GL's order). Read through the engine's guard, so a pipe or a
 // device in place of a picture cannot block the window, and sized from its header first, so a huge one is
 // refused before it takes the memory.
-engine::Status Decode(const std::filesystem::path& file, PictureBudget& budget, Pixels& out,
+engine::Status Decode(const std::filesystem::path& file, engine::PictureBudget& budget, Pixels& out,
                       glm::ivec2& size) {
-    PictureFile picture;
-    if (engine::Status read = ReadPictureFile(file, picture); !read.ok()) {
+    engine::EncodedPicture picture;
+    if (engine::Status read = engine::ReadPictureFile(file, picture); !read.ok()) {
         return read;
     }
     if (engine::Status taken = budget.Take(file, picture.size); !taken.ok()) {

@@ -1,5 +1,5 @@
 // Pictures as OpenGL textures: those of the data folder, each file read once (a file that is missing, not a
-// picture or too large, alone or with the others (app/pictures.h), is reported once and drawn as nothing: the
+// picture or too large, alone or with the others (engine/media/picture_file.h), is reported once and drawn as nothing: the
 // material's or widget's colour alone; a picture named without a file extension, "button", is the sprite
 // data/sprites/button.png), and the upload every texture shares: mip-mapped, anisotropically filtered where
 // the driver offers it.
@@ -13,7 +13,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
-#include "app/pictures.h"
+#include "engine/media/picture_file.h"
 
 namespace app {
 
@@ -52,8 +52,8 @@ private:
     Texture Load(const std::string& name, TextureEncoding encoding);
 
     std::filesystem::path dataFolder_;
+    engine::PictureBudget budget_;
     std::ostream& errors_;
-    PictureBudget budget_;
     std::unordered_map<std::string, Texture> loaded_[2];  // by TextureEncoding
 };
 

@@ -13,6 +13,7 @@
 #include "engine/media/model.h"
 #include "engine/media/model_pose.h"
 #include "engine/media/particle_system.h"
+#include "engine/media/picture_file.h"
 #include "engine/media/render_settings.h"
 #include "engine/media/renderer.h"
 #include "engine/media/screen.h"

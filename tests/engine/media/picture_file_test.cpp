@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pictures.h"
-#include "app/pictures_fixture.h"
+#include "engine/media/picture_file.h"
+#include "support/png_header.h"
 #include "support/test_world.h"
 
 namespace {
@@ -28,20 +28,20 @@ TEST(PicturesTest, APictureIsSizedFromItsHeaderAndRefusedPastTheLimitOnASide) {
     };
     for (const PictureCase& test : cases) {
         const auto file = folder.Write("picture.png", test.bytes);
-        app::PictureFile picture;
-        const engine::Status status = app::ReadPictureFile(file, picture);
+        engine::EncodedPicture picture;
+        const engine::Status status = engine::ReadPictureFile(file, picture);
         EXPECT_EQ(status.message(), std::string(test.fault).empty() ? "" : file.string() + ": " + test.fault)
             << test.name;
     }
-    app::PictureFile picture;
-    ASSERT_TRUE(app::ReadPictureFile(folder.Write("small.png", PngHeader(300, 200)), picture).ok());
+    engine::EncodedPicture picture;
+    ASSERT_TRUE(engine::ReadPictureFile(folder.Write("small.png", PngHeader(300, 200)), picture).ok());
     EXPECT_EQ(picture.size, glm::ivec2(300, 200));
-    EXPECT_EQ(app::ReadPictureFile(folder.path() / "none.png", picture).message(),
+    EXPECT_EQ(engine::ReadPictureFile(folder.path() / "none.png", picture).message(),
               (folder.path() / "none.png").string() + ": cannot open the file");
 }
 
 TEST(PicturesTest, PicturesTogetherMayNotPassTheirBudget) {
-    app::PictureBudget budget;
+    engine::PictureBudget budget;
     EXPECT_TRUE(budget.Take("a.png", {8192, 4096}).ok());
     EXPECT_EQ(budget.Take("b.png", {8192, 8192}).message(),
               "b.png: its 67108864 pixels would take the pictures past the 67108864 they may hold together");
