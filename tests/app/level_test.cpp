@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -207,6 +208,36 @@ TEST_F(LevelTest, RestartAndTheMainMenuWorkFromTheGameOverMenuButtons) {
     EXPECT_EQ(world.scene().name(), "menu");
     EXPECT_EQ(game::MorvNoteBookManager::FoundNotebook, 0);
     EXPECT_TRUE(game::MorvAdsController::IsFirstChance);
+}
+
+// However the player leaves the level for the main menu, the menu's cursor is shown and free to click with,
+// while in the level it is hidden and held for looking around.
+TEST_F(LevelTest, TheMainMenuHasAFreeCursorAfterEveryWayBackFromTheLevel) {
+    struct Way {
+        const char* name;
+        std::function<void()> toTheMenuButton;
+    };
+    const Way ways[] = {
+        {"pause, then main menu", [] { game::MorvMenuManager::Instance()->PauseGame(); }},
+        {"caught, then main menu from the game-over menu", [this] { CaughtForGood(); }},
+        {"finished, then main menu", [] { game::MorvMenuManager::Instance()->FinishLevel(); }},
+    };
+    ASSERT_TRUE(world.LoadBuildList().ok());
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(world.LoadSceneByIndex(1).ok());
+        Frames(3);
+        EXPECT_FALSE(engine::Cursor::visible);
+        EXPECT_TRUE(engine::Cursor::locked);
+        way.toTheMenuButton();
+        Frames(2);
+        EXPECT_TRUE(engine::Cursor::visible) << "a menu of the level is clicked too";
+        ClickButtonCalling("GotoMainMenu");
+        Frames(3);
+        ASSERT_EQ(world.scene().name(), "menu");
+        EXPECT_TRUE(engine::Cursor::visible);
+        EXPECT_FALSE(engine::Cursor::locked);
+    }
 }
 
 TEST(LevelRunTest, TheCaughtBotIsCaughtOnceWatchesTheVideoAndComesBackAtTheStart) {

@@ -98,6 +98,11 @@ bool InputBridge::pointerFree() const {
 }
 
 void InputBridge::SyncCursor() {
+    // A cursor taken anew for looking around (a level started) ends what Tab freed before.
+    if (engine::Cursor::locked && !cursorWasLocked_) {
+        tabFreed_ = false;
+    }
+    cursorWasLocked_ = engine::Cursor::locked;
     const SDL_bool looking = pointerFree() ? SDL_FALSE : SDL_TRUE;
     if (SDL_GetRelativeMouseMode() != looking) {
         SDL_SetRelativeMouseMode(looking);

@@ -44,6 +44,7 @@ private:
 
     _SDL_GameController* controller_ = nullptr;
     bool tabFreed_ = false;
+    bool cursorWasLocked_ = false;
     glm::vec2 moveStick_{0}, lookStick_{0};
     // The key each controller button holds down; -1 for none.
     std::array<int, kit::kControllerButtonCount> controllerKeys_;
