@@ -20,6 +20,7 @@
 #include "game/adverts/morv_ads_controller.h"
 #include "game/flow/morv_menu_manager.h"
 #include "game/objectives/morv_note_book_manager.h"
+#include "kit/interactable.h"
 #include "register_all_types.h"
 #include "support/test_world.h"
 
@@ -101,6 +102,34 @@ TEST_F(LevelTest, BothShippedScenesLoadWithoutAWarningOrError) {
         Frames(3);
         for (const auto& line : world.log().Lines()) {
             EXPECT_EQ(line.level, engine::LogLevel::Info) << file << ": " << line.text;
+        }
+    }
+}
+
+// What the player sees of each thing it can use is what its ray hits: the box its renderers draw is its
+// collider's, within the physics' margin.
+TEST_F(LevelTest, EveryInteractableIsDrawnWhereItsColliderIs) {
+    constexpr float kSlack = 0.05f;
+    ASSERT_TRUE(world.LoadScene("data/scenes/level.json").ok());
+    Frames(1);
+    std::vector<kit::Interactable*> interactables;
+    world.scene().FindObjectsOfType(interactables);
+    ASSERT_GE(interactables.size(), 11u) << "seven notebooks, three locks and the chalk at least";
+    for (const kit::Interactable* item : interactables) {
+        const engine::SceneObject& object = item->object();
+        SCOPED_TRACE(object.name());
+        const auto* collider = object.GetComponent<engine::Collider>();
+        ASSERT_TRUE(collider && !collider->isTrigger) << "nothing for the ray to hit";
+        std::vector<engine::Renderer*> renderers;
+        object.GetComponentsInChildren(renderers);
+        ASSERT_FALSE(renderers.empty()) << "nothing drawn";
+        engine::Bounds drawn = renderers.front()->bounds();
+        for (const engine::Renderer* renderer : renderers) {
+            drawn.Encapsulate(renderer->bounds());
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(drawn.min()[axis], collider->boundsMin()[axis], kSlack) << "axis " << axis;
+            EXPECT_NEAR(drawn.max()[axis], collider->boundsMax()[axis], kSlack) << "axis " << axis;
         }
     }
 }
