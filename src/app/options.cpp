@@ -17,7 +17,8 @@ const char* const kUsage =
     "  --seconds N   game seconds to simulate when headless (default 10; at most 36000000 frames of --dt)\n"
     "  --seed S      random seed; the same seed gives the same run (default 1)\n"
     "  --hash-every N  headless: print the world's state hash after every N-th frame, to compare runs\n"
-    "  --bot MODE    how the bot plays a level: win, caught or idle (headless default win; window: none)\n"
+    "  --bot MODE    how the bot plays a level: win, caught, naive or idle (headless default win; window:\n"
+    "                none)\n"
     "  --dt D        frame time in seconds when headless (default 1/60)\n"
     "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
     "  --preferences FILE  preferences file (default: hideout/preferences.json in the config directory;\n"
@@ -45,7 +46,7 @@ const char* const kUsage =
     "  --list-bindings  print the keys, controller buttons and touch buttons of every action\n";
 
 std::optional<BotMode> ParseBotMode(std::string_view text) {
-    for (BotMode mode : {BotMode::Win, BotMode::Caught, BotMode::Idle}) {
+    for (BotMode mode : {BotMode::Win, BotMode::Caught, BotMode::Naive, BotMode::Idle}) {
         if (text == BotModeName(mode)) {
             return mode;
         }
@@ -59,6 +60,8 @@ const char* BotModeName(BotMode mode) {
             return "win";
         case BotMode::Caught:
             return "caught";
+        case BotMode::Naive:
+            return "naive";
         case BotMode::Idle:
             return "idle";
     }
@@ -174,7 +177,7 @@ constexpr Flag kFlags[] = {
     {"--record-sound", Takes::Value, "", Text<&Options::recordSound>},
     {"--seconds", Takes::Value, "a number above 0", SetSeconds},
     {"--dt", Takes::Value, "a number above 0", Positive<&Options::dt>},
-    {"--bot", Takes::Value, "win, caught or idle", SetBot},
+    {"--bot", Takes::Value, "win, caught, naive or idle", SetBot},
     {"--seed", Takes::Value, "a whole number from 0 to 4294967295", SetSeed},
     {"--hash-every", Takes::Value, "a whole number of frames from 1 to 4294967295", SetHashEvery},
     {"--playtest", Takes::Nothing, "", Switch<&Options::playtest>},

@@ -13,8 +13,9 @@ namespace app {
 
 // What the headless bot does. win: finds every notebook, opens every lock, answers the board, hides from
 // enemies that see it and leaves by the exit. caught: lets the first enemy catch it, watches the rewarded
-// video, then plays as win. idle: does nothing.
-enum class BotMode { Win, Caught, Idle };
+// video, then plays as win. naive: plays as a first-time player, to the nearest objective without watching
+// for enemies, hiding only from one that has seen it from near by. idle: does nothing.
+enum class BotMode { Win, Caught, Naive, Idle };
 std::optional<BotMode> ParseBotMode(std::string_view text);
 const char* BotModeName(BotMode mode);
 

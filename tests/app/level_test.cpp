@@ -307,6 +307,19 @@ TEST(LevelRunTest, TheWinBotFindsEveryNotebookOpensEveryLockAndFinishes) {
     }
 }
 
+// The naive bot plays as a first-time player: on to the objectives without waiting for an enemy to pass,
+// and into a hiding place only after one has seen it.
+TEST(LevelRunTest, TheNaiveBotGoesForTheObjectivesAndHidesOnlyOnceSeen) {
+    const RunResult run = RunLevel(app::BotMode::Naive, 1, 60);
+    EXPECT_EQ(run.code, 0) << run.errors;
+    EXPECT_NE(run.out.find("bot: used notebook"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("bot: waiting for an enemy to pass"), std::string::npos) << run.out;
+    const size_t hid = run.out.find("] hid: ");
+    if (hid != std::string::npos) {
+        EXPECT_LT(run.out.find("] seen by "), hid) << run.out;
+    }
+}
+
 // From scene 0 the bot answers the consent popup, presses Start and plays the level it loads.
 TEST(LevelRunTest, TheBotGetsThroughTheMenuIntoTheLevel) {
     const RunResult run = RunLevel(app::BotMode::Win, 1, 20, "");

@@ -84,7 +84,7 @@ void Bot::PlayObjectives(engine::World& world) {
             return;
         }
     }
-    if (world.time().gameTime >= nextLookout_) {
+    if (!naive_ && world.time().gameTime >= nextLookout_) {
         nextLookout_ = world.time().gameTime + kLookEvery;
         LookOut(world);
         if (mode_ != Mode::Objectives || !goal_) {
@@ -172,7 +172,8 @@ bool Bot::SwitchGoal(engine::World& world) {
 }
 
 // The goal of the list the bot reaches soonest by its way, a way an enemy may see counting kDetour metres
-// longer; with `safeOnly`, only goals whose way is safe. A goal with no way at all gives the run up.
+// longer (naive, it does not look); with `safeOnly`, only goals whose way is safe. A goal with no way at all
+// gives the run up.
 std::optional<size_t> Bot::NearestGoal(engine::World& world, bool safeOnly) {
     const glm::vec3 here = kit::Player::Instance()->node().position();
     std::optional<size_t> best;
@@ -187,7 +188,7 @@ std::optional<size_t> Bot::NearestGoal(engine::World& world, bool safeOnly) {
             GiveUp("no path to " + goals_[i].what);
             return std::nullopt;
         }
-        const bool safe = lookout_.Safe(world.scene(), way_, legs_.Speed());
+        const bool safe = naive_ || lookout_.Safe(world.scene(), way_, legs_.Speed());
         const float length = PathLength(way_) + (safe ? 0 : kDetour);
         if ((safe || !safeOnly) && length < bestLength) {
             bestLength = length;
