@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "app/run_length.h"
 
@@ -11,6 +12,7 @@ namespace app {
 const char* const kUsage =
     "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--bot MODE] [--dt D] [--data DIR]\n"
     "               [--preferences FILE] [--screenshot FILE] [--record-sound FILE] [--debug-view]\n"
+    "               [--touch-controls MODE]\n"
     "       hideout --check FILE... [--data DIR] | --list-types | --schema | --list-bindings\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
@@ -27,6 +29,8 @@ const char* const kUsage =
     "  --record-sound FILE  headless: mix the sound as the player hears it into a WAV file (stereo, 44.1 "
     "kHz)\n"
     "  --debug-view  in the window: open the AI debug view (F1) from the start\n"
+    "  --touch-controls MODE  in the window: draw the on-screen controls while the player touches the\n"
+    "                screen (auto, the default), always (shown) or never (hidden)\n"
     "  --check FILE...  load each scene or prefab without running it, print every fault; exit 1 on any\n"
     "  --list-types  print every registered component and record type with its fields and defaults\n"
     "  --schema      print a JSON Schema of scene files, for editors (see docs/scene-format.md)\n"
@@ -152,6 +156,20 @@ bool SetDifficulty(Options& options, const std::string& value) {
            (options.difficulty == 0.5f || options.difficulty == 1.0f || options.difficulty == 1.5f);
 }
 
+bool SetTouchControls(Options& options, const std::string& value) {
+    const std::pair<const char*, touch::OnScreenControls> names[] = {
+        {"auto", touch::OnScreenControls::Auto},
+        {"shown", touch::OnScreenControls::Shown},
+        {"hidden", touch::OnScreenControls::Hidden}};
+    for (const auto& [name, setting] : names) {
+        if (value == name) {
+            options.touchControls = setting;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AddReportToMerge(Options& options, const std::string& folder) {
     options.mergeReports.push_back(folder);
     return true;
@@ -164,6 +182,7 @@ bool SetHashEvery(Options& options, const std::string& value) {
 constexpr Flag kFlags[] = {
     {"--headless", Takes::Nothing, "", Switch<&Options::headless>},
     {"--debug-view", Takes::Nothing, "", Switch<&Options::debugView>},
+    {"--touch-controls", Takes::Value, "auto, shown or hidden", SetTouchControls},
     {"--help", Takes::Nothing, "", Switch<&Options::help>},
     {"-h", Takes::Nothing, "", Switch<&Options::help>},
     {"--list-types", Takes::Nothing, "", Switch<&Options::listTypes>},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/playtest/seeds.h"
+#include "touch/player_device.h"
 
 namespace app {
 
@@ -33,6 +34,8 @@ struct Options {
     std::string screenshot;      // window: after `seconds` of game time, write this PNG and exit
     std::string recordSound;     // headless: mix what the player hears into this WAV file
     bool debugView = false;      // window: open the AI debug view from the start
+    // window: the on-screen controls drawn by the device in hand, or always, or never
+    touch::OnScreenControls touchControls = touch::OnScreenControls::Auto;
     std::vector<std::string> check;  // scene and prefab files to check without running them
     bool listTypes = false;          // print every registered type with its fields
     bool schema = false;             // print a JSON Schema of scene files
