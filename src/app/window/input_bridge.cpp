@@ -46,6 +46,8 @@ kit::ControllerButton ControllerButtonOf(Uint8 button) {
             return kit::ControllerButton::DpadUp;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
             return kit::ControllerButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return kit::ControllerButton::DpadRight;
         default:
             return kit::ControllerButton::None;
     }
