@@ -23,6 +23,7 @@ struct Options {
     std::string scene;        // scene file; empty: scene 0 of the build list
     std::string dataFolder;   // empty: found from the scene file, else "data"
     std::string preferences;  // preferences file; empty: the user's config directory
+    std::string settings;     // the front end's settings file; empty: the player's, when the player plays
     float seconds = 10;       // game seconds a headless run lasts
     float dt = 1.0f / 60;     // frame time of a headless run
     uint32_t seed = 1;
@@ -32,6 +33,7 @@ struct Options {
     std::string screenshot;      // window: after `seconds` of game time, write this PNG and exit
     std::string recordSound;     // headless: mix what the player hears into this WAV file
     bool debugView = false;      // window: open the AI debug view from the start
+    std::vector<int> presses;    // window: keys pressed one after another from the start (engine codes)
     std::vector<std::string> check;  // scene and prefab files to check without running them
     bool listTypes = false;          // print every registered type with its fields
     bool schema = false;             // print a JSON Schema of scene files

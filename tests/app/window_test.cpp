@@ -102,10 +102,15 @@ TEST(InputBridge, KeysArriveAsTheCodesTheKitBinds) {
                              {SDLK_RSHIFT, touch::keys::Shift},
                              {SDLK_UP, touch::keys::UpArrow},
                              {SDLK_LEFT, touch::keys::LeftArrow},
+                             {SDLK_1, '1'},
+                             {SDLK_RCTRL, touch::keys::Control},
                              {SDLK_F1, -1},
-                             {SDLK_LCTRL, -1}};
+                             {SDLK_LALT, -1}};
     for (const KeyCase& c : cases) {
         EXPECT_EQ(app::InputBridge::KeyCode(c.sdlKey), c.engineKey) << SDL_GetKeyName(c.sdlKey);
+        if (c.engineKey >= 0 && c.sdlKey != SDLK_RSHIFT && c.sdlKey != SDLK_RCTRL) {
+            EXPECT_EQ(app::InputBridge::SdlKey(c.engineKey), c.sdlKey) << "and back: " << SDL_GetKeyName(c.sdlKey);
+        }
     }
 }
 
