@@ -1,6 +1,7 @@
 #include "app/settings/settings_file.h"
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -101,7 +102,11 @@ private:
         members_.erase(found);
     }
 
-    static std::string Printed(float value) { return Json(value).dump(); }
+    static std::string Printed(float value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+        return text;
+    }
 
     static std::optional<kit::Action> ActionNamed(const std::string& name) {
         const std::vector<engine::EnumValue>* values = engine::Types().EnumValues(typeid(kit::Action));
@@ -158,7 +163,7 @@ Settings SettingsFile::Load(engine::Log& log) {
     if (file_.empty()) {
         return settings;
     }
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, error)) && !error) {
+    if (std::filesystem::symlink_status(file_, error).type() == std::filesystem::file_type::not_found) {
         firstStart_ = true;
         return settings;
     }

@@ -244,6 +244,7 @@ void SettingsScreen::TakeKey(int key) {
                            Quoted(LabelOf(check.other)) +
                            ".\nSwap the keys of the two?",
                        true);
+            awaitedAction_.reset();
             offeredSwap_ = {action, key};
             return;
         case KeyCheck::Outcome::Free:

@@ -18,7 +18,7 @@ constexpr glm::vec4 kKeyButton{0.14f, 0.14f, 0.16f, 1};
 constexpr glm::vec4 kLabel{0.8f, 0.78f, 0.74f, 1};
 constexpr glm::vec4 kKeyName{1, 0.85f, 0.55f, 1};
 // The brightness check's eye: a grey a well-set picture shows only just, on black.
-constexpr glm::vec4 kSign{0.045f, 0.045f, 0.045f, 1};
+constexpr glm::vec4 kSign{0.035f, 0.035f, 0.035f, 1};
 
 constexpr float kTitleFont = 56;
 constexpr int kFont = 26;

@@ -49,7 +49,7 @@ Subtitles& Subtitles::Create(engine::Scene& scene) {
     engine::SceneObject& root = engine::CreateWidget(scene, "Subtitles", nullptr, engine::kFillParent);
     Subtitles& subtitles = root.AddComponent<Subtitles>();
     engine::SceneObject& bar =
-        engine::CreateWidget(scene, "Caption", &root, {{0.5f, 0.2f}, {0.5f, 0.2f}, {0.5f, 0}, {0, 0}, {1100, 170}});
+        engine::CreateWidget(scene, "Caption", &root, {{0.5f, 0.2f}, {0.5f, 0.2f}, {0.5f, 0}, {0, 0}, {900, 160}});
     bar.SetActive(false);
     auto& background = bar.AddComponent<engine::Image>();
     background.color = kBackground;

@@ -120,6 +120,8 @@ void MenuNavigation::Apply(const std::vector<WidgetItem>& items, std::vector<std
         Run(command, items, later);
     }
     queued_.clear();
+    const int current = IndexOf(items, focused_.get());
+    reachable_ = current >= 0 && Reachable(items, current);
 }
 
 void MenuNavigation::Run(MenuCommand command, const std::vector<WidgetItem>& items,

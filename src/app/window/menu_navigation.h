@@ -1,7 +1,7 @@
 // The menus worked without a mouse: one control has the focus and moves up, down, left and right to the
 // nearest control a press could reach there (none under a panel), left and right change a slider or a
-// dropdown, and Enter uses the focused control as a click would. The first key when nothing has the focus
-// gives it to the top control. Commands are queued as the keys come and applied when the window lays the
+// dropdown, and Enter uses the focused control as a click would. The first key when no control a press
+// could reach has the focus gives it to the top one; a focus a dialog covers comes back when it closes. Commands are queued as the keys come and applied when the window lays the
 // frame's widgets out; what they change is changed once drawing is done, as a click's change is.
 #pragma once
 
@@ -24,14 +24,16 @@ public:
     // Applies the queued commands to the frame's widgets (drawing order); changes of controls are appended
     // to `later`.
     void Apply(const std::vector<WidgetItem>& items, std::vector<std::function<void()>>& later);
-    // The control with the focus; null for none.
-    const engine::Component* focused() const { return focused_.get(); }
+    // The control with the focus, while a press could reach it (a dialog over it keeps it for later); null
+    // for none.
+    const engine::Component* focused() const { return reachable_ ? focused_.get() : nullptr; }
 
 private:
     void Run(MenuCommand command, const std::vector<WidgetItem>& items, std::vector<std::function<void()>>& later);
 
     std::vector<MenuCommand> queued_;
     engine::Ref<engine::Component> focused_;
+    bool reachable_ = false;
 };
 
 }  // namespace app
