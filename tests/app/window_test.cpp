@@ -1,5 +1,5 @@
-// The window's parts that need no display: the fixed step, the primitive meshes, the key codes and what the
-// window's sources include.
+// The window's parts that need no display: the fixed step, the primitive meshes, the key codes, the pause
+// when the focus goes, and what the window's sources include.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -13,6 +13,9 @@
 #include "app/window/fixed_step.h"
 #include "app/window/input_bridge.h"
 #include "app/window/primitive_mesh.h"
+#include "engine/world.h"
+#include "game/flow/morv_menu_manager.h"
+#include "register_all_types.h"
 #include "touch/keys.h"
 
 namespace {
@@ -112,6 +115,28 @@ TEST(InputBridge, KeysArriveAsTheCodesTheKitBinds) {
             EXPECT_EQ(app::InputBridge::SdlKey(c.engineKey), c.sdlKey) << "and back: " << SDL_GetKeyName(c.sdlKey);
         }
     }
+}
+
+// Turning away from the window pauses the game under way, and only that: a pause is not taken back.
+TEST(InputBridge, LosingTheFocusPausesTheGameInPlay) {
+    hideout::ResetAllStatics();
+    engine::World world;
+    ASSERT_TRUE(world.LoadScene("data/scenes/level.json").ok());
+    app::InputBridge bridge;
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    const auto phase = [] { return game::MorvMenuManager::Instance()->phase(); };
+    for (int i = 0; i < 3; ++i) {
+        world.Step(1.0f / 60);
+    }
+    ASSERT_EQ(phase(), game::RunPhase::Playing);
+    bridge.Take(world, lost, false);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(phase(), game::RunPhase::Paused);
+    bridge.Take(world, lost, false);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(phase(), game::RunPhase::Paused) << "losing the focus in the pause menu leaves it paused";
 }
 
 // The window draws engine media only: cameras, renderers, lights, particles and widgets. What the kit, the

@@ -7,6 +7,7 @@
 #include "engine/media/screen.h"
 #include "engine/world.h"
 #include "kit/input_manager.h"
+#include "kit/interaction_manager.h"
 #include "touch/keys.h"
 #include "touch/touch_input.h"
 
@@ -170,10 +171,14 @@ void InputBridge::PressPause(engine::World& world) {
     touch::SetKey(world, key, false);
 }
 
-// Play is where the game holds the mouse to look around; anywhere else (a menu, a pause) the cursor shows and
-// the Pause action would take the player out of a menu instead.
+bool InputBridge::PlayerInPlay() {
+    const kit::InteractionManager* hands = kit::InteractionManager::Instance();
+    return hands && !hands->inCutScene();
+}
+
+// Out of play (a menu, a pause) the Pause action would take the player out of the menu instead.
 void InputBridge::PauseWhilePlaying(engine::World& world) {
-    if (!engine::Cursor::visible) {
+    if (PlayerInPlay()) {
         PressPause(world);
     }
 }

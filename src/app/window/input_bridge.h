@@ -40,6 +40,9 @@ public:
 
     // Presses the kit's Pause action once, by its row's key: the menus' way back out of a pause.
     static void PressPause(engine::World& world);
+    // Whether the player is in play: the scene has the kit's hands and no cut-scene holds them, as a menu,
+    // a pause or the question board do.
+    static bool PlayerInPlay();
 
     // The engine's code of an SDL key (a letter is its lower-case character; touch/keys.h for the rest);
     // -1 for a key the game does not read.

@@ -34,11 +34,40 @@ int IndexOf(const std::vector<WidgetItem>& items, const engine::Component* contr
     return -1;
 }
 
-// The top control, the leftmost of those level with it.
+// Added to the score of a control more across the way than along it: it comes after every one within 45°.
+constexpr float kOffTheWay = 1e6f;
+
+bool Inside(const engine::Rect& rect, glm::vec2 point) {
+    return point.x >= rect.position.x && point.y >= rect.position.y && point.x <= rect.position.x + rect.size.x &&
+           point.y <= rect.position.y + rect.size.y;
+}
+
+// The panel in front: the one the last drawn control a press could reach lies on (the nearest panel drawn
+// before it under its centre). Null when that control lies on none.
+const engine::Rect* FrontPanel(const std::vector<WidgetItem>& items) {
+    for (int last = static_cast<int>(items.size()) - 1; last >= 0; --last) {
+        if (!Reachable(items, last)) {
+            continue;
+        }
+        const glm::vec2 centre = Centre(items[static_cast<size_t>(last)]);
+        for (int panel = last - 1; panel >= 0; --panel) {
+            const WidgetItem& item = items[static_cast<size_t>(panel)];
+            if (!item.control && item.catchesPresses && Inside(item.rect, centre)) {
+                return &item.rect;
+            }
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// The top control of the panel in front, the leftmost of those level with it: a dialog opened over a menu
+// takes the focus.
 int First(const std::vector<WidgetItem>& items) {
+    const engine::Rect* front = FrontPanel(items);
     int best = -1;
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        if (!Reachable(items, i)) {
+        if (!Reachable(items, i) || (front && !Inside(*front, Centre(items[static_cast<size_t>(i)])))) {
             continue;
         }
         const glm::vec2 at = Centre(items[static_cast<size_t>(i)]);
@@ -50,15 +79,19 @@ int First(const std::vector<WidgetItem>& items) {
     return best;
 }
 
-// The nearest control whose centre lies that way from the current one's; the distance across the way counts
-// double, so that a list is walked down before the column beside it.
+// The nearest control on the panel in front whose centre lies that way from the current one's (a dialog
+// keeps the keys to itself): one within 45 degrees of the way before any other, the distance across the way
+// counting double, so that a list is walked down before the column beside it. Left and right go along a row
+// only; up and down reach a control off to the side when there is none nearer the way (a tab row over a
+// page's column).
 int Nearest(const std::vector<WidgetItem>& items, int from, glm::vec2 way) {
     const glm::vec2 start = Centre(items[static_cast<size_t>(from)]);
+    const engine::Rect* front = FrontPanel(items);
     const glm::vec2 across{way.y, way.x};
     int best = -1;
     float bestScore = std::numeric_limits<float>::max();
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        if (i == from || !Reachable(items, i)) {
+        if (i == from || !Reachable(items, i) || (front && !Inside(*front, Centre(items[static_cast<size_t>(i)])))) {
             continue;
         }
         const glm::vec2 offset = Centre(items[static_cast<size_t>(i)]) - start;
@@ -66,7 +99,11 @@ int Nearest(const std::vector<WidgetItem>& items, int from, glm::vec2 way) {
         if (along < 1) {
             continue;
         }
-        const float score = along + 2 * std::fabs(glm::dot(offset, across));
+        const float aside = std::fabs(glm::dot(offset, across));
+        if (aside > along && way.x != 0) {
+            continue;
+        }
+        const float score = along + 2 * aside + (aside > along ? kOffTheWay : 0);
         if (score < bestScore) {
             bestScore = score;
             best = i;
@@ -113,6 +150,11 @@ void Activate(engine::Component& control, std::vector<std::function<void()>>& la
     }
 }
 
+bool ReachableNow(const std::vector<WidgetItem>& items, const engine::Ref<engine::Component>& control) {
+    const int index = IndexOf(items, control.get());
+    return index >= 0 && Reachable(items, index);
+}
+
 }  // namespace
 
 void MenuNavigation::Apply(const std::vector<WidgetItem>& items, std::vector<std::function<void()>>& later) {
@@ -120,14 +162,21 @@ void MenuNavigation::Apply(const std::vector<WidgetItem>& items, std::vector<std
         Run(command, items, later);
     }
     queued_.clear();
-    const int current = IndexOf(items, focused_.get());
-    reachable_ = current >= 0 && Reachable(items, current);
+    reachable_ = ReachableNow(items, focused_);
+    if (!reachable_ && ReachableNow(items, before_)) {
+        focused_ = before_;  // the dialog that took the focus has closed
+        before_.Reset();
+        reachable_ = true;
+    }
 }
 
 void MenuNavigation::Run(MenuCommand command, const std::vector<WidgetItem>& items,
                          std::vector<std::function<void()>>& later) {
     const int current = IndexOf(items, focused_.get());
     if (current < 0 || !Reachable(items, current)) {
+        if (focused_) {
+            before_ = focused_;
+        }
         const int first = First(items);
         focused_ = first < 0 ? nullptr : items[static_cast<size_t>(first)].control;
         return;

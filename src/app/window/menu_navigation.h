@@ -1,7 +1,8 @@
 // The menus worked without a mouse: one control has the focus and moves up, down, left and right to the
 // nearest control a press could reach there (none under a panel), left and right change a slider or a
 // dropdown, and Enter uses the focused control as a click would. The first key when no control a press
-// could reach has the focus gives it to the top one; a focus a dialog covers comes back when it closes. Commands are queued as the keys come and applied when the window lays the
+// could reach has the focus gives it to the top control of the panel in front (a dialog over a menu), and
+// the keys stay on that panel; the focus the dialog covered comes back when it closes. Commands are queued as the keys come and applied when the window lays the
 // frame's widgets out; what they change is changed once drawing is done, as a click's change is.
 #pragma once
 
@@ -33,6 +34,7 @@ private:
 
     std::vector<MenuCommand> queued_;
     engine::Ref<engine::Component> focused_;
+    engine::Ref<engine::Component> before_;  // the focus a dialog in front took over, given back when it closes
     bool reachable_ = false;
 };
 

@@ -208,9 +208,9 @@ private:
         input_.SyncCursor();
     }
 
-    // The settings screen holds every key while it is open, and the next key while it waits for one. With a
-    // menu of the game on screen (the cursor shown), the arrows, Enter and the d-pad work it, and Esc and B
-    // go on to the game's Pause action, out of a pause.
+    // The settings screen holds every key while it is open, and the next key while it waits for one. Out of
+    // play (a menu, a pause), the arrows, Enter and the d-pad work the menus, and Esc and B go on to the
+    // game's Pause action, out of a pause.
     bool TakeForMenus(const SDL_Event& event) {
         const bool screenOpen = settings_ && settings_->open();
         if (screenOpen && settings_->awaitingKey() && event.type == SDL_KEYDOWN) {
@@ -221,8 +221,8 @@ private:
             }
             return true;
         }
-        if (!screenOpen && !engine::Cursor::visible) {
-            return false;  // playing: the keys are the game's
+        if (!screenOpen && InputBridge::PlayerInPlay()) {
+            return false;  // the keys are the game's
         }
         const MenuKey key = MenuKeyOf(event);
         if (key == MenuKey::None) {
