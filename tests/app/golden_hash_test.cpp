@@ -51,15 +51,20 @@ std::vector<std::string> HashesOfRun(const Golden& golden) {
 TEST(GoldenHashTest, TheSandboxAndTheLevelTellTheirKnownStory) {
     app::RegisterSandboxTypes();
     const Golden cases[] = {
-        {"data/scenes/sandbox.json", app::BotMode::Win, 90,
+        {"data/scenes/sandbox.json",
+         app::BotMode::Win,
+         90,
          {"frame 1800 327e8f54174ed3bd", "frame 3600 61f9fcc5a9a228da", "frame 5400 7e4faa5d1cda4b27"}},
-        {"data/scenes/level.json", app::BotMode::Win, 90,
+        {"data/scenes/level.json",
+         app::BotMode::Win,
+         90,
          {"frame 1800 9a7ac5941643107d", "frame 3600 c047c330eb18c740", "frame 5400 5e9c6dc222f7614c"}},
     };
     for (const Golden& golden : cases) {
         const std::vector<std::string> hashes = HashesOfRun(golden);
         std::string found;
-        for (const std::string& hash : hashes) found += "\"" + hash + "\", ";
+        for (const std::string& hash : hashes)
+            found += "\"" + hash + "\", ";
         EXPECT_EQ(hashes, golden.hashes) << golden.scene << " (seed 1) now gives " << found;
     }
 }

@@ -368,7 +368,9 @@ bool TabRed(glm::vec3 c) {
 TEST_F(MenuSettingsScreenshots, KeysOpenTheSettingsFromTheMainMenuAndWorkThem) {
     // Start, the difficulty, dark mode, Settings, Enter: the screen on its Sound page.
     const std::string open = "Down,Down,Down,Down,Return";
-    const auto tab = [](const Picture& shot, int x) { return shot.Mean(x - 60, kTabY - 16, x + 60, kTabY - 10); };
+    const auto tab = [](const Picture& shot, int x) {
+        return shot.Mean(x - 60, kTabY - 16, x + 60, kTabY - 10);
+    };
     SHOOT_OR_SKIP(sound, kMenu, Options("{}", open), "data", 2);
     EXPECT_TRUE(TabRed(tab(sound, 440))) << "the Sound page is shown";
     EXPECT_FALSE(TabRed(tab(sound, 640)));
@@ -379,8 +381,9 @@ TEST_F(MenuSettingsScreenshots, KeysOpenTheSettingsFromTheMainMenuAndWorkThem) {
 
     SHOOT_OR_SKIP(closed, kMenu, Options("{}", open + ",Esc"), "data", 2);
     SHOOT_OR_SKIP(menu, kMenu, Options("{}"), "data", 1);
-    EXPECT_LT(glm::length(closed.Mean(0, 0, kWidth - 1, kHeight - 1) - menu.Mean(0, 0, kWidth - 1, kHeight - 1)),
-              0.01f)
+    EXPECT_LT(
+        glm::length(closed.Mean(0, 0, kWidth - 1, kHeight - 1) - menu.Mean(0, 0, kWidth - 1, kHeight - 1)),
+        0.01f)
         << "Esc leaves the screen for the menu as it was, but for the focus on Settings";
 }
 

@@ -112,7 +112,8 @@ TEST(InputBridge, KeysArriveAsTheCodesTheKitBinds) {
     for (const KeyCase& c : cases) {
         EXPECT_EQ(app::InputBridge::KeyCode(c.sdlKey), c.engineKey) << SDL_GetKeyName(c.sdlKey);
         if (c.engineKey >= 0 && c.sdlKey != SDLK_RSHIFT && c.sdlKey != SDLK_RCTRL) {
-            EXPECT_EQ(app::InputBridge::SdlKey(c.engineKey), c.sdlKey) << "and back: " << SDL_GetKeyName(c.sdlKey);
+            EXPECT_EQ(app::InputBridge::SdlKey(c.engineKey), c.sdlKey)
+                << "and back: " << SDL_GetKeyName(c.sdlKey);
         }
     }
 }

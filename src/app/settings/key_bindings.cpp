@@ -19,19 +19,24 @@ struct ReservedKey {
     const char* does;
 };
 const ReservedKey kReservedKeys[] = {
-    {Letter('w'), "walks forward"},      {Letter('a'), "walks left"},
-    {Letter('s'), "walks back"},         {Letter('d'), "walks right"},
-    {touch::keys::UpArrow, "walks forward"},  {touch::keys::LeftArrow, "walks left"},
-    {touch::keys::DownArrow, "walks back"},   {touch::keys::RightArrow, "walks right"},
-    {touch::keys::Tab, "frees the mouse"},    {touch::keys::Return, "chooses in the menus"},
+    {Letter('w'), "walks forward"},
+    {Letter('a'), "walks left"},
+    {Letter('s'), "walks back"},
+    {Letter('d'), "walks right"},
+    {touch::keys::UpArrow, "walks forward"},
+    {touch::keys::LeftArrow, "walks left"},
+    {touch::keys::DownArrow, "walks back"},
+    {touch::keys::RightArrow, "walks right"},
+    {touch::keys::Tab, "frees the mouse"},
+    {touch::keys::Return, "chooses in the menus"},
     {touch::keys::Escape, "pauses and leaves the menus"},
 };
 
 constexpr kit::Action kFixedAction = kit::Action::Pause;
 
 const kit::Binding* RowWithKey(const BindingTable& table, int key) {
-    const auto row =
-        std::find_if(table.begin(), table.end(), [key](const kit::Binding& binding) { return binding.key == key; });
+    const auto row = std::find_if(table.begin(), table.end(),
+                                  [key](const kit::Binding& binding) { return binding.key == key; });
     return row != table.end() ? &*row : nullptr;
 }
 

@@ -29,8 +29,8 @@ struct Settings {
     static constexpr int kMaxResolution = 16384;
 
     float lookSensitivity = 2;
-    bool invertLook = false;     // looking up moves the view down
-    float fieldOfView = 65;      // the player's camera, vertical degrees
+    bool invertLook = false;  // looking up moves the view down
+    float fieldOfView = 65;   // the player's camera, vertical degrees
     bool fullscreen = false;
     glm::ivec2 resolution{1280, 720};  // the window's size; in full screen, the screen mode's
     bool vsync = true;

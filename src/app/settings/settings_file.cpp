@@ -51,7 +51,8 @@ public:
         Read(key, "[width, height], each from " + std::to_string(min) + " to " + std::to_string(max),
              [&](const Json& value) {
                  const auto fits = [&](const Json& side) {
-                     return side.is_number_integer() && side.get<int64_t>() >= min && side.get<int64_t>() <= max;
+                     return side.is_number_integer() && side.get<int64_t>() >= min &&
+                            side.get<int64_t>() <= max;
                  };
                  if (!value.is_array() || value.size() != 2 || !fits(value[0]) || !fits(value[1])) {
                      return false;
@@ -203,9 +204,10 @@ Settings SettingsFile::Load(engine::Log& log) {
 
 engine::Status SettingsFile::SetBadFileAside(engine::Log& log) {
     std::error_code error;
-    const std::filesystem::path aside = std::filesystem::is_regular_file(std::filesystem::symlink_status(file_, error))
-                                            ? engine::SetFileAside(file_, "bad")
-                                            : std::filesystem::path();
+    const std::filesystem::path aside =
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(file_, error))
+            ? engine::SetFileAside(file_, "bad")
+            : std::filesystem::path();
     if (aside.empty()) {
         writeRefusal_ = "Settings file " + file_.string() +
                         " cannot be set aside; it is left as it is and settings last for this run only";

@@ -39,8 +39,8 @@ private:
 
     std::filesystem::path file_;
     bool firstStart_ = false;
-    bool bad_ = false;           // the file on disk was not read whole: it is set aside before a write
-    std::string writeRefusal_;   // set once the bad file could not be set aside
+    bool bad_ = false;            // the file on disk was not read whole: it is set aside before a write
+    std::string writeRefusal_;    // set once the bad file could not be set aside
     std::string unknownEntries_;  // the file's members this version does not read, as a JSON object
 };
 

@@ -167,7 +167,8 @@ void SettingsScreen::Changed() {
         {engine::Volume::Effects, widgets_.effectsVolume.get()}};
     for (const auto& [volume, slider] : volumes) {
         if (slider->value() != engine::GetVolume(preferences, volume)) {
-            if (const engine::Status stored = engine::SetVolume(preferences, volume, slider->value()); !stored.ok()) {
+            if (const engine::Status stored = engine::SetVolume(preferences, volume, slider->value());
+                !stored.ok()) {
                 saveFault_.Report(log(), engine::LogLevel::Error, "Settings: " + stored.message());
             }
         }
@@ -215,9 +216,7 @@ void SettingsScreen::AwaitKeyFor(int action) {
     }
     CloseDialog();
     awaitedAction_ = chosen;
-    ShowDialog("Press the key for " + Quoted(LabelOf(chosen)) +
-                   "\n(Esc cancels)",
-               false);
+    ShowDialog("Press the key for " + Quoted(LabelOf(chosen)) + "\n(Esc cancels)", false);
 }
 
 std::string SettingsScreen::LabelOf(kit::Action action) const {
@@ -240,8 +239,7 @@ void SettingsScreen::TakeKey(int key) {
             CloseDialog();
             return;
         case KeyCheck::Outcome::Taken:
-            ShowDialog(touch::keys::Name(key) + " is already the key of " +
-                           Quoted(LabelOf(check.other)) +
+            ShowDialog(touch::keys::Name(key) + " is already the key of " + Quoted(LabelOf(check.other)) +
                            ".\nSwap the keys of the two?",
                        true);
             awaitedAction_.reset();
@@ -300,7 +298,8 @@ void SettingsScreen::Say(const std::string& line) {
 void SettingsScreen::Follow() {
     ApplyToScene(false);
     // The pause menu's own slider moves the kit's sensitivity; the screen takes what it set.
-    if (kit::InputManager* input = appliedInput_.get(); input && input->lookSensitivity.x != appliedSensitivity_) {
+    if (kit::InputManager* input = appliedInput_.get();
+        input && input->lookSensitivity.x != appliedSensitivity_) {
         Settings next = settings_;
         next.lookSensitivity =
             std::clamp(input->lookSensitivity.x, Settings::kMinSensitivity, Settings::kMaxSensitivity);

@@ -37,7 +37,8 @@ public:
 
     // A hidden screen on a new object of `scene` (the world's persistent one) with the settings `file` holds,
     // offering those window sizes; on the first start it opens on the brightness check.
-    static SettingsScreen& Create(engine::Scene& scene, SettingsFile file, std::vector<glm::ivec2> resolutions);
+    static SettingsScreen& Create(engine::Scene& scene, SettingsFile file,
+                                  std::vector<glm::ivec2> resolutions);
 
     const Settings& settings() const { return settings_; }
     // Moves on with every change of settings().

@@ -68,7 +68,10 @@ public:
     Builder(const SettingsCalls& calls, SettingsWidgets& widgets) : calls_(calls), widgets_(widgets) {}
 
     engine::BoundCall Call(const char* operation, std::any argument = {}) const {
-        return {engine::Ref<engine::SceneObject>(calls_.target), calls_.screenType, operation, {std::move(argument)}};
+        return {engine::Ref<engine::SceneObject>(calls_.target),
+                calls_.screenType,
+                operation,
+                {std::move(argument)}};
     }
 
     // A button with its label, making `call`.
@@ -119,16 +122,17 @@ public:
         widgets_.display = Dropdown(Row(page, "Display", 0), {"In a window", "Full screen"});
         widgets_.resolution = Dropdown(Row(page, "Resolution", 1), resolutions);
         widgets_.vsync = Toggle(Row(page, "Vertical sync", 2));
-        widgets_.fieldOfView = Slider(Row(page, "Field of view", 3), Settings::kMinFieldOfView,
-                                      Settings::kMaxFieldOfView);
-        widgets_.brightness = Slider(Row(page, "Brightness", 4), Settings::kMinBrightness, Settings::kMaxBrightness);
+        widgets_.fieldOfView =
+            Slider(Row(page, "Field of view", 3), Settings::kMinFieldOfView, Settings::kMaxFieldOfView);
+        widgets_.brightness =
+            Slider(Row(page, "Brightness", 4), Settings::kMinBrightness, Settings::kMaxBrightness);
         Button(page, "Check brightness", FromTop({20, kFirstRow - kRowStep * 5}, kRowBox, {0, 0.5f}),
                Call("CheckBrightness"));
     }
 
     void ControlsPage(engine::SceneObject& page, const BindingTable& rows) {
-        widgets_.sensitivity = Slider(Row(page, "Look sensitivity", 0), Settings::kMinSensitivity,
-                                      Settings::kMaxSensitivity);
+        widgets_.sensitivity =
+            Slider(Row(page, "Look sensitivity", 0), Settings::kMinSensitivity, Settings::kMaxSensitivity);
         widgets_.invertLook = Toggle(Row(page, "Invert look", 1));
         for (size_t i = 0; i <= rows.size(); ++i) {
             const float x = i < kKeysPerColumn ? -kKeyColumn : kKeyColumn;
@@ -161,11 +165,13 @@ public:
         dialog.SetActive(false);
         Paint(dialog, kDialog, "panel");
         widgets_.dialog = &dialog;
-        widgets_.dialogText = &Write(Place(dialog, "Question", {{0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, 0}}),
-                                     "", kFont + 4);
+        widgets_.dialogText = &Write(
+            Place(dialog, "Question", {{0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, 0}}), "", kFont + 4);
         widgets_.swapButton =
-            &Button(dialog, "Swap", {{0.5f, 0.22f}, {0.5f, 0.22f}, {0.5f, 0.5f}, {-170, 0}, {280, 64}}, Call("SwapKeys"));
-        Button(dialog, "Cancel", {{0.5f, 0.22f}, {0.5f, 0.22f}, {0.5f, 0.5f}, {170, 0}, {280, 64}}, Call("Back"));
+            &Button(dialog, "Swap", {{0.5f, 0.22f}, {0.5f, 0.22f}, {0.5f, 0.5f}, {-170, 0}, {280, 64}},
+                    Call("SwapKeys"));
+        Button(dialog, "Cancel", {{0.5f, 0.22f}, {0.5f, 0.22f}, {0.5f, 0.5f}, {170, 0}, {280, 64}},
+               Call("Back"));
     }
 
     void Check(engine::SceneObject& root) {
@@ -173,15 +179,15 @@ public:
         check.SetActive(false);
         Paint(check, {0, 0, 0, 1});
         widgets_.check = &check;
-        Write(Place(check, "Check Title", FromTop({0, -140}, {1400, 80})), "Brightness", static_cast<int>(kTitleFont));
+        Write(Place(check, "Check Title", FromTop({0, -140}, {1400, 80})), "Brightness",
+              static_cast<int>(kTitleFont));
         Write(Place(check, "Check Help", FromTop({0, -240}, {1400, 100})),
               "Adjust the brightness until the eye below is barely visible.", kFont + 6, kLabel);
         Paint(Place(check, "Sign", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {300, 300}}), kSign,
               "brightness_sign")
             .raycastTarget = false;
-        widgets_.checkBrightness =
-            Slider(Place(check, "Check Brightness", FromBottom({0, 260}, {640, 56})), Settings::kMinBrightness,
-                   Settings::kMaxBrightness);
+        widgets_.checkBrightness = Slider(Place(check, "Check Brightness", FromBottom({0, 260}, {640, 56})),
+                                          Settings::kMinBrightness, Settings::kMaxBrightness);
         Button(check, "Done", FromBottom({0, 150}, {320, 64}), Call("Back"));
     }
 

@@ -18,8 +18,8 @@ struct SettingsWidgets {
     engine::Ref<engine::SceneObject> panel;  // the whole screen
     std::array<engine::Ref<engine::SceneObject>, kPageCount> pages;
     std::array<engine::Ref<engine::Image>, kPageCount> tabs;
-    engine::Ref<engine::Slider> masterVolume, musicVolume, effectsVolume, fieldOfView, brightness, sensitivity,
-        checkBrightness;
+    engine::Ref<engine::Slider> masterVolume, musicVolume, effectsVolume, fieldOfView, brightness,
+        sensitivity, checkBrightness;
     engine::Ref<engine::Toggle> subtitles, vsync, invertLook;
     engine::Ref<engine::Dropdown> textSize, display, resolution;
     std::array<engine::Ref<engine::Text>, kit::kButtonActionCount> keyNames;

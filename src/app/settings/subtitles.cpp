@@ -19,16 +19,11 @@ struct Caption {
     std::string_view caption;
 };
 constexpr Caption kCaptions[] = {
-    {"enemy_step", "footsteps"},
-    {"enemy_breath", "heavy breathing"},
-    {"enemy_growl", "growling"},
-    {"enemy_attack", "shriek"},
-    {"door_open", "door creaks"},
-    {"door_locked", "door rattles, locked"},
-    {"lock_open", "lock clicks open"},
-    {"vase_break", "vase shatters"},
-    {"heartbeat", "heartbeat"},
-    {"music_hunted", "tense music"},
+    {"enemy_step", "footsteps"},       {"enemy_breath", "heavy breathing"},
+    {"enemy_growl", "growling"},       {"enemy_attack", "shriek"},
+    {"door_open", "door creaks"},      {"door_locked", "door rattles, locked"},
+    {"lock_open", "lock clicks open"}, {"vase_break", "vase shatters"},
+    {"heartbeat", "heartbeat"},        {"music_hunted", "tense music"},
 };
 
 // Within this much of straight left or right (the balance of the direction heard), a sound is on that side.
@@ -48,8 +43,8 @@ const char* SideName(int side) {
 Subtitles& Subtitles::Create(engine::Scene& scene) {
     engine::SceneObject& root = engine::CreateWidget(scene, "Subtitles", nullptr, engine::kFillParent);
     Subtitles& subtitles = root.AddComponent<Subtitles>();
-    engine::SceneObject& bar =
-        engine::CreateWidget(scene, "Caption", &root, {{0.5f, 0.2f}, {0.5f, 0.2f}, {0.5f, 0}, {0, 0}, {900, 160}});
+    engine::SceneObject& bar = engine::CreateWidget(
+        scene, "Caption", &root, {{0.5f, 0.2f}, {0.5f, 0.2f}, {0.5f, 0}, {0, 0}, {900, 160}});
     bar.SetActive(false);
     auto& background = bar.AddComponent<engine::Image>();
     background.color = kBackground;
@@ -106,7 +101,8 @@ void Subtitles::Hear(const engine::AudioSource& source, double now) {
     }
     const engine::Camera* ears = engine::Camera::main(world().scene());
     const engine::ListenerPose listener =
-        ears ? engine::ListenerPose{ears->node().position(), ears->node().rotation()} : engine::ListenerPose{};
+        ears ? engine::ListenerPose{ears->node().position(), ears->node().rotation()}
+             : engine::ListenerPose{};
     const engine::HeardSound heard = engine::Hear(source, source.node().position(), listener, 0);
     if (heard.gain <= 0) {
         return;
@@ -131,7 +127,9 @@ void Subtitles::Hear(const engine::AudioSource& source, double now) {
 
 // The text changes only when the lines do.
 void Subtitles::Show() {
-    const auto sameLines = [](const Line& a, const Line& b) { return a.caption == b.caption && a.side == b.side; };
+    const auto sameLines = [](const Line& a, const Line& b) {
+        return a.caption == b.caption && a.side == b.side;
+    };
     if (!text_ || std::equal(lines_.begin(), lines_.end(), shown_.begin(), shown_.end(), sameLines)) {
         return;
     }

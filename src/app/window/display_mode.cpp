@@ -10,7 +10,7 @@ namespace app {
 namespace {
 
 // Window sizes a desktop game offers besides the display's own modes.
-constexpr glm::ivec2 kUsualSizes[] = {{1024, 576}, {1280, 720}, {1366, 768}, {1600, 900},
+constexpr glm::ivec2 kUsualSizes[] = {{1024, 576},  {1280, 720},  {1366, 768}, {1600, 900},
                                       {1920, 1080}, {2560, 1440}, {3840, 2160}};
 
 void Refused(std::ostream& errors, const char* what) {
@@ -23,7 +23,8 @@ void GoFullscreen(SDL_Window* window, glm::ivec2 size, std::ostream& errors) {
     SDL_DisplayMode wanted{0, size.x, size.y, 0, nullptr}, closest;
     const bool hasMode = SDL_GetClosestDisplayMode(display, &wanted, &closest) && closest.w == size.x &&
                          closest.h == size.y && SDL_SetWindowDisplayMode(window, &closest) == 0;
-    if (SDL_SetWindowFullscreen(window, hasMode ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (SDL_SetWindowFullscreen(window, hasMode ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP) !=
+        0) {
         Refused(errors, "full screen refused");
     }
 }
@@ -63,7 +64,9 @@ std::vector<glm::ivec2> OfferedSizes(SDL_Window* window) {
             sizes.push_back({mode.w, mode.h});
         }
     }
-    const auto smaller = [](glm::ivec2 a, glm::ivec2 b) { return a.x * a.y < b.x * b.y || (a.x * a.y == b.x * b.y && a.x < b.x); };
+    const auto smaller = [](glm::ivec2 a, glm::ivec2 b) {
+        return a.x * a.y < b.x * b.y || (a.x * a.y == b.x * b.y && a.x < b.x);
+    };
     std::sort(sizes.begin(), sizes.end(), smaller);
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     return sizes;

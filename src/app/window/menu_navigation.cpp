@@ -19,7 +19,8 @@ bool Reachable(const std::vector<WidgetItem>& items, int index) {
     const WidgetItem& item = items[static_cast<size_t>(index)];
     const auto* control = dynamic_cast<const engine::Selectable*>(item.control);
     if (!control || !control->interactable || item.handler != index ||
-        dynamic_cast<const engine::OnScreenButton*>(control) || dynamic_cast<const engine::OnScreenStick*>(control)) {
+        dynamic_cast<const engine::OnScreenButton*>(control) ||
+        dynamic_cast<const engine::OnScreenStick*>(control)) {
         return false;
     }
     return PressTarget(items, Centre(item)) == index;
@@ -38,8 +39,8 @@ int IndexOf(const std::vector<WidgetItem>& items, const engine::Component* contr
 constexpr float kOffTheWay = 1e6f;
 
 bool Inside(const engine::Rect& rect, glm::vec2 point) {
-    return point.x >= rect.position.x && point.y >= rect.position.y && point.x <= rect.position.x + rect.size.x &&
-           point.y <= rect.position.y + rect.size.y;
+    return point.x >= rect.position.x && point.y >= rect.position.y &&
+           point.x <= rect.position.x + rect.size.x && point.y <= rect.position.y + rect.size.y;
 }
 
 // The panel in front: the one the last drawn control a press could reach lies on (the nearest panel drawn
@@ -91,7 +92,8 @@ int Nearest(const std::vector<WidgetItem>& items, int from, glm::vec2 way) {
     int best = -1;
     float bestScore = std::numeric_limits<float>::max();
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        if (i == from || !Reachable(items, i) || (front && !Inside(*front, Centre(items[static_cast<size_t>(i)])))) {
+        if (i == from || !Reachable(items, i) ||
+            (front && !Inside(*front, Centre(items[static_cast<size_t>(i)])))) {
             continue;
         }
         const glm::vec2 offset = Centre(items[static_cast<size_t>(i)]) - start;
@@ -124,9 +126,11 @@ void Later(std::vector<std::function<void()>>& later, Control& control, Change c
 // Left or right on a slider or a dropdown changes it; false for a control they do not change.
 bool Adjust(engine::Component& control, int by, std::vector<std::function<void()>>& later) {
     if (auto* slider = dynamic_cast<engine::Slider*>(&control)) {
-        const float step =
-            slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / MenuNavigation::kSliderSteps;
-        Later(later, *slider, [by, step](engine::Slider& s) { s.SetValue(s.value() + static_cast<float>(by) * step); });
+        const float step = slider->wholeNumbers
+                               ? 1.0f
+                               : (slider->maxValue - slider->minValue) / MenuNavigation::kSliderSteps;
+        Later(later, *slider,
+              [by, step](engine::Slider& s) { s.SetValue(s.value() + static_cast<float>(by) * step); });
         return true;
     }
     if (auto* dropdown = dynamic_cast<engine::Dropdown*>(&control)) {

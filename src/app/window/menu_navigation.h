@@ -2,8 +2,9 @@
 // nearest control a press could reach there (none under a panel), left and right change a slider or a
 // dropdown, and Enter uses the focused control as a click would. The first key when no control a press
 // could reach has the focus gives it to the top control of the panel in front (a dialog over a menu), and
-// the keys stay on that panel; the focus the dialog covered comes back when it closes. Commands are queued as the keys come and applied when the window lays the
-// frame's widgets out; what they change is changed once drawing is done, as a click's change is.
+// the keys stay on that panel; the focus the dialog covered comes back when it closes. Commands are queued as
+// the keys come and applied when the window lays the frame's widgets out; what they change is changed once
+// drawing is done, as a click's change is.
 #pragma once
 
 #include <functional>
@@ -30,11 +31,13 @@ public:
     const engine::Component* focused() const { return reachable_ ? focused_.get() : nullptr; }
 
 private:
-    void Run(MenuCommand command, const std::vector<WidgetItem>& items, std::vector<std::function<void()>>& later);
+    void Run(MenuCommand command, const std::vector<WidgetItem>& items,
+             std::vector<std::function<void()>>& later);
 
     std::vector<MenuCommand> queued_;
     engine::Ref<engine::Component> focused_;
-    engine::Ref<engine::Component> before_;  // the focus a dialog in front took over, given back when it closes
+    engine::Ref<engine::Component>
+        before_;  // the focus a dialog in front took over, given back when it closes
     bool reachable_ = false;
 };
 

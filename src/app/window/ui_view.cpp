@@ -133,8 +133,8 @@ void UiView::DrawGraphics(engine::SceneObject& object, const engine::Rect& rect)
                 list.AddRectFilled(Im(topLeft), Im(topLeft + size), Colour(image->color), 6 * scale_);
             }
         } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
-            DrawText(list, text->text, static_cast<float>(text->fontSize) * scale_ * textScale_, topLeft, size,
-                     text->color);
+            DrawText(list, text->text, static_cast<float>(text->fontSize) * scale_ * textScale_, topLeft,
+                     size, text->color);
         }
     }
 }
@@ -162,9 +162,10 @@ void UiView::DrawControl(const WidgetItem& item, int index) {
 
 void UiView::DrawFocus(const engine::Rect& rect) {
     const glm::vec2 margin(4 * scale_);
-    const glm::vec2 topLeft = TopLeft(rect) - margin, bottomRight = TopLeft(rect) + Pixels(rect.size) + margin;
-    ImGui::GetWindowDrawList()->AddRect(Im(topLeft), Im(bottomRight), IM_COL32(255, 215, 120, 255), 8 * scale_, 0,
-                                        3 * scale_);
+    const glm::vec2 topLeft = TopLeft(rect) - margin,
+                    bottomRight = TopLeft(rect) + Pixels(rect.size) + margin;
+    ImGui::GetWindowDrawList()->AddRect(Im(topLeft), Im(bottomRight), IM_COL32(255, 215, 120, 255),
+                                        8 * scale_, 0, 3 * scale_);
 }
 
 void UiView::DrawControlOfItsKind(engine::Component& control, const engine::Rect& rect) {

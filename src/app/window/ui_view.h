@@ -72,7 +72,7 @@ private:
     MenuNavigation navigation_;
     glm::vec2 screen_{0};
     engine::Input::Pointer pointer_;  // the world's pointer this frame, in ImGui pixels
-    std::vector<WidgetItem> items_;  // the frame's widgets, kept for its capacity
+    std::vector<WidgetItem> items_;   // the frame's widgets, kept for its capacity
     std::vector<std::function<void()>> pending_;
     std::vector<engine::Ref<engine::OnScreenButton>> heldButtons_;
     engine::Ref<engine::OnScreenStick> heldStick_;

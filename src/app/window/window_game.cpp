@@ -144,7 +144,8 @@ public:
             driver_ = MakeBot(options.bot, say);
         }
         engine::Scene& screens = world.persistentScene();
-        settings_ = &SettingsScreen::Create(screens, SettingsFileFor(options), OfferedSizes(platform.window()));
+        settings_ =
+            &SettingsScreen::Create(screens, SettingsFileFor(options), OfferedSizes(platform.window()));
         subtitles_ = &Subtitles::Create(screens);
     }
 

@@ -22,8 +22,8 @@ struct RebindCase {
     Action action;
     int key;
     Outcome outcome;
-    Action other;          // Taken: the action that has the key
-    const char* refusal;   // Refused: a part of the reason
+    Action other;         // Taken: the action that has the key
+    const char* refusal;  // Refused: a part of the reason
 };
 
 TEST(KeyBindings, ANewKeyIsBoundSwappedOrRefused) {
@@ -34,13 +34,15 @@ TEST(KeyBindings, ANewKeyIsBoundSwappedOrRefused) {
         {"its own key", Action::Interact, Letter('e'), Outcome::Unchanged, Action::Interact, ""},
         {"the teleport's key", Action::Interact, Letter('t'), Outcome::Taken, Action::MORV_TELEPORT, ""},
         {"the jump's key", Action::MORV_HIDE, touch::keys::Space, Outcome::Taken, Action::Jump, ""},
-        {"a walking key", Action::Interact, Letter('w'), Outcome::Refused, Action::Interact, "W walks forward"},
+        {"a walking key", Action::Interact, Letter('w'), Outcome::Refused, Action::Interact,
+         "W walks forward"},
         {"an arrow", Action::Run, touch::keys::LeftArrow, Outcome::Refused, Action::Run, "Left walks left"},
         {"Esc", Action::Interact, touch::keys::Escape, Outcome::Refused, Action::Interact, "Esc pauses"},
         {"Tab", Action::Interact, touch::keys::Tab, Outcome::Refused, Action::Interact, "frees the mouse"},
         {"Enter", Action::Interact, touch::keys::Return, Outcome::Refused, Action::Interact, "menus"},
         {"the pause's own", Action::Pause, Letter('p'), Outcome::Refused, Action::Pause, "Pause keeps Esc"},
-        {"a key the game cannot read", Action::Interact, -1, Outcome::Refused, Action::Interact, "cannot read"},
+        {"a key the game cannot read", Action::Interact, -1, Outcome::Refused, Action::Interact,
+         "cannot read"},
     };
     for (const RebindCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,7 +107,8 @@ TEST_F(LiveKeys, TheInputManagerTakesThePlayersKeysAndTheStartingTableLeavesItsS
     EXPECT_FALSE(input.GetButtonDown(Action::Interact));
 
     app::ApplyPlayerKeys(input, defaults, {});
-    EXPECT_EQ(input.bindings()[static_cast<size_t>(Action::Interact)].key, Letter('e')) << "back to the table's own";
+    EXPECT_EQ(input.bindings()[static_cast<size_t>(Action::Interact)].key, Letter('e'))
+        << "back to the table's own";
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ Settings Chosen() {
     settings.brightness = 1.4f;
     settings.subtitles = true;
     settings.textSize = 1.25f;
-    settings.keys = {{kit::Action::Interact, touch::keys::Letter('f')}, {kit::Action::MORV_DROP, touch::keys::Letter('e')},
+    settings.keys = {{kit::Action::Interact, touch::keys::Letter('f')},
+                     {kit::Action::MORV_DROP, touch::keys::Letter('e')},
                      {kit::Action::Jump, '1'}};
     return settings;
 }
@@ -63,8 +64,10 @@ TEST(SettingsFile, WhatIsSavedIsReadBackAndEntriesOfOtherVersionsStay) {
 
     SettingsFile again(file);
     EXPECT_EQ(again.Load(log), Chosen());
-    EXPECT_NE(Contents(file).find(R"("colourBlindMode": "deuteranopia")"), std::string::npos) << Contents(file);
-    EXPECT_NE(Contents(file).find(R"("Interact": "F")"), std::string::npos) << "keys by name: " << Contents(file);
+    EXPECT_NE(Contents(file).find(R"("colourBlindMode": "deuteranopia")"), std::string::npos)
+        << Contents(file);
+    EXPECT_NE(Contents(file).find(R"("Interact": "F")"), std::string::npos)
+        << "keys by name: " << Contents(file);
     EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -108,14 +111,14 @@ TEST(SettingsFile, ABadFileGivesDefaultsWithOneWarningAndIsSetAsideOnlyWhenASett
         {"a number out of range", R"({"lookSensitivity": 3, "fieldOfView": 500})",
          R"("fieldOfView" is not a number from 50 to 100)", WithSensitivity(3)},
         {"a number as text", R"({"lookSensitivity": "fast"})", R"("lookSensitivity" is not a number)", {}},
-        {"a size of three sides", R"({"lookSensitivity": 3, "resolution": [1, 2, 3]})", R"("resolution" is not)",
-         WithSensitivity(3)},
+        {"a size of three sides", R"({"lookSensitivity": 3, "resolution": [1, 2, 3]})",
+         R"("resolution" is not)", WithSensitivity(3)},
         {"an unknown action", R"({"lookSensitivity": 3, "keys": {"Fly": "E"}})", R"("keys" is not)",
          WithSensitivity(3)},
         {"a key walking needs", R"({"lookSensitivity": 3, "keys": {"Interact": "W"}})", R"("keys" is not)",
          WithSensitivity(3)},
-        {"one key for two actions", R"({"lookSensitivity": 3, "keys": {"Interact": "T"}})", R"("keys" is not)",
-         WithSensitivity(3)},
+        {"one key for two actions", R"({"lookSensitivity": 3, "keys": {"Interact": "T"}})",
+         R"("keys" is not)", WithSensitivity(3)},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +130,8 @@ TEST(SettingsFile, ABadFileGivesDefaultsWithOneWarningAndIsSetAsideOnlyWhenASett
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
         EXPECT_NE(log.Lines()[0].text.find(c.warning), std::string::npos) << log.Lines()[0].text;
-        EXPECT_NE(log.Lines()[0].text.find("the file is kept as it is until a setting changes"), std::string::npos);
+        EXPECT_NE(log.Lines()[0].text.find("the file is kept as it is until a setting changes"),
+                  std::string::npos);
         EXPECT_EQ(Contents(file), c.text) << "reading changes nothing";
         EXPECT_TRUE(SetAside(file).empty());
 

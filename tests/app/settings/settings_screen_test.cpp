@@ -166,7 +166,8 @@ TEST_F(SettingsScreenTest, AKeyAnotherActionHasIsOfferedAsASwapAndAKeyTheMenusNe
     settings.TakeKey(Letter('t'));
     ControlOf<engine::Button>("Swap Button").Click();
     EXPECT_FALSE(Widget("Key Dialog").activeSelf());
-    const app::KeyChoices swapped{{kit::Action::MORV_DROP, Letter('t')}, {kit::Action::MORV_TELEPORT, Letter('f')}};
+    const app::KeyChoices swapped{{kit::Action::MORV_DROP, Letter('t')},
+                                  {kit::Action::MORV_TELEPORT, Letter('f')}};
     EXPECT_EQ(settings.settings().keys, swapped);
     EXPECT_EQ(ControlOf<engine::Text>("Drop the held object Key Name").text, "T");
     EXPECT_EQ(ControlOf<engine::Text>("Teleport Key Name").text, "F");
@@ -188,7 +189,8 @@ TEST_F(SettingsScreenTest, TheFirstStartChecksTheBrightnessBeforeTheMenu) {
     EXPECT_FLOAT_EQ(settings.settings().brightness, 1.5f);
     ControlOf<engine::Button>("Done Button").Click();
     EXPECT_FALSE(settings.open()) << "the menu it covered is next";
-    EXPECT_NE(Saved().find(R"("brightness": 1.5)"), std::string::npos) << "the first start is over: " << Saved();
+    EXPECT_NE(Saved().find(R"("brightness": 1.5)"), std::string::npos)
+        << "the first start is over: " << Saved();
 
     settings.Open();
     ControlOf<engine::Button>("Picture Button").Click();

@@ -77,7 +77,8 @@ TEST_F(SubtitlesTest, OneLinePerSoundAndSideLingeringAMomentAndNoneWhileSwitched
     first.Stop();
     second.Stop();
     Frames(30);
-    EXPECT_EQ(subtitles->text(), "[footsteps, left]\n[door rattles, locked, right]") << "steps read as one line";
+    EXPECT_EQ(subtitles->text(), "[footsteps, left]\n[door rattles, locked, right]")
+        << "steps read as one line";
     Frames(70);
     EXPECT_EQ(subtitles->text(), "[door rattles, locked, right]");
     subtitles->SwitchOn(false);
