@@ -43,7 +43,8 @@ void ApplyDisplayMode(SDL_Window* window, const DisplayMode& mode, std::ostream&
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
-    if (SDL_GL_SetSwapInterval(mode.vsync ? 1 : 0) != 0) {
+    const int interval = mode.vsync ? 1 : 0;
+    if (SDL_GL_GetSwapInterval() != interval && SDL_GL_SetSwapInterval(interval) != 0) {
         Refused(errors, mode.vsync ? "vertical sync refused" : "frames out of step with the display refused");
     }
 }

@@ -177,7 +177,10 @@ void MenuNavigation::Apply(const std::vector<WidgetItem>& items, std::vector<std
 void MenuNavigation::Run(MenuCommand command, const std::vector<WidgetItem>& items,
                          std::vector<std::function<void()>>& later) {
     const int current = IndexOf(items, focused_.get());
-    if (current < 0 || !Reachable(items, current)) {
+    const engine::Rect* front = FrontPanel(items);
+    // A dialog opened in front takes the focus from what lies beside it as well as from what it covers.
+    if (current < 0 || !Reachable(items, current) ||
+        (front && !Inside(*front, Centre(items[static_cast<size_t>(current)])))) {
         if (focused_) {
             before_ = focused_;
         }
