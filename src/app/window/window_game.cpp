@@ -13,22 +13,19 @@
 
 #include "app/bot/bot.h"
 #include "app/headless.h"
-#include "app/settings/settings_screen.h"
-#include "app/settings/subtitles.h"
 #include "app/sound/mixer.h"
 #include "app/sound/speaker.h"
 #include "app/timeline.h"
 #include "app/window/brightness.h"
 #include "app/window/debug_view.h"
-#include "app/window/display_mode.h"
 #include "app/window/fixed_step.h"
 #include "app/window/input_bridge.h"
-#include "app/window/menu_keys.h"
 #include "app/window/node_poses.h"
 #include "app/window/platform.h"
 #include "app/window/scene_view.h"
 #include "app/window/textures.h"
 #include "app/window/ui_view.h"
+#include "app/window/window_settings.h"
 #include "engine/file_guard.h"
 #include "engine/media/camera.h"
 #include "engine/media/screen.h"
@@ -40,33 +37,6 @@ namespace app {
 namespace {
 
 constexpr Uint32 kMinimisedWaitMs = 100;
-constexpr double kPressEvery = 0.25;  // seconds between the keys --press gives
-
-// The player's own settings only in a window the player plays: a run the bot plays or that takes a
-// screenshot keeps them in memory, so that it tells the same story and draws the same picture everywhere.
-SettingsFile SettingsFileFor(const Options& options) {
-    if (!options.settings.empty()) {
-        return SettingsFile(options.settings);
-    }
-    const bool automated = options.botGiven || !options.screenshot.empty();
-    return automated ? SettingsFile() : SettingsFile(SettingsFile::DefaultFile());
-}
-
-MenuCommand CommandOf(MenuKey key) {
-    switch (key) {
-        case MenuKey::Up:
-            return MenuCommand::Up;
-        case MenuKey::Down:
-            return MenuCommand::Down;
-        case MenuKey::Left:
-            return MenuCommand::Left;
-        case MenuKey::Right:
-            return MenuCommand::Right;
-        default:
-            return MenuCommand::Activate;
-    }
-}
-
 // The cameras of the scene that are enabled on active objects, in the order they were enabled.
 template <class Visit>
 void ForEachCamera(engine::Scene& scene, Visit visit) {
@@ -134,6 +104,7 @@ public:
           textures_(world.dataFolder(), errors),
           ui_(textures_),
           speaker_(errors),
+          settings_(options, world, platform.window()),
           debugOn_(options.debugView) {
         if (speaker_.open()) {
             mixer_.emplace(errors);
@@ -143,10 +114,6 @@ public:
             timeline_.emplace(say);
             driver_ = MakeBot(options.bot, say);
         }
-        engine::Scene& screens = world.persistentScene();
-        settings_ =
-            &SettingsScreen::Create(screens, SettingsFileFor(options), OfferedSizes(platform.window()));
-        subtitles_ = &Subtitles::Create(screens);
     }
 
     bool Init(std::string& unavailable) {
@@ -167,7 +134,7 @@ public:
         const long frames = static_cast<long>(std::ceil(options_.seconds / perFrame - 1e-4));
         Uint64 last = SDL_GetPerformanceCounter();
         for (long frame = 0; !quit_ && !world_.quitRequested(); ++frame) {
-            PressScriptedKeys();
+            settings_.PressScriptedKeys();
             PollEvents();
             if (platform_.minimised() && !screenshot) {
                 SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);  // nothing to draw: sleep, do not spin
@@ -202,86 +169,15 @@ private:
                 debugOn_ = !debugOn_;
             }
             const bool uiTookIt = platform_.TakeEvent(event);
-            if (!TakeForMenus(event)) {
+            if (!settings_.TakeEvent(event, ui_)) {
                 input_.Take(world_, event, uiTookIt);
             }
         }
         input_.SyncCursor();
     }
 
-    // The settings screen holds every key while it is open, and the next key while it waits for one. Out of
-    // play (a menu, a pause), the arrows, Enter and the d-pad work the menus, and Esc and B go on to the
-    // game's Pause action, out of a pause.
-    bool TakeForMenus(const SDL_Event& event) {
-        const bool screenOpen = settings_ && settings_->open();
-        if (screenOpen && settings_->awaitingKey() && event.type == SDL_KEYDOWN) {
-            if (event.key.keysym.sym == SDLK_ESCAPE) {
-                settings_->Back();
-            } else if (!event.key.repeat) {
-                settings_->TakeKey(InputBridge::KeyCode(event.key.keysym.sym));
-            }
-            return true;
-        }
-        if (!screenOpen && InputBridge::PlayerInPlay()) {
-            return false;  // the keys are the game's
-        }
-        const MenuKey key = MenuKeyOf(event);
-        if (key == MenuKey::None) {
-            return screenOpen && (event.type == SDL_KEYDOWN || event.type == SDL_CONTROLLERBUTTONDOWN);
-        }
-        if (key != MenuKey::Back) {
-            ui_.navigation().Queue(CommandOf(key));
-            return true;
-        }
-        if (screenOpen) {
-            settings_->Back();
-            return true;
-        }
-        if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-            InputBridge::PressPause(world_);
-            return true;
-        }
-        return false;
-    }
-
-    // --press: each key down and up again, as a player taps it.
-    void PressScriptedKeys() {
-        const std::vector<int>& presses = options_.presses;
-        while (nextPress_ < presses.size() &&
-               world_.time().realTime >= kPressEvery * static_cast<double>(nextPress_ + 1)) {
-            SDL_Event event{};
-            event.key.keysym.sym = InputBridge::SdlKey(presses[nextPress_++]);
-            for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-                event.type = type;
-                SDL_PushEvent(&event);
-            }
-        }
-    }
-
-    // What the window does with the settings: the display, the look's direction, texts and captions.
-    void ApplySettings() {
-        if (!settings_ || settings_->revision() == appliedRevision_) {
-            return;
-        }
-        appliedRevision_ = settings_->revision();
-        const Settings& settings = settings_->settings();
-        if (const DisplayMode display{settings.fullscreen, settings.resolution, settings.vsync};
-            display != appliedDisplay_) {
-            ApplyDisplayMode(platform_.window(), display, errors_);
-            appliedDisplay_ = display;
-        }
-        input_.SetInvertLook(settings.invertLook);
-        ui_.SetTextScale(settings.textSize);
-        if (subtitles_) {
-            subtitles_->SwitchOn(settings.subtitles);
-        }
-    }
-
     void Step(float dt) {
-        if (settings_) {
-            settings_->Follow();
-        }
-        ApplySettings();
+        settings_.BeforeStep(platform_.window(), input_, ui_, errors_);
         if (driver_) {
             driver_->Think(world_);
         }
@@ -322,7 +218,7 @@ private:
             debugView_.DrawLabels(world_, view, {width, height}, frameSeconds, steps);
         }
         platform_.EndFrame();
-        brightness_.Apply(settings_ ? settings_->settings().brightness : 1, width, height);
+        brightness_.Apply(settings_.brightness(), width, height);
         if (mixer_) {
             mixer_->Update(world_, static_cast<float>(frameSeconds));
             speaker_.Feed(*mixer_);
@@ -364,11 +260,7 @@ private:
     FixedStep clock_;
     std::unique_ptr<Driver> driver_;    // with --bot, plays through the touch kit like a person
     std::optional<Timeline> timeline_;  // with --bot, printed as it plays
-    engine::Ref<SettingsScreen> settings_;
-    engine::Ref<Subtitles> subtitles_;
-    uint64_t appliedRevision_ = ~uint64_t{0};
-    DisplayMode appliedDisplay_;  // the window as Platform opens it
-    size_t nextPress_ = 0;
+    WindowSettings settings_;
     bool debugOn_;
     bool quit_ = false;
 };
