@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/log.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr const char* kScreenType = "app.SettingsScreen";
 constexpr glm::vec4 kTab{0.2f, 0.2f, 0.22f, 1};
 constexpr glm::vec4 kTabShown{0.45f, 0.08f, 0.08f, 1};
+
+constexpr engine::Volume kVolumes[] = {engine::Volume::Master, engine::Volume::Music,
+                                       engine::Volume::Effects};
 
 const std::vector<std::string> kTextSizeNames{"Small", "Normal", "Large", "Largest"};
 
@@ -79,6 +83,7 @@ void SettingsScreen::OnDestroy() {
     if (unsaved_) {
         Save();
     }
+    StoreVolumes(true);
 }
 
 bool SettingsScreen::open() const {
@@ -160,19 +165,14 @@ void SettingsScreen::ShowKeys() {
 }
 
 void SettingsScreen::Changed() {
-    engine::Preferences& preferences = world().preferences();
-    const std::pair<engine::Volume, const engine::Slider*> volumes[] = {
-        {engine::Volume::Master, widgets_.masterVolume.get()},
-        {engine::Volume::Music, widgets_.musicVolume.get()},
-        {engine::Volume::Effects, widgets_.effectsVolume.get()}};
-    for (const auto& [volume, slider] : volumes) {
-        if (slider->value() != engine::GetVolume(preferences, volume)) {
-            if (const engine::Status stored = engine::SetVolume(preferences, volume, slider->value());
-                !stored.ok()) {
-                saveFault_.Report(log(), engine::LogLevel::Error, "Settings: " + stored.message());
-            }
+    const engine::Slider* volumes[] = {widgets_.masterVolume.get(), widgets_.musicVolume.get(),
+                                       widgets_.effectsVolume.get()};
+    for (size_t i = 0; i < std::size(volumes); ++i) {
+        if (volumes[i]->value() != engine::GetVolume(world().preferences(), kVolumes[i])) {
+            pendingVolumes_[i] = volumes[i]->value();
         }
     }
+    StoreVolumes(false);
     Settings next = settings_;
     next.subtitles = widgets_.subtitles->isOn();
     // A size read from the file that the dropdown shows rounded stays until the player picks another.
@@ -189,7 +189,30 @@ void SettingsScreen::Changed() {
     next.lookSensitivity = widgets_.sensitivity->value();
     next.invertLook = widgets_.invertLook->isOn();
     SetSettings(next);
-    ShowValues();
+    widgets_.brightness->SetValueWithoutNotify(settings_.brightness);
+    widgets_.checkBrightness->SetValueWithoutNotify(settings_.brightness);
+    widgets_.textSize->SetValueWithoutNotify(NearestTextSize(settings_.textSize));
+}
+
+// The volumes are the preferences', written through at once: while a slider is dragged, they are stored a
+// few times a second, so that the mix follows without a write each frame.
+void SettingsScreen::StoreVolumes(bool now) {
+    const bool due = now || time().realTime - volumesStoredAt_ >= kVolumeSeconds;
+    if (!due ||
+        std::none_of(pendingVolumes_.begin(), pendingVolumes_.end(), [](auto v) { return v.has_value(); })) {
+        return;
+    }
+    volumesStoredAt_ = time().realTime;
+    for (size_t i = 0; i < pendingVolumes_.size(); ++i) {
+        if (pendingVolumes_[i]) {
+            if (const engine::Status stored =
+                    engine::SetVolume(world().preferences(), kVolumes[i], *pendingVolumes_[i]);
+                !stored.ok()) {
+                saveFault_.Report(log(), engine::LogLevel::Error, "Volume not saved: " + stored.message());
+            }
+            pendingVolumes_[i].reset();
+        }
+    }
 }
 
 void SettingsScreen::SetSettings(const Settings& next) {
@@ -306,6 +329,7 @@ void SettingsScreen::Follow() {
         SetSettings(next);
         appliedSensitivity_ = input->lookSensitivity.x;
     }
+    StoreVolumes(false);
     if (unsaved_ && time().realTime - changedAt_ >= kSettleSeconds) {
         Save();
     }
@@ -332,6 +356,7 @@ void SettingsScreen::ApplyToScene(bool changed) {
 }
 
 void SettingsScreen::Save() {
+    StoreVolumes(true);
     unsaved_ = false;
     if (const engine::Status saved = file_.Save(settings_, log()); !saved.ok()) {
         saveFault_.Report(log(), engine::LogLevel::Error, "Settings not saved: " + saved.message());

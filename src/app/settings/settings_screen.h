@@ -34,6 +34,8 @@ public:
     static constexpr std::array<float, 4> kTextSizes{0.8f, 1, 1.25f, 1.5f};
     // Settings are saved once they have stood this long (seconds of real time), and when the screen closes.
     static constexpr double kSettleSeconds = 0.5;
+    // A volume being dragged is stored at most this often (seconds of real time).
+    static constexpr double kVolumeSeconds = 0.1;
 
     // A hidden screen on a new object of `scene` (the world's persistent one) with the settings `file` holds,
     // offering those window sizes; on the first start it opens on the brightness check.
@@ -77,6 +79,8 @@ private:
     void SetSettings(const Settings& next);
     void ApplyToScene(bool changed);
     void Save();
+    // Stores the volumes the sliders moved, when the last were stored long enough ago or `now`.
+    void StoreVolumes(bool now);
     // The dialog over the pages: a line, and the swap button for a key another action has.
     void ShowDialog(const std::string& text, bool offerSwap);
     void CloseDialog();
@@ -94,6 +98,8 @@ private:
     std::optional<std::pair<kit::Action, int>> offeredSwap_;
     bool unsaved_ = false;
     double changedAt_ = 0;
+    std::array<std::optional<float>, 3> pendingVolumes_;  // master, music, effects
+    double volumesStoredAt_ = -kVolumeSeconds;
     engine::FaultLatch saveFault_;
 
     // What was applied to the scene, to tell a new scene and a change made elsewhere.
