@@ -20,7 +20,7 @@ constexpr glm::vec4 kKeyName{1, 0.85f, 0.55f, 1};
 // The brightness check's eye: a grey a well-set picture shows only just, on black.
 constexpr glm::vec4 kSign{0.035f, 0.035f, 0.035f, 1};
 
-constexpr float kTitleFont = 56;
+constexpr int kTitleFont = 56;
 constexpr int kFont = 26;
 constexpr int kKeyFont = 22;
 
@@ -180,7 +180,7 @@ public:
         Paint(check, {0, 0, 0, 1});
         widgets_.check = &check;
         Write(Place(check, "Check Title", FromTop({0, -140}, {1400, 80})), "Brightness",
-              static_cast<int>(kTitleFont));
+              kTitleFont);
         Write(Place(check, "Check Help", FromTop({0, -240}, {1400, 100})),
               "Adjust the brightness until the eye below is barely visible.", kFont + 6, kLabel);
         Paint(Place(check, "Sign", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {300, 300}}), kSign,
@@ -207,7 +207,7 @@ SettingsWidgets BuildSettingsWidgets(const SettingsCalls& calls, engine::SceneOb
     root.SetActive(false);
     widgets.panel = &root;
     Paint(root, kBackdrop);
-    Write(Place(root, "Title", FromTop({0, -70}, {1000, 90})), "Settings", static_cast<int>(kTitleFont));
+    Write(Place(root, "Title", FromTop({0, -70}, {1000, 90})), "Settings", kTitleFont);
     const char* const names[] = {"Sound", "Picture", "Controls"};
     for (int i = 0; i < SettingsWidgets::kPageCount; ++i) {
         const auto at = static_cast<size_t>(i);

@@ -5,7 +5,6 @@
 // read as one line. A text at the bottom of the screen, in the world's persistent scene, while switched on.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
