@@ -227,11 +227,11 @@ void Mediation::StoreConsent(engine::World& world, const char* key, bool granted
     }
 }
 
-bool Mediation::UserConsentWasSet(engine::World& world) {
+std::optional<bool> Mediation::UserConsent(engine::World& world) {
     // The preferences file is outside input: anything but a stored 1 or 2 counts as never answered, so the
     // player is asked again rather than the networks left without consent for good.
-    if (StoredAnswer(world.preferences(), kUserConsent)) {
-        return true;
+    if (const std::optional<bool> answer = StoredAnswer(world.preferences(), kUserConsent)) {
+        return answer;
     }
     if (const engine::Preferences::Value* found = world.preferences().Find(kUserConsent)) {
         invalidConsent_.Report(world.log(), engine::LogLevel::Warning, [&] {
@@ -239,7 +239,7 @@ bool Mediation::UserConsentWasSet(engine::World& world) {
                    ", neither 1 (granted) nor 2 (refused); the player is asked again";
         });
     }
-    return false;
+    return std::nullopt;
 }
 
 void Mediation::Reset() {

@@ -43,9 +43,10 @@ public:
     // error line, and one again should a write fail after another has been saved.
     void SetUserConsent(engine::World& world, bool granted);
     void SetCcpaConsent(engine::World& world, bool granted);
-    // True only for a stored 1 or 2. Any other stored value counts as never answered, with one warning that
-    // says what was found; the next answer replaces it.
-    bool UserConsentWasSet(engine::World& world);
+    // The stored user consent: granted, refused, or nothing for never answered. Anything but a stored 1 or 2
+    // counts as never answered, with one warning that says what was found; the next answer replaces it.
+    std::optional<bool> UserConsent(engine::World& world);
+    bool UserConsentWasSet(engine::World& world) { return UserConsent(world).has_value(); }
     // The consent the network was last given.
     const Consent& networkConsent() const { return network_.consent(); }
 

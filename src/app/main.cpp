@@ -9,6 +9,7 @@
 #include "app/playtest/playtest.h"
 #include "app/sandbox.h"
 #include "app/scene_tools.h"
+#include "app/settings/settings_screen.h"
 #include "app/window/window_game.h"
 #include "engine/printable_text.h"
 #include "register_all_types.h"
@@ -38,6 +39,7 @@ int Run(int argc, char** argv) {
     }
     hideout::RegisterAllTypes();
     app::RegisterSandboxTypes();
+    app::RegisterSettingsTypes();
     if (options->listBindings) {
         app::PrintBindings(std::cout);
         return 0;

@@ -1,18 +1,20 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 #include <utility>
 
 #include "app/run_length.h"
+#include "touch/keys.h"
 
 namespace app {
 
 const char* const kUsage =
     "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--bot MODE] [--dt D] [--data DIR]\n"
-    "               [--preferences FILE] [--screenshot FILE] [--record-sound FILE] [--debug-view]\n"
-    "               [--touch-controls MODE]\n"
+    "               [--preferences FILE] [--settings FILE] [--screenshot FILE] [--press KEYS]\n"
+    "               [--record-sound FILE] [--debug-view] [--touch-controls MODE]\n"
     "       hideout --check FILE... [--data DIR] | --list-types | --schema | --agent-reference | "
     "--list-bindings\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
@@ -28,7 +30,12 @@ const char* const kUsage =
     "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
     "  --preferences FILE  preferences file (default: hideout/preferences.json in the config directory;\n"
     "                      a run the bot plays keeps them in memory)\n"
+    "  --settings FILE  the window's settings file (default: hideout/settings.json in the config directory;\n"
+    "                   a run the bot plays or that takes a screenshot keeps them in memory)\n"
     "  --screenshot FILE   in the window: play --seconds / --dt frames, write a PNG, exit\n"
+    "  --press KEYS  in the window: press these keys one after another, 0.25 s apart from the start (names\n"
+    "                as --list-bindings prints them, with Up, Down, Left, Right and Return; "
+    "comma-separated)\n"
     "  --record-sound FILE  headless: mix the sound as the player hears it into a WAV file (stereo, 44.1 "
     "kHz)\n"
     "  --debug-view  in the window: open the AI debug view (F1) from the start\n"
@@ -179,6 +186,19 @@ bool AddReportToMerge(Options& options, const std::string& folder) {
     return true;
 }
 
+bool SetPresses(Options& options, const std::string& value) {
+    for (size_t start = 0; start <= value.size();) {
+        const size_t end = std::min(value.find(',', start), value.size());
+        const int key = touch::keys::FromName(std::string_view(value).substr(start, end - start));
+        if (key < 0) {
+            return false;
+        }
+        options.presses.push_back(key);
+        start = end + 1;
+    }
+    return true;
+}
+
 bool SetHashEvery(Options& options, const std::string& value) {
     return ParseNumber(value, options.hashEvery) && options.hashEvery != 0;
 }
@@ -198,6 +218,8 @@ constexpr Flag kFlags[] = {
     {"--scene", Takes::Value, "", Text<&Options::scene>},
     {"--data", Takes::Value, "", Text<&Options::dataFolder>},
     {"--preferences", Takes::Value, "", Text<&Options::preferences>},
+    {"--settings", Takes::Value, "", Text<&Options::settings>},
+    {"--press", Takes::Value, "key names separated by commas", SetPresses},
     {"--screenshot", Takes::Value, "", Text<&Options::screenshot>},
     {"--record-sound", Takes::Value, "", Text<&Options::recordSound>},
     {"--seconds", Takes::Value, "a number above 0", SetSeconds},

@@ -25,6 +25,7 @@ struct Options {
     std::string scene;        // scene file; empty: scene 0 of the build list
     std::string dataFolder;   // empty: found from the scene file, else "data"
     std::string preferences;  // preferences file; empty: the user's config directory
+    std::string settings;     // the front end's settings file; empty: the player's, when the player plays
     float seconds = 10;       // game seconds a headless run lasts
     float dt = 1.0f / 60;     // frame time of a headless run
     uint32_t seed = 1;
@@ -37,6 +38,7 @@ struct Options {
     bool debugView = false;      // window: open the AI debug view from the start
     // window: the on-screen controls drawn by the device in hand, or always, or never
     touch::OnScreenControls touchControls = touch::OnScreenControls::Auto;
+    std::vector<int> presses;    // window: keys pressed one after another from the start (engine codes)
     std::vector<std::string> check;  // scene and prefab files to check without running them
     bool listTypes = false;          // print every registered type with its fields
     bool schema = false;             // print a JSON Schema of scene files

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -125,6 +126,14 @@ Status ReadDataFile(const std::filesystem::path& file, std::string& text) {
         return Status::Fail(file.string() + ": " + SizeFault(bytes));
     }
     return ReadAtMostLimit(file, text);
+}
+
+std::filesystem::path SetFileAside(const std::filesystem::path& file, std::string_view why) {
+    const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
+    const std::filesystem::path aside = file.string() + "." + std::string(why) + "-" + std::to_string(stamp);
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    return error ? std::filesystem::path() : aside;
 }
 
 std::string DataPathFault(std::string_view name) {

@@ -31,6 +31,10 @@ Status ReadDataFile(const std::filesystem::path& file, std::string& text);
 // (a directory, a pipe, a device) is refused by name.
 Status WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// Renames a file a person keeps aside, as "<file>.<why>-<stamp>" beside it, so that what could not be read
+// is never lost under a new one; returns the new name, or empty when it could not be renamed.
+std::filesystem::path SetFileAside(const std::filesystem::path& file, std::string_view why);
+
 // Why `name`, a path written in scene data, may not be read from the data folder; empty when it may. Only
 // paths that stay inside the folder are the game's to read: no absolute path, none that climbs out of it.
 std::string DataPathFault(std::string_view name);

@@ -1,6 +1,5 @@
 #include "engine/preferences.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -64,15 +63,6 @@ bool ReadWhole(const std::filesystem::path& file, std::string& text) {
     return n == 0;
 }
 
-// Renames a corrupt file aside under a name of its own; returns that name, or empty when it could not.
-std::filesystem::path SetAside(const std::filesystem::path& file) {
-    const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
-    const std::filesystem::path aside = file.string() + ".corrupt-" + std::to_string(stamp);
-    std::error_code error;
-    std::filesystem::rename(file, aside, error);
-    return error ? std::filesystem::path() : aside;
-}
-
 }  // namespace
 
 Status Preferences::Open(std::filesystem::path file, Log& log) {
@@ -99,7 +89,7 @@ Status Preferences::Open(std::filesystem::path file, Log& log) {
         entries_ = std::move(read);
         return Status::Ok();
     }
-    const std::filesystem::path aside = SetAside(file_);
+    const std::filesystem::path aside = SetFileAside(file_, "corrupt");
     if (aside.empty()) {
         RefuseWrites(
             "Preferences file " + file_.string() +

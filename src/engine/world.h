@@ -83,6 +83,9 @@ public:
     // The player asked to leave the game; the runner or the window ends after this frame.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // The player asked for the front end's settings screen (a menu's Settings button); called at once. A run
+    // without a front end has no handler, and nothing happens.
+    Delegate<>& settingsRequested() { return settingsRequested_; }
 
     void DrawGizmos(Gizmos& gizmos) const;
 
@@ -106,6 +109,7 @@ private:
     std::unique_ptr<PrefabCache> prefabs_;
     Delegate<World&> frameServices_;
     Delegate<World&> frameEnded_;
+    Delegate<> settingsRequested_;
     std::filesystem::path dataFolder_ = "data";
     std::vector<std::string> buildList_;
     std::optional<int> requestedLoad_;

@@ -92,18 +92,31 @@ InputManager* InputManager::Instance() {
     return instance_.get();
 }
 
-void InputManager::Wake() {
-    engine::ClaimInstance(instance_, *this);
+std::array<Binding, kButtonActionCount> InputManager::StartingBindings() {
+    engine::World world;
+    engine::SceneObject& holder = world.scene().Create("Starting Bindings");
+    holder.SetActive(false);  // an inactive object's components do not wake
+    InputManager& blank = holder.AddComponent<InputManager>();
+    blank.EnterStartingRows();
+    return blank.bindings_;
+}
+
+void InputManager::EnterStartingRows() {
     bindings_ = {};
     for (const Binding& row : kKitBindings) {
         Bind(row);
     }
+    onWake(*this);
+}
+
+void InputManager::Wake() {
+    engine::ClaimInstance(instance_, *this);
+    EnterStartingRows();
     if (!(mouseDegreesPerPixel >= 0) || !(stickDegreesPerSecond >= 0)) {
         engine::ReportFault(*this, "look speeds below 0 are refused; the defaults apply");
         mouseDegreesPerPixel = kDefaultMouseDegreesPerPixel;
         stickDegreesPerSecond = kDefaultStickDegreesPerSecond;
     }
-    onWake(*this);
     for (const ActionBinding& binding : touchBindings) {
         BindTouchButton(binding.action, binding.touchButton);
     }

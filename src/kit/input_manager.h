@@ -93,6 +93,9 @@ public:
     static engine::Delegate<InputManager&> onWake;
 
     static InputManager* Instance();
+    // The table as every input manager starts it, the kit's rows and those onWake enters, made without
+    // waking one, so that the instance slot stays as it is.
+    static std::array<Binding, kButtonActionCount> StartingBindings();
 
     // True in exactly one frame per press / release of the action's touch button or key (a controller
     // button presses the key of its row). An action held by one source and pressed on the other does not
@@ -129,6 +132,7 @@ private:
     struct Source;
     Source Read(Action action) const;
     bool RefusedAsNoButton(Action action, const std::string& what);
+    void EnterStartingRows();
     // Hidden touch controls hold the player still, whichever way the input comes.
     bool TouchControlsHidden() const;
 

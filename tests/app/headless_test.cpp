@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/sandbox.h"
 #include "support/test_world.h"
+#include "touch/keys.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ TEST(OptionsTest, BadArgumentsAreRefusedWithAClearMessage) {
         {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295, not \"4294967296\""},
         {{"--screenshot", "shot.png", "--headless"},
          "--screenshot takes the window's picture; it cannot be given with --headless"},
+        {{"--press", "Down,Jump"}, "--press needs key names separated by commas, not \"Down,Jump\""},
+        {{"--press", "Down,,Return"}, "--press needs key names separated by commas, not \"Down,,Return\""},
     };
     for (const BadArguments& bad : cases) {
         std::string error;
@@ -37,7 +40,8 @@ TEST(OptionsTest, BadArgumentsAreRefusedWithAClearMessage) {
     }
     std::string error;
     const auto options = app::ParseOptions(
-        {"--headless", "--scene", "s.json", "--seconds", "2.5", "--seed", "9", "--preferences", "p.json"},
+        {"--headless", "--scene", "s.json", "--seconds", "2.5", "--seed", "9", "--preferences", "p.json",
+         "--settings", "settings.json", "--press", "Down,e,Return,Esc,1"},
         error);
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
@@ -45,6 +49,9 @@ TEST(OptionsTest, BadArgumentsAreRefusedWithAClearMessage) {
     EXPECT_EQ(options->seconds, 2.5f);
     EXPECT_EQ(options->seed, 9u);
     EXPECT_EQ(options->preferences, "p.json");
+    EXPECT_EQ(options->settings, "settings.json");
+    EXPECT_EQ(options->presses, (std::vector<int>{touch::keys::DownArrow, touch::keys::Letter('e'),
+                                                  touch::keys::Return, touch::keys::Escape, '1'}));
 }
 
 // The run's text without the summary's wall-clock figures, which differ from run to run.

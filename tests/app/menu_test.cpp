@@ -133,6 +133,28 @@ TEST_F(MenuTest, PrivacySettingsReopensTheAnsweredQuestionAndANewAnswerReplacesT
     EXPECT_EQ(again.world.preferences().GetInt("CcpaConsent"), 2);
 }
 
+// Reopened, the popup marks the answer stored now under its button; a new answer moves the mark.
+TEST_F(MenuTest, ThePrivacySettingsShowTheStoredAnswerAndChangeIt) {
+    const auto marks = [](engine::World& world) {
+        const auto* consent = world.scene().FindObjectOfType<game::MorvGdpr>();
+        return std::pair{consent->AcceptedChoice->activeSelf(), consent->DeniedChoice->activeSelf()};
+    };
+    {
+        Launch first(PreferencesFile());
+        EXPECT_EQ(marks(first.world), std::pair(false, false)) << "never answered: no mark";
+        Click(first.world, "Consent Deny Button");
+    }
+    Launch again(PreferencesFile());
+    Click(again.world, "Privacy Button");
+    ASSERT_TRUE(PopupShown(again.world));
+    EXPECT_EQ(marks(again.world), std::pair(false, true)) << "the refusal stored";
+    Click(again.world, "Consent Accept Button");
+    Click(again.world, "Privacy Button");
+    EXPECT_EQ(marks(again.world), std::pair(true, false));
+    EXPECT_EQ(again.world.preferences().GetInt("UserConsent"), 1);
+    EXPECT_EQ(again.world.preferences().GetInt("CcpaConsent"), 1);
+}
+
 struct PrivacyAddress {
     std::string url;
     bool opens;

@@ -204,6 +204,70 @@ TEST_F(WindowScreenshots, MainMenuShowsItsTitleWhereTheSceneHasIt) {
     EXPECT_GT(matching, 50);
 }
 
+// The shipped main menu with the consent answered, and the settings file given `settings` (none: no file).
+class MenuSettingsScreenshots : public WindowScreenshots {
+protected:
+    std::string Options(const char* settings, const std::string& presses = "") {
+        std::ofstream(folder_ / "prefs.json") << R"({"UserConsent": 1, "CcpaConsent": 1})";
+        const fs::path file = folder_ / "settings.json";
+        fs::remove(file);
+        if (settings) {
+            std::ofstream(file) << settings;
+        }
+        return "--settings '" + file.string() + "'" + (presses.empty() ? "" : " --press " + presses);
+    }
+    static constexpr const char* kMenu = "data/scenes/menu.json";
+};
+
+// The settings screen's tabs sit 170 canvas units below the top, 300 apart about the middle: at 720 pixels
+// high, 113 down and 200 apart about x 640.
+constexpr int kTabY = 113;
+bool TabRed(glm::vec3 c) {
+    return c.x > 0.3f && c.x > 3 * c.y;
+}
+
+TEST_F(MenuSettingsScreenshots, KeysOpenTheSettingsFromTheMainMenuAndWorkThem) {
+    // Start, the difficulty, dark mode, Settings, Enter: the screen on its Sound page.
+    const std::string open = "Down,Down,Down,Down,Return";
+    const auto tab = [](const Picture& shot, int x) {
+        return shot.Mean(x - 60, kTabY - 16, x + 60, kTabY - 10);
+    };
+    SHOOT_OR_SKIP(sound, kMenu, Options("{}", open), "data", 2);
+    EXPECT_TRUE(TabRed(tab(sound, 440))) << "the Sound page is shown";
+    EXPECT_FALSE(TabRed(tab(sound, 640)));
+    // The Sound tab, right to Picture, Enter.
+    SHOOT_OR_SKIP(picture, kMenu, Options("{}", open + ",Down,Right,Return"), "data", 3);
+    EXPECT_TRUE(TabRed(tab(picture, 640))) << "the Picture page is shown";
+    EXPECT_FALSE(TabRed(tab(picture, 440)));
+
+    SHOOT_OR_SKIP(closed, kMenu, Options("{}", open + ",Esc"), "data", 2);
+    SHOOT_OR_SKIP(menu, kMenu, Options("{}"), "data", 1);
+    EXPECT_LT(
+        glm::length(closed.Mean(0, 0, kWidth - 1, kHeight - 1) - menu.Mean(0, 0, kWidth - 1, kHeight - 1)),
+        0.01f)
+        << "Esc leaves the screen for the menu as it was, but for the focus on Settings";
+}
+
+TEST_F(MenuSettingsScreenshots, TheFirstStartChecksTheBrightnessAndTheSettingsShapeThePicture) {
+    SHOOT_OR_SKIP(first, kMenu, Options(nullptr), "data", 1);
+    EXPECT_LT(first.Brightness(0, 400, 300, 719), 0.01f) << "the brightness check is black about its sign";
+    const float sign = first.Brightness(585, 326, 600, 340);  // the eye beside its pupil
+    EXPECT_GT(sign, 0.02f) << "the eye shows only just";
+    EXPECT_LT(sign, 0.06f);
+
+    SHOOT_OR_SKIP(plain, kMenu, Options("{}"), "data", 1);
+    SHOOT_OR_SKIP(bright, kMenu, Options(R"({"brightness": 2})"), "data", 1);
+    const float dark = plain.Brightness(0, 600, 200, 719), lifted = bright.Brightness(0, 600, 200, 719);
+    EXPECT_GT(lifted, dark * 3) << "a gamma of 2 lifts the menu's dark backdrop";
+
+    const Picture small = Shoot(kMenu, Options(R"({"resolution": [1024, 576]})"), "data", 1);
+    if (!skipped_.empty()) {
+        GTEST_SKIP() << skipped_;
+    }
+    EXPECT_EQ(small.width, 1024);
+    EXPECT_EQ(small.height, 576);
+}
+
 // Whether the pixel is the grey-white of an icon's rim and glyph (unlike the lit walls, which are warm).
 bool IconWhite(glm::vec3 c) {
     const float low = std::min({c.x, c.y, c.z}), high = std::max({c.x, c.y, c.z});

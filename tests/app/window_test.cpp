@@ -1,5 +1,5 @@
-// The window's parts that need no display: the fixed step, the primitive meshes, the key codes and what the
-// window's sources include.
+// The window's parts that need no display: the fixed step, the primitive meshes, the key codes, the pause
+// when the focus goes, and what the window's sources include.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -15,6 +15,9 @@
 #include "app/window/fixed_step.h"
 #include "app/window/input_bridge.h"
 #include "app/window/primitive_mesh.h"
+#include "engine/world.h"
+#include "game/flow/morv_menu_manager.h"
+#include "register_all_types.h"
 #include "touch/keys.h"
 
 namespace {
@@ -108,10 +111,16 @@ TEST(InputBridge, KeysArriveAsTheCodesTheKitBinds) {
                              {SDLK_RSHIFT, touch::keys::Shift},
                              {SDLK_UP, touch::keys::UpArrow},
                              {SDLK_LEFT, touch::keys::LeftArrow},
+                             {SDLK_1, '1'},
+                             {SDLK_RCTRL, touch::keys::Control},
                              {SDLK_F1, -1},
-                             {SDLK_LCTRL, -1}};
+                             {SDLK_LALT, -1}};
     for (const KeyCase& c : cases) {
         EXPECT_EQ(app::InputBridge::KeyCode(c.sdlKey), c.engineKey) << SDL_GetKeyName(c.sdlKey);
+        if (c.engineKey >= 0 && c.sdlKey != SDLK_RSHIFT && c.sdlKey != SDLK_RCTRL) {
+            EXPECT_EQ(app::InputBridge::SdlKey(c.engineKey), c.sdlKey)
+                << "and back: " << SDL_GetKeyName(c.sdlKey);
+        }
     }
 }
 
@@ -137,6 +146,28 @@ TEST(InputBridge, EachEventTellsTheDeviceInTheirHand) {
     for (const auto& [event, device] : cases) {
         EXPECT_EQ(app::InputBridge::DeviceOf(event), device) << event.type;
     }
+}
+
+// Turning away from the window pauses the game under way, and only that: a pause is not taken back.
+TEST(InputBridge, LosingTheFocusPausesTheGameInPlay) {
+    hideout::ResetAllStatics();
+    engine::World world;
+    ASSERT_TRUE(world.LoadScene("data/scenes/level.json").ok());
+    app::InputBridge bridge;
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    const auto phase = [] { return game::MorvMenuManager::Instance()->phase(); };
+    for (int i = 0; i < 3; ++i) {
+        world.Step(1.0f / 60);
+    }
+    ASSERT_EQ(phase(), game::RunPhase::Playing);
+    bridge.Take(world, lost, false);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(phase(), game::RunPhase::Paused);
+    bridge.Take(world, lost, false);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(phase(), game::RunPhase::Paused) << "losing the focus in the pause menu leaves it paused";
 }
 
 // The window draws engine media only: cameras, renderers, lights, particles and widgets. What the kit, the

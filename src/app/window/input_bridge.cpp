@@ -7,6 +7,7 @@
 #include "engine/media/screen.h"
 #include "engine/world.h"
 #include "kit/input_manager.h"
+#include "kit/interaction_manager.h"
 #include "touch/keys.h"
 #include "touch/player_device.h"
 #include "touch/touch_input.h"
@@ -21,6 +22,21 @@ float Axis(Sint16 raw) {
     const float value = static_cast<float>(raw) / 32767.0f;
     return std::fabs(value) < kStickDeadZone ? 0.0f : std::fmax(-1.0f, value);
 }
+
+// SDL's keys without a character and the engine's codes for them; a letter or digit is its character in both.
+struct KeyPair {
+    int sdl;
+    int engine;
+};
+constexpr KeyPair kKeys[] = {
+    {SDLK_BACKSPACE, touch::keys::Backspace}, {SDLK_TAB, touch::keys::Tab},
+    {SDLK_RETURN, touch::keys::Return},       {SDLK_ESCAPE, touch::keys::Escape},
+    {SDLK_SPACE, touch::keys::Space},         {SDLK_UP, touch::keys::UpArrow},
+    {SDLK_DOWN, touch::keys::DownArrow},      {SDLK_RIGHT, touch::keys::RightArrow},
+    {SDLK_LEFT, touch::keys::LeftArrow},      {SDLK_LSHIFT, touch::keys::Shift},
+    {SDLK_RSHIFT, touch::keys::Shift},        {SDLK_LCTRL, touch::keys::Control},
+    {SDLK_RCTRL, touch::keys::Control},
+};
 
 kit::ControllerButton ControllerButtonOf(Uint8 button) {
     switch (button) {
@@ -70,34 +86,27 @@ InputBridge::~InputBridge() {
 }
 
 int InputBridge::KeyCode(int sdlKey) {
-    if (sdlKey >= 'a' && sdlKey <= 'z') {
+    if ((sdlKey >= 'a' && sdlKey <= 'z') || (sdlKey >= '0' && sdlKey <= '9')) {
         return sdlKey;
     }
-    switch (sdlKey) {
-        case SDLK_BACKSPACE:
-            return touch::keys::Backspace;
-        case SDLK_TAB:
-            return touch::keys::Tab;
-        case SDLK_RETURN:
-            return touch::keys::Return;
-        case SDLK_ESCAPE:
-            return touch::keys::Escape;
-        case SDLK_SPACE:
-            return touch::keys::Space;
-        case SDLK_UP:
-            return touch::keys::UpArrow;
-        case SDLK_DOWN:
-            return touch::keys::DownArrow;
-        case SDLK_RIGHT:
-            return touch::keys::RightArrow;
-        case SDLK_LEFT:
-            return touch::keys::LeftArrow;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT:
-            return touch::keys::Shift;
-        default:
-            return -1;
+    for (const KeyPair& pair : kKeys) {
+        if (pair.sdl == sdlKey) {
+            return pair.engine;
+        }
     }
+    return -1;
+}
+
+int InputBridge::SdlKey(int code) {
+    if ((code >= 'a' && code <= 'z') || (code >= '0' && code <= '9')) {
+        return code;
+    }
+    for (const KeyPair& pair : kKeys) {
+        if (pair.engine == code) {
+            return pair.sdl;
+        }
+    }
+    return SDLK_UNKNOWN;
 }
 
 bool InputBridge::pointerFree() const {
@@ -169,18 +178,46 @@ void InputBridge::Take(engine::World& world, const SDL_Event& event, bool uiTook
             world.input().SetPointer({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
                                      world.input().pointer().held);
             if (!pointerFree()) {
-                touch::AddLook(
-                    world, {static_cast<float>(event.motion.xrel), static_cast<float>(-event.motion.yrel)});
+                touch::AddLook(world, {static_cast<float>(event.motion.xrel), UpOf(event.motion.yrel)});
             }
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                PauseWhilePlaying(world);
                 tabFreed_ = true;  // alt-tabbing away gives the mouse back
             }
             break;
         default:
             TakeController(world, event);
             break;
+    }
+}
+
+// SDL's motion runs down the screen; looking up is the other way, unless the player inverts it.
+float InputBridge::UpOf(int downwards) const {
+    const auto pixels = static_cast<float>(downwards);
+    return invertLook_ ? pixels : -pixels;
+}
+
+void InputBridge::PressPause(engine::World& world) {
+    const kit::InputManager* input = kit::InputManager::Instance();
+    if (!input) {
+        return;
+    }
+    const int key = input->bindings()[static_cast<size_t>(kit::Action::Pause)].key;
+    touch::SetKey(world, key, true);
+    touch::SetKey(world, key, false);
+}
+
+bool InputBridge::PlayerInPlay() {
+    const kit::InteractionManager* hands = kit::InteractionManager::Instance();
+    return hands && !hands->inCutScene();
+}
+
+// Out of play (a menu, a pause) the Pause action would take the player out of the menu instead.
+void InputBridge::PauseWhilePlaying(engine::World& world) {
+    if (PlayerInPlay()) {
+        PressPause(world);
     }
 }
 
@@ -235,7 +272,7 @@ void InputBridge::TakeController(engine::World& world, const SDL_Event& event) {
                     lookStick_.x = value;
                     break;
                 case SDL_CONTROLLER_AXIS_RIGHTY:
-                    lookStick_.y = -value;
+                    lookStick_.y = invertLook_ ? value : -value;
                     break;
                 default:
                     return;

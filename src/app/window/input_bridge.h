@@ -1,7 +1,8 @@
 // The player's keyboard, mouse, game controller and touch screen, turned into the world's input: keys by
 // their engine codes, mouse motion as look deltas and the pointer, controller sticks as the move and look
 // sticks and its buttons as the keys of their rows in the kit's binding table. Each event also says which
-// device the player has in hand (touch/player_device.h).
+// device the player has in hand (touch/player_device.h); losing the window's focus while playing presses the
+// Pause action.
 #pragma once
 
 #include <array>
@@ -38,19 +39,34 @@ public:
     // Takes one event; `uiTookIt` when ImGui used it for a widget.
     void Take(engine::World& world, const SDL_Event& event, bool uiTookIt);
 
+    // Looking up moves the view down, for the mouse and the look stick alike.
+    void SetInvertLook(bool invert) { invertLook_ = invert; }
+
+    // Presses the kit's Pause action once, by its row's key: the menus' way back out of a pause.
+    static void PressPause(engine::World& world);
+    // Whether the player is in play: the scene has the kit's hands and no cut-scene holds them, as a menu,
+    // a pause or the question board do.
+    static bool PlayerInPlay();
+
     // The engine's code of an SDL key (a letter is its lower-case character; touch/keys.h for the rest);
     // -1 for a key the game does not read.
     static int KeyCode(int sdlKey);
     // The device the player used for the event; none for events of no device (the window's own).
     static std::optional<touch::Device> DeviceOf(const SDL_Event& event);
+    // The SDL key of an engine code (the left one of a pair); SDLK_UNKNOWN for none.
+    static int SdlKey(int code);
 
 private:
+    float UpOf(int downwards) const;
+    // Losing the focus pauses a game under way, as a player who turns away expects.
+    static void PauseWhilePlaying(engine::World& world);
     void TakeController(engine::World& world, const SDL_Event& event);
     void TakeControllerButton(engine::World& world, kit::ControllerButton button, bool down);
 
     _SDL_GameController* controller_ = nullptr;
     bool tabFreed_ = false;
     bool cursorWasLocked_ = false;
+    bool invertLook_ = false;
     glm::vec2 moveStick_{0}, lookStick_{0};
     // The key each controller button holds down; -1 for none.
     std::array<int, kit::kControllerButtonCount> controllerKeys_;

@@ -77,12 +77,13 @@ void UiView::Draw(engine::World& world, glm::vec2 screenPixels, bool pointerFree
     }
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGui::Begin("##canvas", nullptr, flags);
-    ImGui::SetWindowFontScale(24 * scale_ / ImGui::GetFont()->FontSize);
+    ImGui::SetWindowFontScale(24 * scale_ * textScale_ / ImGui::GetFont()->FontSize);
     items_.clear();
     CollectWidgets(world.scene(), canvas, items_);
     if (engine::Scene* persistent = world.persistentSceneIfAny()) {
         CollectWidgets(*persistent, canvas, items_);
     }
+    navigation_.Apply(items_, pending_);
     ClaimPointer();
     for (size_t i = 0; i < items_.size(); ++i) {
         DrawGraphics(*items_[i].object, items_[i].rect);
@@ -132,8 +133,8 @@ void UiView::DrawGraphics(engine::SceneObject& object, const engine::Rect& rect)
                 list.AddRectFilled(Im(topLeft), Im(topLeft + size), Colour(image->color), 6 * scale_);
             }
         } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
-            DrawText(list, text->text, static_cast<float>(text->fontSize) * scale_, topLeft, size,
-                     text->color);
+            DrawText(list, text->text, static_cast<float>(text->fontSize) * scale_ * textScale_, topLeft,
+                     size, text->color);
         }
     }
 }
@@ -154,6 +155,17 @@ void UiView::DrawControl(const WidgetItem& item, int index) {
     ImGui::PopStyleVar();
     ImGui::EndDisabled();
     ImGui::PopID();
+    if (item.control == navigation_.focused()) {
+        DrawFocus(item.rect);
+    }
+}
+
+void UiView::DrawFocus(const engine::Rect& rect) {
+    const glm::vec2 margin(4 * scale_);
+    const glm::vec2 topLeft = TopLeft(rect) - margin,
+                    bottomRight = TopLeft(rect) + Pixels(rect.size) + margin;
+    ImGui::GetWindowDrawList()->AddRect(Im(topLeft), Im(bottomRight), IM_COL32(255, 215, 120, 255),
+                                        8 * scale_, 0, 3 * scale_);
 }
 
 void UiView::DrawControlOfItsKind(engine::Component& control, const engine::Rect& rect) {

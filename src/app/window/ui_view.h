@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/window/menu_navigation.h"
 #include "app/window/widget_layout.h"
 #include "engine/input.h"
 #include "engine/media/widgets.h"
@@ -37,12 +38,17 @@ public:
     void Draw(engine::World& world, glm::vec2 screenPixels, bool pointerFree);
     // Lets go of every on-screen button and stick the pointer holds (the pointer left, the scene changed).
     void ReleaseAll();
+    // The menus' keys; the focused control is drawn framed.
+    MenuNavigation& navigation() { return navigation_; }
+    // Every text drawn this much larger (the player's text size).
+    void SetTextScale(float scale) { textScale_ = scale; }
 
 private:
     // Hands the pointer to the control the scene's hit rule picks (widget_layout.h).
     void ClaimPointer();
     void DrawGraphics(engine::SceneObject& object, const engine::Rect& rect);
     void DrawControl(const WidgetItem& item, int index);
+    void DrawFocus(const engine::Rect& rect);
     void DrawControlOfItsKind(engine::Component& control, const engine::Rect& rect);
     void DrawButton(engine::Button& button, const engine::Rect& rect);
     void DrawToggle(engine::Toggle& toggle);
@@ -62,9 +68,11 @@ private:
 
     Textures& textures_;
     float scale_ = 1;
+    float textScale_ = 1;
+    MenuNavigation navigation_;
     glm::vec2 screen_{0};
     engine::Input::Pointer pointer_;  // the world's pointer this frame, in ImGui pixels
-    std::vector<WidgetItem> items_;  // the frame's widgets, kept for its capacity
+    std::vector<WidgetItem> items_;   // the frame's widgets, kept for its capacity
     std::vector<std::function<void()>> pending_;
     std::vector<engine::Ref<engine::OnScreenButton>> heldButtons_;
     engine::Ref<engine::OnScreenStick> heldStick_;

@@ -16,6 +16,7 @@
 #include "app/sound/mixer.h"
 #include "app/sound/speaker.h"
 #include "app/timeline.h"
+#include "app/window/brightness.h"
 #include "app/window/debug_view.h"
 #include "app/window/fixed_step.h"
 #include "app/window/input_bridge.h"
@@ -24,6 +25,7 @@
 #include "app/window/scene_view.h"
 #include "app/window/textures.h"
 #include "app/window/ui_view.h"
+#include "app/window/window_settings.h"
 #include "engine/file_guard.h"
 #include "engine/media/camera.h"
 #include "engine/media/screen.h"
@@ -35,7 +37,6 @@ namespace app {
 namespace {
 
 constexpr Uint32 kMinimisedWaitMs = 100;
-
 // The cameras of the scene that are enabled on active objects, in the order they were enabled.
 template <class Visit>
 void ForEachCamera(engine::Scene& scene, Visit visit) {
@@ -104,6 +105,7 @@ public:
           sceneView_(errors),
           ui_(textures_),
           speaker_(errors),
+          settings_(options, world, platform.window()),
           debugOn_(options.debugView) {
         if (speaker_.open()) {
             mixer_.emplace(errors);
@@ -116,7 +118,7 @@ public:
     }
 
     bool Init(std::string& unavailable) {
-        if (std::string error; !sceneView_.Init(error)) {
+        if (std::string error; !sceneView_.Init(error) || !brightness_.Init(error)) {
             unavailable = "the window's shaders do not build (" + error + ")";
             return false;
         }
@@ -133,6 +135,7 @@ public:
         const long frames = static_cast<long>(std::ceil(options_.seconds / perFrame - 1e-4));
         Uint64 last = SDL_GetPerformanceCounter();
         for (long frame = 0; !quit_ && !world_.quitRequested(); ++frame) {
+            settings_.PressScriptedKeys();
             PollEvents();
             if (platform_.minimised() && !screenshot) {
                 SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);  // nothing to draw: sleep, do not spin
@@ -166,12 +169,16 @@ private:
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && !event.key.repeat) {
                 debugOn_ = !debugOn_;
             }
-            input_.Take(world_, event, platform_.TakeEvent(event));
+            const bool uiTookIt = platform_.TakeEvent(event);
+            if (!settings_.TakeEvent(event, ui_)) {
+                input_.Take(world_, event, uiTookIt);
+            }
         }
         input_.SyncCursor();
     }
 
     void Step(float dt) {
+        settings_.BeforeStep(platform_.window(), input_, ui_, errors_);
         if (driver_) {
             driver_->Think(world_);
         }
@@ -210,6 +217,7 @@ private:
             debugView_.DrawLabels(world_, view, {width, height}, frameSeconds, steps, sceneView_.drawCalls());
         }
         platform_.EndFrame();
+        brightness_.Apply(settings_.brightness(), width, height);
         if (mixer_) {
             mixer_->Update(world_, static_cast<float>(frameSeconds));
             speaker_.Feed(*mixer_);
@@ -238,12 +246,14 @@ private:
     NodePoses poses_;
     UiView ui_;
     DebugView debugView_;
+    Brightness brightness_;
     InputBridge input_;
     Speaker speaker_;
     std::optional<Mixer> mixer_;  // only with a speaker to hear it
     FixedStep clock_;
     std::unique_ptr<Driver> driver_;    // with --bot, plays through the touch kit like a person
     std::optional<Timeline> timeline_;  // with --bot, printed as it plays
+    WindowSettings settings_;
     bool debugOn_;
     bool quit_ = false;
 };

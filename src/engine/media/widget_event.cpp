@@ -62,7 +62,8 @@ bool BoundCall::IsBuiltInType(std::string_view type) {
 
 bool BoundCall::IsBuiltInOperation(std::string_view type, std::string_view operation) {
     return (type == kSceneObjectType && operation == "SetActive") ||
-           (type == kApplicationType && (operation == "LoadScene" || operation == "Quit"));
+           (type == kApplicationType &&
+            (operation == "LoadScene" || operation == "Quit" || operation == "OpenSettings"));
 }
 
 template <class Skip>
@@ -82,6 +83,8 @@ void BoundCall::InvokeOnApplication(const Component& source, const std::any& val
     World& world = source.world();
     if (operation == "Quit") {
         world.RequestQuit();
+    } else if (operation == "OpenSettings") {
+        world.settingsRequested()();
     } else if (operation != "LoadScene") {
         skip("no such operation");
     } else if (const int* index = std::any_cast<int>(&value);

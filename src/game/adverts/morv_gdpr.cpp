@@ -1,5 +1,7 @@
 #include "game/adverts/morv_gdpr.h"
 
+#include <optional>
+
 #include "ads/mediation.h"
 #include "engine/faults.h"
 #include "engine/registration.h"
@@ -17,9 +19,11 @@ void MorvGdpr::Start() {
     if (!ads::Mediation::Get().UserConsentWasSet(world())) {
         ShowPopup(true);
     }
+    ShowStoredChoice();
 }
 
 void MorvGdpr::OpenGDPR() {
+    ShowStoredChoice();
     ShowPopup(true);
 }
 
@@ -39,7 +43,18 @@ void MorvGdpr::Answer(bool granted) {
     ads::Mediation& mediation = ads::Mediation::Get();
     mediation.SetUserConsent(world(), granted);
     mediation.SetCcpaConsent(world(), granted);
+    ShowStoredChoice();
     ShowPopup(false);
+}
+
+void MorvGdpr::ShowStoredChoice() {
+    const std::optional<bool> stored = ads::Mediation::Get().UserConsent(world());
+    if (AcceptedChoice) {
+        AcceptedChoice->SetActive(stored == true);
+    }
+    if (DeniedChoice) {
+        DeniedChoice->SetActive(stored == false);
+    }
 }
 
 void MorvGdpr::ShowPopup(bool shown) {
@@ -52,6 +67,8 @@ void RegisterConsentTypes() {
     engine::Register<MorvGdpr>("game.MorvGdpr")
         .Field("PrivacyUrl", &MorvGdpr::PrivacyUrl)
         .Field("GdprPopup", &MorvGdpr::GdprPopup)
+        .Field("AcceptedChoice", &MorvGdpr::AcceptedChoice)
+        .Field("DeniedChoice", &MorvGdpr::DeniedChoice)
         .Operation("OpenGDPR", &MorvGdpr::OpenGDPR)
         .Operation("OpenUrl", &MorvGdpr::OpenUrl)
         .Operation("AcceptConsent", &MorvGdpr::AcceptConsent)

@@ -1,5 +1,6 @@
 // The consent popup: asks the player once whether advertising may use personal data, records the answer as
-// both the general (GDPR) and the consumer-privacy (CCPA) consent, and links to the privacy policy.
+// both the general (GDPR) and the consumer-privacy (CCPA) consent, and links to the privacy policy. Reopened,
+// it shows the answer stored now, which a new answer replaces.
 #pragma once
 
 #include <string>
@@ -17,6 +18,9 @@ class MorvGdpr : public engine::Component {
 public:
     std::string PrivacyUrl;
     engine::Ref<engine::SceneObject> GdprPopup;
+    // Shown while the stored answer is granted, or refused; both hidden while there is none. Optional.
+    engine::Ref<engine::SceneObject> AcceptedChoice;
+    engine::Ref<engine::SceneObject> DeniedChoice;
 
     void Wake() override;
     void Start() override;
@@ -30,6 +34,7 @@ public:
 private:
     void Answer(bool granted);
     void ShowPopup(bool shown);
+    void ShowStoredChoice();
 };
 
 void RegisterConsentTypes();
