@@ -6,59 +6,12 @@
 // part by part (body, states, triggers, brain, waking, the first frame).
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <array>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "bench_house.h"
-
-namespace {
-
-// Bytes in live heap blocks made by operator new, as the allocator sized them.
-size_t liveBytes = 0;
-
-void* Allocate(std::size_t size, std::size_t alignment) {
-    void* block = alignment > alignof(std::max_align_t)
-                      ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                      : std::malloc(size == 0 ? 1 : size);
-    if (!block) {
-        throw std::bad_alloc();
-    }
-    liveBytes += malloc_usable_size(block);
-    return block;
-}
-
-void Release(void* block) {
-    if (block) {
-        liveBytes -= malloc_usable_size(block);
-        std::free(block);
-    }
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size, alignof(std::max_align_t));
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return Allocate(size, static_cast<std::size_t>(alignment));
-}
-void operator delete(void* block) noexcept {
-    Release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    Release(block);
-}
-void operator delete(void* block, std::align_val_t) noexcept {
-    Release(block);
-}
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-    Release(block);
-}
+#include "heap_count.h"
 
 namespace {
 
@@ -91,12 +44,12 @@ Built BuildGuards(int count, bool withBrains, const bench::GuardShape& shape = {
     world.Step(bench::kFrame);
 
     Built built;
-    const size_t before = liveBytes;
-    size_t partBegin = liveBytes;
+    const size_t before = bench::liveBytes;
+    size_t partBegin = bench::liveBytes;
     const bench::PartDone done = [&](bench::GuardPart part) {
         built.parts[static_cast<size_t>(part)] +=
-            static_cast<double>(liveBytes) - static_cast<double>(partBegin);
-        partBegin = liveBytes;
+            static_cast<double>(bench::liveBytes) - static_cast<double>(partBegin);
+        partBegin = bench::liveBytes;
     };
     const Stopwatch::time_point begin = Stopwatch::now();
     for (const bench::GuardPlace& place : places) {
@@ -109,8 +62,8 @@ Built BuildGuards(int count, bool withBrains, const bench::GuardShape& shape = {
     }
     world.Step(bench::kFrame);
     built.seconds = std::chrono::duration<double>(Stopwatch::now() - begin).count();
-    built.parts.back() = static_cast<double>(liveBytes) - static_cast<double>(partBegin);
-    built.bytes = static_cast<double>(liveBytes) - static_cast<double>(before);
+    built.parts.back() = static_cast<double>(bench::liveBytes) - static_cast<double>(partBegin);
+    built.bytes = static_cast<double>(bench::liveBytes) - static_cast<double>(before);
     return built;
 }
 

@@ -1,10 +1,15 @@
 #include "agent/ai_animation_state.h"
+
+#include <algorithm>
+
 #include "engine/registration.h"
 
 namespace Mindrel {
 
 AIAnimationState* AIAnimationStates::GetStateWithName(std::string_view stateName) {
-    if (auto cached = statesDictionary.find(stateName); cached != statesDictionary.end()) {
+    const auto cached = std::find_if(statesDictionary.begin(), statesDictionary.end(),
+                                     [&](const auto& remembered) { return remembered.first == stateName; });
+    if (cached != statesDictionary.end()) {
         if (cached->second) {
             return cached->second.get();
         }
@@ -12,7 +17,7 @@ AIAnimationState* AIAnimationStates::GetStateWithName(std::string_view stateName
     }
     for (const engine::Ref<AIAnimationState>& entry : states) {
         if (entry && entry->name == stateName) {
-            statesDictionary.emplace(std::string(stateName), entry);
+            statesDictionary.emplace_back(std::string(stateName), entry);
             return entry.get();
         }
     }

@@ -2,9 +2,9 @@
 // settings) and the list of them on the agent's body, with a cached lookup by name.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -50,7 +50,8 @@ public:
     AIAnimationState* GetStateWithName(std::string_view stateName);
 
 private:
-    std::map<std::string, engine::Ref<AIAnimationState>, std::less<>> statesDictionary;
+    // Few entries, looked up in turn: a vector costs a third of a map's room in every agent.
+    std::vector<std::pair<std::string, engine::Ref<AIAnimationState>>> statesDictionary;
 };
 
 void RegisterAIAnimationStateTypes();

@@ -1,5 +1,7 @@
 #include "agent/ai_component.h"
 
+#include <unordered_map>
+
 #include "engine/registration.h"
 #include "engine/type_registry.h"
 
@@ -17,8 +19,27 @@ void SaveIdDistributor::SetId(int id) {
     }
 }
 
-void AIComponent::Constructed() {
-    displayName = DefaultDisplayName();
+namespace {
+// The display names given by SetDisplayName, each removed with its component.
+std::unordered_map<const AIComponent*, std::string>& OwnDisplayNames() {
+    static std::unordered_map<const AIComponent*, std::string> names;
+    return names;
+}
+}  // namespace
+
+AIComponent::~AIComponent() {
+    if (hasOwnDisplayName_) {
+        OwnDisplayNames().erase(this);
+    }
+}
+
+std::string AIComponent::GetDisplayName() const {
+    return hasOwnDisplayName_ ? OwnDisplayNames().at(this) : DefaultDisplayName();
+}
+
+void AIComponent::SetDisplayName(std::string newDisplayName) {
+    OwnDisplayNames()[this] = std::move(newDisplayName);
+    hasOwnDisplayName_ = true;
 }
 
 std::string AIComponent::DefaultDisplayName() const {

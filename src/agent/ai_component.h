@@ -1,8 +1,10 @@
 // Common base of the agent brain, its states and its triggers: a display name and a save identifier.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "agent/tagged_object_finder.h"
 #include "engine/component.h"
 
 namespace Mindrel {
@@ -21,20 +23,24 @@ class AIComponent : public engine::Component {
 public:
     int saveId = -1;
 
-    // Sets the display name from DefaultDisplayName(); derived classes that override this call it first.
-    void Constructed() override;
+    ~AIComponent() override;
 
     // The registered full name of the class ("Mindrel.Mindrels"); concrete states and triggers return their
     // own literal ("Seek", "Timer").
     virtual std::string DefaultDisplayName() const;
-    virtual std::string GetDisplayName() const { return displayName; }
-    virtual void SetDisplayName(std::string newDisplayName) { displayName = std::move(newDisplayName); }
+    // DefaultDisplayName() until SetDisplayName gives another.
+    virtual std::string GetDisplayName() const;
+    virtual void SetDisplayName(std::string newDisplayName);
+    // The finder the brain, a state or a trigger makes for itself: a new one with its defaults.
+    virtual TaggedObjectFinderPtr CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
 
     int GetSaveID();
     void SetSaveID(int id);
 
-protected:
-    std::string displayName;
+private:
+    // A name given by SetDisplayName is kept aside, by component, so that the many that keep their class's
+    // name carry no string: the fields a frame reads come sooner after the component's header.
+    bool hasOwnDisplayName_ = false;
 };
 
 void RegisterAIComponentTypes();

@@ -23,7 +23,6 @@ constexpr float kItemCountLimit = 2147483648.0f;
 float BaseState::difficulty = 1;
 
 void BaseState::Constructed() {
-    AIComponent::Constructed();
     objectFinder.MakeWhenNeeded(*this);
 }
 
@@ -218,14 +217,11 @@ void RegisterBaseStateTypes() {
         .Base<AIComponent>()
         .Field("isEnabled", &BaseState::isEnabled,
                "the state's own enabled flag; switching ignores it, a patrol reads it")
-        .Field("name", &BaseState::name,
-               "what traces, ChangeActiveStateByName and by-name references (\"transitionState\": "
-               "{\"state\": ...}) know the state by; empty shows the display name in traces")
+        .Field("ownsObjectFinder", &BaseState::ownsObjectFinder,
+               "keep this state's own finder instead of taking the brain's at entry")
         .Field("triggers", &BaseState::triggers,
                "the state's triggers, evaluated in order every frame while it is current; the first that "
                "fires switches")
-        .Field("ownsObjectFinder", &BaseState::ownsObjectFinder,
-               "keep this state's own finder instead of taking the brain's at entry")
         .Field("objectFinder", &BaseState::objectFinder,
                "what the state looks for (by default objects tagged \"Player\"); the brain's unless it has "
                "custom tags")
@@ -233,6 +229,9 @@ void RegisterBaseStateTypes() {
                "speed asked of the navigation agent, times the difficulty where the state moves")
         .Field("rotationSpeed", &BaseState::rotationSpeed,
                "turning speed, degrees a second, passed with move and turn requests")
+        .Field("name", &BaseState::name,
+               "what traces, ChangeActiveStateByName and by-name references (\"transitionState\": "
+               "{\"state\": ...}) know the state by; empty shows the display name in traces")
         .Field("animationStatesComponent", &BaseState::animationStatesComponent,
                "the animation list the entries were picked from; not read")
         .Field("animationStates", &BaseState::animationStates,

@@ -45,17 +45,28 @@ struct Variable {
     float changingValue = 0;
 };
 
+// The fields a frame reads come first, so that they share the lines of the component's header: the
+// triggers, the finder, the speeds and the action's clock; the name and the entry's settings after them.
 class BaseState : public AIComponent {
 public:
     bool isEnabled = true;
-    std::string name;
-    std::vector<engine::Ref<BaseTrigger>> triggers;
     bool ownsObjectFinder = false;
+    std::vector<engine::Ref<BaseTrigger>> triggers;
     ObjectFinderSlot objectFinder;
     float movementSpeed = 1;
+    float rotationSpeed = 360;
+
+protected:
+    // Game time between the last two actions (0 right after entry).
+    float deltaTime = 0;
+
+private:
+    float lastActionTime = 0;
+
+public:
     // The game's difficulty factor (0.5, 1 or 1.5), shared by all states.
     static float difficulty;
-    float rotationSpeed = 360;
+    std::string name;
     // Not read: the state picks its entries from `animationStates`; kept so scene files naming it load.
     engine::Ref<AIAnimationStates> animationStatesComponent;
     std::vector<engine::Ref<AIAnimationState>> animationStates{1};
@@ -78,8 +89,7 @@ public:
 
     const std::string& ToString() const { return name; }
 
-    // Display name, then the state's own finder, made when first needed. Derived states that override this
-    // call it first.
+    // The state's own finder, made when first needed. Derived states that override this call it first.
     void Constructed() override;
 
     // Whether the entry sequence plays a random animation entry.
@@ -89,7 +99,6 @@ public:
     virtual bool Reason(Mindrels& fsm) = 0;
     virtual void Action(Mindrels& fsm) = 0;
     virtual void StateEnded(Mindrels& fsm) = 0;
-    virtual TaggedObjectFinderPtr CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
     // Refreshes the own finder at AtWake (once it is made); derived states that replace it do so too.
     void Wake() override;
     // The entry sequence: timing, finder, triggers, Init, animation, items, variable changes.
@@ -112,9 +121,6 @@ protected:
     // entry sequence reports them).
     bool CheckTriggers(Mindrels& fsm);
 
-    // Game time between the last two actions (0 right after entry).
-    float deltaTime = 0;
-
 private:
     void InitObjectFinder(Mindrels& fsm);
     void InitTriggers(Mindrels& fsm);
@@ -122,8 +128,6 @@ private:
     glm::vec3 ItemSpawnPosition() const;
     void ChangeVars(Mindrels& fsm);
     void CalculateDeltaTime(const Mindrels& fsm);
-
-    float lastActionTime = 0;
 };
 
 void RegisterBaseStateTypes();

@@ -9,7 +9,6 @@
 namespace Mindrel {
 
 void BaseTrigger::Constructed() {
-    AIComponent::Constructed();
     objectFinder.MakeWhenNeeded(*this);
 }
 
@@ -90,20 +89,20 @@ void BaseTrigger::WarnEmptySubTrigger() {
 void RegisterBaseTriggerTypes() {
     engine::Register<BaseTrigger>("Mindrel.BaseTrigger")
         .Base<AIComponent>()
+        .Field("invertResult", &BaseTrigger::invertResult,
+               "fire when the condition does not hold (triggers that allow it)")
+        .Field("ownsObjectFinder", &BaseTrigger::ownsObjectFinder,
+               "keep this trigger's own finder instead of taking its owner's")
+        .Field("subTriggers", &BaseTrigger::subTriggers,
+               "further conditions: if there are any, at least one must hold too for this trigger to fire")
+        .Field("objectFinder", &BaseTrigger::objectFinder,
+               "what the trigger looks for (by default objects tagged \"Player\"); its owner's unless it has "
+               "custom tags")
         .Field("transitionState", &BaseTrigger::transitionState,
                "state switched to when the trigger fires (a reference, or {\"state\": name} in its brain); "
                "none: the trigger only reports")
         .Field("parentTrigger", &BaseTrigger::parentTrigger,
-               "the trigger this one is a sub-trigger of; set when the parent wakes")
-        .Field("subTriggers", &BaseTrigger::subTriggers,
-               "further conditions: if there are any, at least one must hold too for this trigger to fire")
-        .Field("ownsObjectFinder", &BaseTrigger::ownsObjectFinder,
-               "keep this trigger's own finder instead of taking its owner's")
-        .Field("objectFinder", &BaseTrigger::objectFinder,
-               "what the trigger looks for (by default objects tagged \"Player\"); its owner's unless it has "
-               "custom tags")
-        .Field("invertResult", &BaseTrigger::invertResult,
-               "fire when the condition does not hold (triggers that allow it)");
+               "the trigger this one is a sub-trigger of; set when the parent wakes");
 }
 
 }  // namespace Mindrel

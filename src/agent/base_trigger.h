@@ -15,20 +15,24 @@ namespace Mindrel {
 class BaseState;
 class Mindrels;
 
-class BaseTrigger : public AIComponent {
+// The fields an evaluation reads come first, so that they share the lines of the component's header with
+// it: the flags, the sub-triggers and the finder; the transition and the parent, read when the trigger
+// fires or is built, after them. A derived trigger's own fields then begin within the second line, and a
+// trigger's blocks start at a line's start, so that a trigger of up to 128 bytes is read in two lines.
+class alignas(64) BaseTrigger : public AIComponent {
+    engine::FaultLatch warnedEmptySubTrigger_;  // first, in the bytes the base leaves
+
 public:
+    bool invertResult = false;
+    bool ownsObjectFinder = false;
+    std::vector<engine::Ref<BaseTrigger>> subTriggers;
+    ObjectFinderSlot objectFinder;
     engine::Ref<BaseState> transitionState;
     engine::Ref<BaseTrigger> parentTrigger;
-    std::vector<engine::Ref<BaseTrigger>> subTriggers;
-    bool ownsObjectFinder = false;
-    ObjectFinderSlot objectFinder;
-    bool invertResult = false;
 
-    // Display name, then the trigger's own finder, made when first needed. Derived triggers that override
-    // this call it first.
+    // The trigger's own finder, made when first needed. Derived triggers that override this call it first.
     void Constructed() override;
 
-    virtual TaggedObjectFinderPtr CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
     // The trigger's own preparation, run by HandleInit.
     virtual void Init(Mindrels& fsm) { static_cast<void>(fsm); }
     // The trigger's own condition.
@@ -53,8 +57,6 @@ public:
 private:
     bool CheckSubTriggers(Mindrels& fsm);
     void WarnEmptySubTrigger();
-
-    engine::FaultLatch warnedEmptySubTrigger_;
 };
 
 void RegisterBaseTriggerTypes();

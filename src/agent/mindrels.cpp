@@ -25,7 +25,6 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 }
 
 void Mindrels::Constructed() {
-    AIComponent::Constructed();
     objectFinder.Make(CreateObjectFinder(), scene());
 }
 
@@ -521,31 +520,31 @@ std::vector<std::string> Mindrels::GetVariableNames() const {
 void RegisterMindrelsTypes() {
     engine::Register<Mindrels>("Mindrel.Mindrels")
         .Base<AIComponent>()
-        .Field("isDefending", &Mindrels::isDefending, "set by a defending game; the brain never reads it")
         .Field(
             "aiTransform", &Mindrels::aiTransform,
             "the agent's body, whose position and rotation are the agent's; the brain's own node when unset")
-        .Field("useSightTransform", &Mindrels::useSightTransform,
-               "use sightTransform from the scene as the eye instead of making one")
         .Field("sightTransform", &Mindrels::sightTransform,
                "the eye node; made at waking as a child \"Sight Transform\" of the body unless "
                "useSightTransform")
+        .Field("triggers", &Mindrels::triggers,
+               "global triggers, evaluated every frame whatever the current state")
+        .Field("raycastLayers", &Mindrels::raycastLayers, "layers whose colliders block sight lines")
+        .Field("sightFOV", &Mindrels::sightFOV, "full opening angle of the field of view, degrees")
+        .Field("sightDistance", &Mindrels::sightDistance, "range of sight")
+        .Field("useSightFalloff", &Mindrels::useSightFalloff,
+               "sight may randomly fail toward the edge of the field of view")
+        .Field("keepAgentUpright", &Mindrels::keepAgentUpright, "steer in the horizontal plane only")
+        .Field("objectFinder", &Mindrels::objectFinder,
+               "what the brain looks for (by default objects tagged \"Player\"); shared by its states and "
+               "triggers")
+        .Field("isDefending", &Mindrels::isDefending, "set by a defending game; the brain never reads it")
+        .Field("useSightTransform", &Mindrels::useSightTransform,
+               "use sightTransform from the scene as the eye instead of making one")
         .Field("initialState", &Mindrels::initialState,
                "state entered when the brain starts (a reference, or {\"state\": name})")
         .Field("states", &Mindrels::states,
                "every state of the agent; lookups by name or index only see this list")
-        .Field("triggers", &Mindrels::triggers,
-               "global triggers, evaluated every frame whatever the current state")
-        .Field("objectFinder", &Mindrels::objectFinder,
-               "what the brain looks for (by default objects tagged \"Player\"); shared by its states and "
-               "triggers")
-        .Field("raycastLayers", &Mindrels::raycastLayers, "layers whose colliders block sight lines")
-        .Field("useSightFalloff", &Mindrels::useSightFalloff,
-               "sight may randomly fail toward the edge of the field of view")
-        .Field("sightFOV", &Mindrels::sightFOV, "full opening angle of the field of view, degrees")
-        .Field("sightDistance", &Mindrels::sightDistance, "range of sight")
         .Field("eyePosition", &Mindrels::eyePosition, "the made eye's offset in the body's space")
-        .Field("keepAgentUpright", &Mindrels::keepAgentUpright, "steer in the horizontal plane only")
         .Field("health", &Mindrels::health, "current health; damage may take it below 0")
         .Field("maxHealth", &Mindrels::maxHealth, "maximum health; not read")
         .Field("statesObject", &Mindrels::statesObject,

@@ -38,28 +38,42 @@ using AnimationCallbackDelegate = engine::Delegate<AIAnimationState* /*animation
 using ExternalMoveDelegate =
     engine::Delegate<glm::vec3 /*targetPoint*/, float /*targetSpeed*/, float /*rotationSpeed*/>;
 
+// The fields the per-frame step reads come first, about in the order it reads them, so that a frame
+// touches the three lines after the component's header and not the settings spread behind them.
 class Mindrels : public AIComponent {
+    bool isActive_ = false;
+    glm::vec3 thisPos{0};
+    engine::Ref<BaseState> currentState_;
+    engine::Ref<engine::NavMeshAgent> navMeshAgent;
+    glm::vec3 currentDestination_{0};
+
+protected:
+    glm::vec3 targetRotationPoint{0};
+    float rotationSpeed = 0;
+
 public:
     using RequiredComponents = std::tuple<AIAnimationStates>;
 
-    bool isDefending = false;
+    ExternalMoveDelegate externalMove;
     // The agent's body; the brain's own node when unset at waking.
     engine::Ref<engine::Node> aiTransform;
-    bool useSightTransform = false;
     // The eye; made as a child "Sight Transform" of the body at waking unless used from the scene.
     engine::Ref<engine::Node> sightTransform;
-    engine::Ref<BaseState> initialState;
-    std::vector<engine::Ref<BaseState>> states;
     // Global triggers, evaluated every frame whatever the current state; empty entries are skipped (one
     // warning the first time).
     std::vector<engine::Ref<BaseTrigger>> triggers;
-    ObjectFinderSlot objectFinder;
     engine::LayerMask raycastLayers = -1;
-    bool useSightFalloff = true;
     float sightFOV = 180;
     float sightDistance = 50;
-    glm::vec3 eyePosition{0, 1.5f, 0};
+    bool useSightFalloff = true;
     bool keepAgentUpright = true;
+    ObjectFinderSlot objectFinder;
+
+    bool isDefending = false;
+    bool useSightTransform = false;
+    engine::Ref<BaseState> initialState;
+    std::vector<engine::Ref<BaseState>> states;
+    glm::vec3 eyePosition{0, 1.5f, 0};
     float health = 100;
     // Not read: health is not capped; kept so scene files that carry it load.
     float maxHealth = 100;
@@ -71,7 +85,6 @@ public:
     engine::Ref<AIAnimationStates> animationStates;
     StateChangedDelegate onStateChanged;
     AnimationCallbackDelegate onPlayAnimation;
-    ExternalMoveDelegate externalMove;
     bool showDebugMessages = true;
     // A brain that switches back and forth between the same two states this many times within one second
     // warns once ("state thrash"), naming both and the trigger of the last switch; 0 never warns.
@@ -90,7 +103,7 @@ public:
     // How traces name a state: its name, or its display name when the name is empty.
     static std::string TraceName(const BaseState& state);
 
-    // Display name, then the brain's own finder. Derived brains that override this call it first.
+    // The brain's own finder. Derived brains that override this call it first.
     void Constructed() override;
     void Wake() override;
     void Start() override;
@@ -99,7 +112,6 @@ public:
     // The current state, health and user variables.
     void AddToStateHash(engine::StateHash& hash) const override;
 
-    virtual TaggedObjectFinderPtr CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
     virtual void SetDamageMultiplier(float multiplier) { damageMultiplier = multiplier; }
     virtual float GetDamageMultiplier() const { return damageMultiplier; }
 
@@ -185,8 +197,6 @@ public:
 protected:
     float damageMultiplier = 1;
     engine::Ref<engine::Node> lastKnownRotationTarget;
-    glm::vec3 targetRotationPoint{0};
-    float rotationSpeed = 0;
 
 private:
     // The body, or the brain's own node should the body have been destroyed.
@@ -209,12 +219,7 @@ private:
     void WarnAboutTransitions(const BaseTrigger& trigger, const std::string& owner);
     void WatchForThrash(BaseState& newState, BaseState* previous);
 
-    bool isActive_ = false;
-    glm::vec3 thisPos{0};
-    engine::Ref<engine::NavMeshAgent> navMeshAgent;
-    engine::Ref<BaseState> currentState_;
     engine::Ref<BaseState> previousState_;
-    glm::vec3 currentDestination_{0};
     engine::FaultLatch warnedEmptyState_;
     engine::FaultLatch warnedEmptyTrigger_;
     engine::FaultLatch warnedEmptyPlayer_;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "agent/ai_component.h"
 #include "engine/scene_object.h"
 
 namespace Mindrel {
@@ -20,9 +21,14 @@ TaggedObjectFinderPtr Bound(TaggedObjectFinderPtr finder, engine::Scene& scene) 
 
 ObjectFinderSlot& ObjectFinderSlot::operator=(TaggedObjectFinderPtr finder) {
     finder_ = std::move(finder);
-    make_ = nullptr;  // the finder given, even none, is the slot's from now on
+    toMake_ = false;  // the finder given, even none, is the slot's from now on
     handedOne_ = false;
     return *this;
+}
+
+void ObjectFinderSlot::MakeWhenNeeded(AIComponent& owner) {
+    owner_ = owner;
+    toMake_ = true;
 }
 
 void ObjectFinderSlot::Make(TaggedObjectFinderPtr made, engine::Scene& scene) {
@@ -31,8 +37,9 @@ void ObjectFinderSlot::Make(TaggedObjectFinderPtr made, engine::Scene& scene) {
 }
 
 const TaggedObjectFinderPtr& ObjectFinderSlot::MadeNow() const {
-    if (engine::Component* owner = owner_.get()) {
-        finder_ = Bound(make_(*owner), owner->scene());
+    if (AIComponent* owner = owner_.get()) {
+        toMake_ = false;
+        finder_ = Bound(owner->CreateObjectFinder(), owner->scene());
         if (woken_) {
             finder_->CacheTransforms(CachePoint::AtWake);
         }
@@ -42,7 +49,7 @@ const TaggedObjectFinderPtr& ObjectFinderSlot::MadeNow() const {
 
 void ObjectFinderSlot::Wake(engine::Scene& scene) {
     woken_ = true;
-    if (!finder_ && make_) {
+    if (!finder_ && toMake_) {
         return;  // made when first needed
     }
     finder_ = Bound(std::move(finder_), scene);

@@ -3,13 +3,15 @@
 #pragma once
 
 #include "agent/tagged_object_finder.h"
-#include "engine/component.h"
+#include "engine/ref.h"
 
 namespace engine {
 class Scene;
 }
 
 namespace Mindrel {
+
+class AIComponent;
 
 class ObjectFinderSlot {
 public:
@@ -23,11 +25,7 @@ public:
     // Leaves the finder to be made by owner.CreateObjectFinder() when first needed: when the slot is read,
     // when scene data gives it settings, or when it is kept at initialisation. Most states and triggers
     // take their owner's finder at once, so their own would only cost memory and a search at waking.
-    template <class Owner>
-    void MakeWhenNeeded(Owner& owner) {
-        owner_ = static_cast<engine::Component&>(owner);
-        make_ = [](engine::Component& made) { return static_cast<Owner&>(made).CreateObjectFinder(); };
-    }
+    void MakeWhenNeeded(AIComponent& owner);
     // Binds the finder again (a scene file may have given it settings of its own) and refreshes it at
     // AtWake. A finder made later, after waking, has that refresh when it is made.
     void Wake(engine::Scene& scene);
@@ -53,14 +51,14 @@ private:
     friend struct engine::FieldCodec<ObjectFinderSlot, void>;
 
     // The finder held, made first if it is still to be made.
-    const TaggedObjectFinderPtr& Held() const { return finder_ || !make_ ? finder_ : MadeNow(); }
+    const TaggedObjectFinderPtr& Held() const { return finder_ || !toMake_ ? finder_ : MadeNow(); }
     const TaggedObjectFinderPtr& MadeNow() const;
 
     // Made when first needed; the slot's own finder or the one it was handed.
     mutable TaggedObjectFinderPtr finder_;
-    engine::Ref<engine::Component> owner_;
-    TaggedObjectFinderPtr (*make_)(engine::Component& owner) = nullptr;
-    bool handedOne_ = false;  // finder_ is an owner's finder, not this slot's own
+    engine::Ref<AIComponent> owner_;  // whose CreateObjectFinder() makes it
+    mutable bool toMake_ = false;     // the finder is still to be made
+    bool handedOne_ = false;          // finder_ is an owner's finder, not this slot's own
     bool woken_ = false;
 };
 

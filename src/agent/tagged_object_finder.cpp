@@ -13,16 +13,18 @@ void TaggedObjectFinder::CacheTransforms(CachePoint potentialCachePoint) {
     if (potentialCachePoint != cachePoint) {
         return;
     }
-    // clear() keeps the arrays' capacity, so a finder refreshed every frame does not allocate.
+    // clear() keeps the arrays' capacity, so a finder refreshed every frame does not allocate. Every
+    // finder searches into the one scratch list (a refresh does not start another).
+    static std::vector<engine::SceneObject*> found;
     taggedTransforms.clear();
     checked_ = false;
     if (!scene_) {
         return;
     }
     for (const std::string& tag : tags) {
-        foundObjects_.clear();
-        GetObjectsWithTag(tag, foundObjects_);
-        for (engine::SceneObject* object : foundObjects_) {
+        found.clear();
+        GetObjectsWithTag(tag, found);
+        for (engine::SceneObject* object : found) {
             taggedTransforms.emplace_back(object->node());
         }
     }
@@ -68,11 +70,11 @@ void RegisterTaggedObjectFinderTypes() {
                                       {CachePoint::StateChanged, "StateChanged"},
                                       {CachePoint::EveryFrame, "EveryFrame"}});
     engine::Register<TaggedObjectFinder>("Mindrel.TaggedObjectFinder")
+        .Field("cachePoint", &TaggedObjectFinder::cachePoint,
+               "when the list is refreshed: once at waking, at every switch, or every frame")
         .Field("useCustomTags", &TaggedObjectFinder::useCustomTags,
                "the finder keeps its own tags, so its owner does not share another's")
-        .Field("tags", &TaggedObjectFinder::tags, "tags searched, in order")
-        .Field("cachePoint", &TaggedObjectFinder::cachePoint,
-               "when the list is refreshed: once at waking, at every switch, or every frame");
+        .Field("tags", &TaggedObjectFinder::tags, "tags searched, in order");
 }
 
 }  // namespace Mindrel

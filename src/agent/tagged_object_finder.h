@@ -23,6 +23,8 @@ namespace Mindrel {
 // trigger), or at every per-frame refresh call.
 enum class CachePoint { AtWake, StateChanged, EveryFrame };
 
+// What a frame's refresh test and searches read comes first: the cache point, whether the cached nodes are
+// known right, and the nodes; the tags after them.
 class TaggedObjectFinder {
 public:
     TaggedObjectFinder() = default;
@@ -30,9 +32,17 @@ public:
     TaggedObjectFinder(const TaggedObjectFinder&) = default;
     TaggedObjectFinder& operator=(const TaggedObjectFinder&) = default;
 
-    bool useCustomTags = false;
-    std::vector<std::string> tags{"Player"};
     CachePoint cachePoint = CachePoint::AtWake;
+    bool useCustomTags = false;
+
+private:
+    bool checked_ = false;
+    engine::Scene* scene_ = nullptr;
+    uint64_t checkedAt_ = 0;  // the scene's tag-change count when the cached nodes were last known right
+    std::vector<engine::Ref<engine::Node>> taggedTransforms;
+
+public:
+    std::vector<std::string> tags{"Player"};
 
     // Refreshes the cache when `potentialCachePoint` is this finder's cachePoint; otherwise does nothing.
     virtual void CacheTransforms(CachePoint potentialCachePoint);
@@ -54,12 +64,6 @@ protected:
 private:
     bool HasSearchedTag(const engine::Node& node) const;
     void MarkChecked();
-
-    std::vector<engine::Ref<engine::Node>> taggedTransforms;
-    std::vector<engine::SceneObject*> foundObjects_;  // scratch for the tag search, kept for its capacity
-    engine::Scene* scene_ = nullptr;
-    uint64_t checkedAt_ = 0;  // the scene's tag-change count when the cached nodes were last known right
-    bool checked_ = false;
 };
 
 using TaggedObjectFinderPtr = std::shared_ptr<TaggedObjectFinder>;

@@ -31,7 +31,7 @@ public:
     enum FrameHook : uint8_t { kUpdateHook = 1, kLateUpdateHook = 2 };
 
     Component() = default;
-    ~Component() override = default;
+    virtual ~Component() = default;
 
     SceneObject& object() const { return *owner_; }
     Node& node() const;
@@ -99,11 +99,11 @@ private:
     uint8_t frameHooks_ = kUpdateHook | kLateUpdateHook;
 };
 
-// A new component of class T, knowing which frame hooks T overrides: &T::Update names Component's own
-// member unless T or a class between overrides it.
+// A new component of class T, from T's pool, knowing which frame hooks T overrides: &T::Update names
+// Component's own member unless T or a class between overrides it.
 template <class T>
 std::unique_ptr<T> MakeComponent() {
-    auto component = std::make_unique<T>();
+    std::unique_ptr<T> component(new (detail::PoolOf<T>()) T());
     const bool updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     const bool lateUpdates = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     component->frameHooks_ = static_cast<uint8_t>((updates ? Component::kUpdateHook : 0) |

@@ -3,8 +3,11 @@
 // dangling.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/pool.h"
 
 namespace engine {
 
@@ -18,17 +21,25 @@ inline std::vector<Tracked*> handleSlots(1);  // slot 0 is never used, so index 
 inline Tracked* ResolveHandle(uint32_t index, uint32_t generation);
 }  // namespace detail
 
-// Base of everything a Ref can point at. The slot is released when the thing is deleted.
+// Base of everything a Ref can point at. The slot is released when the thing is deleted. Made on the heap
+// only in its class's pool (`new (detail::PoolOf<T>()) T`, which the scene's factories do). Not
+// polymorphic itself, so that a node, which is nothing else, carries no table pointer.
 class Tracked {
 public:
     Tracked();
-    virtual ~Tracked();
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
+
+    static void* operator new(std::size_t, detail::BlockPool& pool) { return pool.Allocate(); }
+    static void operator delete(void* block, detail::BlockPool&) { detail::BlockPool::Release(block); }
+    static void operator delete(void* block) { detail::BlockPool::Release(block); }
 
     uint32_t handleIndex() const { return index_; }
     // Unique to this thing among those that have held its slot: every thing made takes the next number.
     uint32_t handleGeneration() const { return generation_; }
+
+protected:
+    ~Tracked();
 
 private:
     uint32_t index_;

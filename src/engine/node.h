@@ -18,7 +18,7 @@ enum class Space { Self, World };
 class Node : public Tracked {
 public:
     explicit Node(SceneObject& owner) : owner_(&owner) {}
-    ~Node() override;
+    ~Node();
 
     SceneObject& object() const { return *owner_; }
     const std::string& name() const;
@@ -78,23 +78,24 @@ private:
     // recomputed since, exactly as a walk up the parents would.
     void RefreshWorld() const;
 
-    // What a frame reads and writes comes first, next to the handle a Ref checks, so that reading a node's
-    // world placement or moving it touches as few cache lines as it can.
-    SceneObject* owner_;
+    // The world placement a read returns comes first, next to the handle a Ref checks, so that reading a
+    // node whose placement is known touches one cache line; the local placement a recomputation reads and
+    // a move writes fills the next.
     Node* parent_ = nullptr;
-    uint64_t changeCount_ = 0;
     // World placement as of the last read; a read recomputes it only after something above moved. Moving
     // a node marks no child (a moving body would otherwise touch every child node each frame): a child's
     // placement is stale when its parent's was recomputed after it, which the stamps of one ever-rising
     // count tell.
     mutable uint64_t worldComputedAt_ = 0;
-    glm::vec3 localPosition_{0};
     mutable glm::vec3 worldPosition_{0};
-    mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable bool worldStale_ = true;  // the node's own placement or its parent changed
     bool moved_ = false;              // listed with the scene's moved nodes
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
+    SceneObject* owner_;
+    uint64_t changeCount_ = 0;
     std::vector<Node*> children_;
 };
 

@@ -29,7 +29,9 @@ Scene::~Scene() {
 }
 
 SceneObject& Scene::Create(std::string name, Node* parent) {
-    return Adopt(std::make_unique<SceneObject>(*this, std::move(name)), parent);
+    return Adopt(
+        std::unique_ptr<SceneObject>(new (detail::PoolOf<SceneObject>()) SceneObject(*this, std::move(name))),
+        parent);
 }
 
 SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, Node* parent) {
@@ -77,9 +79,39 @@ SceneObject* Scene::Spawn(const Prefab& prefab, const Placement* placement) {
 }
 
 void Scene::MarkSpawned(const std::vector<SceneObject*>& objects) {
+    if (const uint64_t frame = world_->time().frameCount; frame != spawnedFrame_) {
+        spawned_.clear();  // only a frame's own starts ask
+        spawnedFrame_ = frame;
+    }
     for (SceneObject* object : objects) {
-        object->lineage_ = spawning_;
-        object->lineageFrame_ = world_->time().frameCount;
+        spawned_[object] = spawning_;
+    }
+}
+
+std::shared_ptr<const PrefabLineage> Scene::SpawnedNow(const SceneObject& object) const {
+    if (spawned_.empty() || spawnedFrame_ != world_->time().frameCount) {
+        return nullptr;
+    }
+    const auto found = spawned_.find(&object);
+    return found != spawned_.end() ? found->second : nullptr;
+}
+
+const std::string& Scene::HoldName(std::string name) {
+    auto& [text, holders] = *names_.try_emplace(std::move(name), 0).first;
+    ++holders;
+    return text;
+}
+
+void Scene::ReleaseName(const std::string& name) {
+    if (const auto held = names_.find(name); held != names_.end() && --held->second == 0) {
+        names_.erase(held);
+    }
+}
+
+void Scene::Forget(const SceneObject& object) {
+    ReleaseName(object.name());
+    if (!spawned_.empty()) {
+        spawned_.erase(&object);
     }
 }
 
@@ -170,7 +202,12 @@ void Scene::VisitTagged(std::string_view tag, Visit visit) const {
     }
 }
 
-void Scene::Retag(SceneObject& object, std::string_view previous) {
+const std::string& Scene::UntaggedText() {
+    static const std::string untagged(SceneObject::kUntagged);
+    return untagged;
+}
+
+const std::string& Scene::Retag(SceneObject& object, std::string_view previous, std::string tag) {
     ++tagChanges_;
     if (previous != SceneObject::kUntagged) {
         if (const auto list = tagged_.find(previous); list != tagged_.end()) {
@@ -178,14 +215,16 @@ void Scene::Retag(SceneObject& object, std::string_view previous) {
                           [&object](const TaggedEntry& entry) { return entry.object == &object; });
         }
     }
-    if (object.tag() == SceneObject::kUntagged) {
-        return;
+    if (tag == SceneObject::kUntagged) {
+        return UntaggedText();
     }
-    std::vector<TaggedEntry>& list = tagged_[object.tag()];
+    // The index's keys stay where they are while the scene lasts (its lists are emptied, never erased).
+    auto& [text, list] = *tagged_.try_emplace(std::move(tag)).first;
     const auto place = std::partition_point(list.begin(), list.end(), [&object](const TaggedEntry& entry) {
         return entry.sequence < object.sequence_;
     });
     list.insert(place, {object.sequence_, object});
+    return text;
 }
 
 namespace {
@@ -201,9 +240,8 @@ void Scene::RunPendingStarts() {
             if (component && !component->started_ && component->enableCalled_ &&
                 !component->destroyRequested_) {
                 component->started_ = true;
-                const SceneObject& object = component->object();
                 // A prefab's components starting in the frame it was built still belong to its instantiation.
-                spawning_ = object.lineageFrame_ == world_->time().frameCount ? object.lineage_ : nullptr;
+                spawning_ = SpawnedNow(component->object());
                 component->Start();
                 spawning_ = nullptr;
             }
@@ -217,55 +255,44 @@ void Scene::RunPendingStarts() {
     }
 }
 
-// `objects` holds objects by pointer (raw or owning); `visits(object, index)` picks the components worth a
-// call.
-template <class Objects, class Visits, class Call>
-static void ForEachRunningComponent(const Objects& objects, Visits visits, Call call) {
-    for (size_t i = 0; i < objects.size(); ++i) {
-        SceneObject& object = *objects[i];
-        if (object.destroyRequested()) {
-            continue;
-        }
-        for (size_t j = 0; j < object.components().size(); ++j) {
-            if (!object.activeInHierarchy()) {
-                break;
-            }
-            if (!visits(object, j)) {
-                continue;
-            }
-            Component& component = *object.components()[j];
-            if (component.isRunning()) {
-                call(component);
-            }
-        }
-    }
-}
-
-void Scene::RefreshFrameObjects() {
-    if (!frameObjectsStale_) {
+void Scene::RefreshFrameComponents() {
+    if (!frameComponentsStale_) {
         return;
     }
-    frameObjectsStale_ = false;
-    updateObjects_.clear();
-    lateUpdateObjects_.clear();
+    frameComponentsStale_ = false;
+    updateComponents_.clear();
+    lateUpdateComponents_.clear();
     for (const auto& object : objects_) {
-        if (object->Hooks(Component::kUpdateHook)) {
-            updateObjects_.push_back(object.get());
-        }
-        if (object->Hooks(Component::kLateUpdateHook)) {
-            lateUpdateObjects_.push_back(object.get());
+        for (const auto& component : object->components()) {
+            if (component->Overrides(Component::kUpdateHook)) {
+                updateComponents_.push_back(component.get());
+            }
+            if (component->Overrides(Component::kLateUpdateHook)) {
+                lateUpdateComponents_.push_back(component.get());
+            }
         }
     }
 }
 
+// Calls every running component of the hook's list whose object is active. An object found destroyed when
+// its first component comes up is passed whole; one that a component deactivates is left at once.
 template <class Call>
 void Scene::ForEachHooked(Component::FrameHook hook, Call call) {
-    RefreshFrameObjects();
-    const auto hooked = [hook](const SceneObject& object, size_t index) {
-        return object.MayHook(index, hook) && object.components()[index]->Overrides(hook);
-    };
-    ForEachRunningComponent(hook == Component::kUpdateHook ? updateObjects_ : lateUpdateObjects_, hooked,
-                            call);
+    RefreshFrameComponents();
+    const std::vector<Component*>& hooked =
+        hook == Component::kUpdateHook ? updateComponents_ : lateUpdateComponents_;
+    const SceneObject* current = nullptr;
+    bool passed = false;
+    for (Component* component : hooked) {
+        const SceneObject& object = component->object();
+        if (&object != current) {
+            current = &object;
+            passed = object.destroyRequested();
+        }
+        if (!passed && object.activeInHierarchy() && component->isRunning()) {
+            call(*component);
+        }
+    }
 }
 
 void Scene::RunUpdates() {
@@ -277,8 +304,16 @@ void Scene::RunLateUpdates() {
 }
 
 void Scene::DrawGizmos(Gizmos& gizmos) const {
-    const auto every = [](const SceneObject&, size_t) { return true; };
-    ForEachRunningComponent(objects_, every, [&](Component& component) { component.DrawGizmos(gizmos); });
+    for (const auto& object : objects_) {
+        if (object->destroyRequested()) {
+            continue;
+        }
+        for (size_t i = 0; i < object->components().size() && object->activeInHierarchy(); ++i) {
+            if (const Component& component = *object->components()[i]; component.isRunning()) {
+                component.DrawGizmos(gizmos);
+            }
+        }
+    }
 }
 
 void Scene::AddToStateHash(StateHash& hash) const {
@@ -325,7 +360,7 @@ void Scene::RunDestroys() {
         }
     }
     std::erase_if(objects_, [](const auto& object) { return object->destroyRequested(); });
-    frameObjectsStale_ = true;
+    frameComponentsStale_ = true;
     for (auto& [tag, list] : tagged_) {
         std::erase_if(list, [](const TaggedEntry& entry) { return !entry.object; });
     }

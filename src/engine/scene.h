@@ -108,19 +108,28 @@ private:
     SceneObject* Spawn(const Prefab& prefab, const Placement* placement);
     // Records that the prefab now under instantiation built these objects.
     void MarkSpawned(const std::vector<SceneObject*>& objects);
+    // The instantiation whose components start in this frame that built `object`, or null.
+    std::shared_ptr<const PrefabLineage> SpawnedNow(const SceneObject& object) const;
+    // The scene's one copy of a name its objects carry, held as long as one object carries it.
+    const std::string& HoldName(std::string name);
+    void ReleaseName(const std::string& name);
+    // Lets go of what the scene keeps about an object being deleted: its name, its lineage.
+    void Forget(const SceneObject& object);
     void QueueStart(Component& component) { pendingStarts_.push_back(component); }
     void NoteMoved(Node& node) { movedNodes_.push_back(node); }
-    // Moves the object from the index of its previous tag to that of its tag.
-    void Retag(SceneObject& object, std::string_view previous);
+    // Moves the object from the index of its previous tag to that of `tag`; returns the scene's copy of
+    // the tag's text, which the object keeps.
+    const std::string& Retag(SceneObject& object, std::string_view previous, std::string tag);
+    static const std::string& UntaggedText();
     // Calls `visit` on each active, not destroyed object tagged `tag`, in creation order, until it returns
     // false.
     template <class Visit>
     void VisitTagged(std::string_view tag, Visit visit) const;
     void MarkForDestroy(SceneObject& object);
     void DestroyNow(SceneObject& object);
-    // Lists again the objects the frame's Update and LateUpdate walks visit, when objects went or one
-    // gained a component with a frame hook.
-    void RefreshFrameObjects();
+    // Lists again the components the frame's Update and LateUpdate walks visit, when objects or components
+    // went or a component with a frame hook came.
+    void RefreshFrameComponents();
     template <class Call>
     void ForEachHooked(Component::FrameHook hook, Call call);
 
@@ -128,11 +137,12 @@ private:
     std::string name_;
     int buildIndex_ = -1;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    // The objects with a component that overrides Update, and those with one that overrides LateUpdate, in
-    // creation order. Only rebuilt at the start of a walk, so a walk never sees its list change.
-    std::vector<SceneObject*> updateObjects_;
-    std::vector<SceneObject*> lateUpdateObjects_;
-    bool frameObjectsStale_ = false;
+    // The components that override Update, and those that override LateUpdate, in the order of their
+    // objects' creation and then of their own: a walk reads them in a row, not each object's list. Only
+    // rebuilt at the start of a walk, so a walk never sees its list change.
+    std::vector<Component*> updateComponents_;
+    std::vector<Component*> lateUpdateComponents_;
+    bool frameComponentsStale_ = false;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startBatch_;
     std::vector<Ref<Node>> movedNodes_;
@@ -142,11 +152,16 @@ private:
         uint64_t sequence;
         Ref<SceneObject> object;
     };
-    struct TagHash {
+    struct TextHash {
         using is_transparent = void;
-        size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
-    std::unordered_map<std::string, std::vector<TaggedEntry>, TagHash, std::equal_to<>> tagged_;
+    std::unordered_map<std::string, std::vector<TaggedEntry>, TextHash, std::equal_to<>> tagged_;
+    // Each name the objects carry, with how many carry it.
+    std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> names_;
+    // The objects prefab instantiations built in frame spawnedFrame_, with their lineage.
+    std::unordered_map<const SceneObject*, std::shared_ptr<const PrefabLineage>> spawned_;
+    uint64_t spawnedFrame_ = 0;
     uint64_t nextSequence_ = 0;
     uint64_t tagChanges_ = 0;
     struct TimedDestroy {

@@ -837,7 +837,7 @@ Status SceneLoader::BuildParsed(Scene& scene, const Json& root, const std::strin
             return std::find(builder.built_.begin(), builder.built_.end(), object.get()) !=
                    builder.built_.end();
         });
-        scene.frameObjectsStale_ = true;
+        scene.frameComponentsStale_ = true;
         build.objects.clear();
         return Status::Fail(fileName + ": " + error.path() + ": " + error.what());
     }

@@ -10,12 +10,19 @@
 namespace engine {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), node_(*this), name_(std::move(name)) {}
+    : scene_(&scene), node_(*this), name_(&scene.HoldName(std::move(name))), tag_(&Scene::UntaggedText()) {}
 
 SceneObject::~SceneObject() {
     // Components go first, while the node and the name they may still read are whole.
     components_.clear();
     ++scene_->tagChanges_;  // whoever listed this object must look again
+    scene_->Forget(*this);
+}
+
+void SceneObject::SetName(std::string name) {
+    const std::string& held = scene_->HoldName(std::move(name));
+    scene_->ReleaseName(*name_);
+    name_ = &held;
 }
 
 World& SceneObject::world() const {
@@ -23,9 +30,8 @@ World& SceneObject::world() const {
 }
 
 void SceneObject::SetTag(std::string tag) {
-    if (tag != tag_) {
-        const std::string previous = std::exchange(tag_, std::move(tag));
-        scene_->Retag(*this, previous);
+    if (tag != *tag_) {
+        tag_ = &scene_->Retag(*this, *tag_, std::move(tag));
     }
 }
 
@@ -94,9 +100,11 @@ void SceneObject::Attach(std::unique_ptr<Component> component, bool wake) {
     Component& attached = *component;
     attached.owner_ = this;
     attached.Constructed();
+    // An object's components are added once, while it is built: its list holds just what they need.
+    components_.reserve(components_.size() + 1);
     components_.push_back(std::move(component));
-    if (NoteHooks(attached, components_.size() - 1)) {
-        scene_->frameObjectsStale_ = true;
+    if (attached.Overrides(Component::kUpdateHook) || attached.Overrides(Component::kLateUpdateHook)) {
+        scene_->frameComponentsStale_ = true;
     }
     if (wake && activeInHierarchy()) {
         WakeComponents();
@@ -150,26 +158,6 @@ void SceneObject::FinishComponent(Component& component) {
 void SceneObject::DestroyComponentNow(Component& component) {
     FinishComponent(component);
     std::erase_if(components_, [&](const auto& owned) { return owned.get() == &component; });
-    RefreshHookedComponents();
-}
-
-bool SceneObject::NoteHooks(const Component& component, size_t index) {
-    bool first = false;
-    for (const Component::FrameHook hook : {Component::kUpdateHook, Component::kLateUpdateHook}) {
-        if (component.Overrides(hook)) {
-            uint64_t& hooked = hookedComponents_[HookSlot(hook)];
-            first = first || hooked == 0;
-            hooked |= HookBit(index);
-        }
-    }
-    return first;
-}
-
-void SceneObject::RefreshHookedComponents() {
-    hookedComponents_ = {};
-    for (size_t i = 0; i < components_.size(); ++i) {
-        NoteHooks(*components_[i], i);
-    }
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 // A thing in a scene: a name, a tag, a layer, an active flag, one node and the components it owns.
 #pragma once
 
-#include <array>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -32,14 +31,14 @@ public:
     static constexpr std::string_view kUntagged = "Untagged";
 
     SceneObject(Scene& scene, std::string name);
-    ~SceneObject() override;
+    ~SceneObject();
 
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
+    const std::string& name() const { return *name_; }
+    void SetName(std::string name);
+    const std::string& tag() const { return *tag_; }
     // Kept in its scene's tag index, so that a search by tag visits only the objects that carry it.
     void SetTag(std::string tag);
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
     bool navigationStatic() const { return navigationStatic_; }
@@ -146,35 +145,20 @@ private:
     void PropagateActivation(bool becameActive);
     // Recomputes the cached activeInHierarchy of this object and its descendants.
     void RefreshActiveInHierarchy();
-    static uint64_t HookBit(size_t index) { return uint64_t{1} << (index < 63 ? index : 63); }
-    static size_t HookSlot(Component::FrameHook hook) { return hook == Component::kUpdateHook ? 0 : 1; }
-    bool Hooks(Component::FrameHook hook) const { return hookedComponents_[HookSlot(hook)] != 0; }
-    bool MayHook(size_t index, Component::FrameHook hook) const {
-        return (hookedComponents_[HookSlot(hook)] & HookBit(index)) != 0;
-    }
-    // Sets the component's bits; true when the object had no component with one of its hooks before.
-    bool NoteHooks(const Component& component, size_t index);
-    void RefreshHookedComponents();
 
-    // What the frame's walks read comes first, next to the handle a Ref checks, then the node, whose own
-    // first fields are its frame's; names, tags and lineage after them.
+    // What the frame's walk reads comes first, next to the handle a Ref checks, then the node, whose world
+    // placement is its own first line. The name and the tag are the scene's copies of their text.
     Scene* scene_;
     std::vector<std::unique_ptr<Component>> components_;
-    // Per frame hook (Update, LateUpdate), bit i: component i overrides it (components from the 64th on share
-    // the last bit), so that each of the frame's walks passes the others without reading them.
-    std::array<uint64_t, 2> hookedComponents_{};
     int layer_ = 0;
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool navigationStatic_ = false;
     bool destroyRequested_ = false;
-    Node node_;
-    std::string name_;
-    std::string tag_{kUntagged};
     uint64_t sequence_ = 0;  // its place in its scene's creation order
-    // The prefabs whose instantiation built this object, and the frame it was built in.
-    std::shared_ptr<const PrefabLineage> lineage_;
-    uint64_t lineageFrame_ = 0;
+    Node node_;
+    const std::string* name_;
+    const std::string* tag_;  // a key of the scene's tag index, or kUntagged's text
 };
 
 }  // namespace engine

@@ -10,10 +10,12 @@
 #include "game/flow/morv_finish_trigger.h"
 #include "game/flow/morv_menu_manager.h"
 #include "game/flow/morv_settings.h"
+#include "game/hiding/hiding_doors.h"
 #include "game/hiding/teleport.h"
 #include "game/kit_hooks.h"
 #include "game/objectives/morv_door_unlocker.h"
 #include "game/objectives/morv_note_book_manager.h"
+#include "game/objectives/padlock_fall.h"
 #include "game/objectives/morv_questionning_manager.h"
 #include "game/props/demo_generic_button.h"
 #include "game/props/morv_destroy_effects.h"
@@ -38,8 +40,10 @@ void RegisterGameTypes() {
     RegisterConsentTypes();
     RegisterNotebookTypes();
     RegisterDoorUnlockerTypes();
+    RegisterPadlockTypes();
     RegisterQuestionBoardTypes();
     RegisterTeleportTypes();
+    RegisterHidingDoorTypes();
     RegisterDestroyEffectsTypes();
     RegisterStarToskelTypes();
     RegisterResetInteractinTextTypes();

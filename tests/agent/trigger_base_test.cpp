@@ -187,10 +187,18 @@ TEST_F(TriggerBase, EvaluationRefreshesAnEveryFrameFinderAfterTheCondition) {
     EXPECT_EQ(trigger.objectFinder->GetTransforms().size(), 1u);
 }
 
+// A given name goes with its trigger: the next of its class, made in the block it left, has the class's.
 TEST_F(TriggerBase, DisplayNamesComeFromTheClassAndCanBeChanged) {
     EXPECT_EQ(trigger.GetDisplayName(), "Probe Trigger");
     trigger.SetDisplayName("Mine");
     EXPECT_EQ(trigger.GetDisplayName(), "Mine");
+    AddTrigger();  // keeps the block's chunk in use, so that the block is the next handed out
+    const void* block = &trigger;
+    scene->Destroy(trigger);
+    Frames(1);
+    ProbeTrigger& successor = AddTrigger();
+    ASSERT_EQ(static_cast<const void*>(&successor), block);
+    EXPECT_EQ(successor.GetDisplayName(), "Probe Trigger");
 }
 
 }  // namespace

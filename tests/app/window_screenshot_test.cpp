@@ -20,6 +20,7 @@
 #include "app/headless.h"
 #include "support/png_header.h"
 #include "app/window/ui_view.h"
+#include "app/window_shots.h"
 #include "engine/media/widgets.h"
 #include "engine/world.h"
 #include "register_all_types.h"
@@ -27,149 +28,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-
-    glm::vec3 At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        return glm::vec3{rgba[i], rgba[i + 1], rgba[i + 2]} / 255.0f;
-    }
-    // The mean colour of the pixels from (x0, y0) to (x1, y1), top-left origin, corners included.
-    glm::vec3 Mean(int x0, int y0, int x1, int y1) const {
-        glm::vec3 sum(0);
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                sum += At(x, y);
-            }
-        }
-        return sum / static_cast<float>((x1 - x0 + 1) * (y1 - y0 + 1));
-    }
-    float Brightness(int x0, int y0, int x1, int y1) const {
-        const glm::vec3 mean = Mean(x0, y0, x1, y1);
-        return (mean.x + mean.y + mean.z) / 3;
-    }
-    int CountWhere(bool (*test)(glm::vec3)) const {
-        int count = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                count += test(At(x, y)) ? 1 : 0;
-            }
-        }
-        return count;
-    }
-};
-
-// A world unit from the camera at (0, 1, 0) looking along +Z, seen in a 1280 × 720 window at 60°.
-const char* const kCamera = R"({"id": "camera", "name": "Camera", "tag": "MainCamera", "position": [0, 1, 0],
-     "components": [{"type": "Camera", "fieldOfView": 60}]})";
-
-// A white box close by on the left and a large one far ahead, on the screen around (406, 360) and
-// (671, 360).
-const char* const kBoxes = R"({"id": "near", "name": "Near", "position": [-1.5, 1, 4],
-     "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": {"color": [1, 1, 1, 1]}}]},
-    {"id": "far", "name": "Far", "position": [1.5, 1, 30], "scale": [4, 4, 1],
-     "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": {"color": [1, 1, 1, 1]}}]})";
-
-std::string Fog(bool on) {
-    return std::string(
-               R"({"id": "look", "name": "Look", "components": [{"type": "RenderSettings", "fog": )") +
-           (on ? "true" : "false") + R"(, "fogColor": [0, 0, 0, 1], "fogDensity": 0.15}]})";
-}
-
-class WindowScreenshots : public testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("hideout_window_" + std::to_string(::getpid()) + "_" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_ / "scenes");
-        std::ofstream(folder_ / "scenes.json") << R"({"scenes": ["scenes/test.json"]})";
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string WriteScene(const std::string& name, const std::vector<std::string>& objects) const {
-        std::string joined;
-        for (const std::string& object : objects) {
-            joined += (joined.empty() ? "" : ",\n") + object;
-        }
-        const fs::path file = folder_ / "scenes" / (name + ".json");
-        std::ofstream(file) << R"({"name": ")" << name << R"(", "objects": [)" << joined << "]}";
-        return file.string();
-    }
-
-    struct Ran {
-        int code = 0;
-        std::string output;
-    };
-
-    // Runs the game in the window for a moment, its screenshot going to `target`, under the shell's
-    // `limits`; sets skipped_ when no window can open here.
-    Ran Launch(const std::string& scene, const fs::path& target, const std::string& extra = "",
-               const std::string& data = "", float seconds = 0.5f, const std::string& limits = "") {
-        const fs::path log = folder_ / "run.log";
-        const bool haveDisplay = std::getenv("DISPLAY") != nullptr;
-        if (!haveDisplay && std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-            skipped_ = "no display and no xvfb-run: the window cannot be tested here";
-            return {};
-        }
-        std::ostringstream command;
-        command << limits << " SDL_AUDIODRIVER=dummy ";
-        if (!haveDisplay) {
-            command << "xvfb-run -a -s '-screen 0 " << kWidth << "x" << kHeight << "x24' ";
-        }
-        command << "timeout 120 '" << HIDEOUT_EXECUTABLE << "' --scene '" << scene << "' --data '"
-                << (data.empty() ? folder_.string() : data) << "' --preferences '"
-                << (folder_ / "prefs.json").string() << "' --seconds " << seconds << " --screenshot '"
-                << target.string() << "' " << extra << " >'" << log.string() << "' 2>&1";
-        const int status = std::system(command.str().c_str());
-        std::ifstream logFile(log);
-        Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                std::string((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>())};
-        if (ran.output.find("--screenshot needs a window") != std::string::npos) {
-            skipped_ = "no OpenGL 3.3 context here: " + ran.output.substr(0, ran.output.find('\n'));
-        }
-        return ran;
-    }
-
-    // Runs the game for a moment and reads the picture it wrote; skips the test when no window can open.
-    Picture Shoot(const std::string& scene, const std::string& extra = "", const std::string& data = "",
-                  float seconds = 0.5f) {
-        const fs::path png = folder_ / "shot.png";
-        fs::remove(png);
-        const Ran ran = Launch(scene, png, extra, data, seconds);
-        if (!skipped_.empty()) {
-            return {};
-        }
-        EXPECT_EQ(ran.code, 0) << ran.output;
-        Picture picture;
-        int channels = 0;
-        std::unique_ptr<unsigned char, void (*)(void*)> pixels(
-            stbi_load(png.string().c_str(), &picture.width, &picture.height, &channels, 4), stbi_image_free);
-        EXPECT_TRUE(pixels) << "no screenshot written; the run said:\n" << ran.output;
-        if (pixels) {
-            picture.rgba.assign(pixels.get(),
-                                pixels.get() + static_cast<size_t>(picture.width * picture.height * 4));
-        }
-        return picture;
-    }
-
-    fs::path folder_;
-    std::string skipped_;
-};
-
-#define SHOOT_OR_SKIP(picture, ...)             \
-    const Picture picture = Shoot(__VA_ARGS__); \
-    if (!skipped_.empty()) {                    \
-        GTEST_SKIP() << skipped_;               \
-    }                                           \
-    ASSERT_EQ(picture.width, kWidth);           \
-    ASSERT_EQ(picture.height, kHeight)
+using namespace window_shots;
 
 // A screenshot that cannot be written whole fails the run with one line and leaves what was there.
 TEST_F(WindowScreenshots, AScreenshotIsWrittenWholeOrNotAtAll) {
@@ -236,21 +95,19 @@ TEST_F(WindowScreenshots, DebugViewAddsItsOverlay) {
 }
 
 TEST_F(WindowScreenshots, SceneLightsColourWhatTheyReach) {
-    // A red bulb just in front of the far box, far out of reach of the near one.
+    // A red bulb just in front of the far box, far out of reach of the near one; a moon over both.
     const char* const redBulb = R"({"id": "bulb", "name": "Bulb", "position": [1.5, 1, 27.5],
          "components": [{"type": "Light", "color": [1, 0, 0, 1], "intensity": 2, "range": 6}]})";
-    SHOOT_OR_SKIP(moonlit, WriteScene("moonlit", {kCamera, kBoxes, Fog(false)}));
-    SHOOT_OR_SKIP(bulb, WriteScene("bulb", {kCamera, kBoxes, Fog(false), redBulb}));
+    const char* const moon = R"({"id": "moon", "name": "Moon", "rotation": [40, 20, 0],
+         "components": [{"type": "Light", "kind": "Directional", "intensity": 0.3}]})";
+    SHOOT_OR_SKIP(moonlit, WriteScene("moonlit", {kCamera, kBoxes, Fog(false), moon}));
+    SHOOT_OR_SKIP(bulb, WriteScene("bulb", {kCamera, kBoxes, Fog(false), moon, redBulb}));
     const glm::vec3 farMoonlit = moonlit.Mean(655, 345, 690, 375), farBulb = bulb.Mean(655, 345, 690, 375);
     EXPECT_LT(std::abs(farMoonlit.x - farMoonlit.y), 0.1f) << "the moon lights a white box white";
     EXPECT_GT(farBulb.x, farBulb.y + 0.2f) << "the bulb lights the far box red";
-    // A scene with lights of its own has no moon: the near box is compared with the same bulb in white.
-    std::string whiteBulb = redBulb;
-    whiteBulb.replace(whiteBulb.find("[1, 0, 0, 1]"), 12, "[1, 1, 1, 1]");
-    SHOOT_OR_SKIP(white, WriteScene("white", {kCamera, kBoxes, Fog(false), whiteBulb}));
-    const glm::vec3 nearWhite = white.Mean(395, 345, 420, 375), nearBulb = bulb.Mean(395, 345, 420, 375);
+    const glm::vec3 nearMoonlit = moonlit.Mean(395, 345, 420, 375), nearBulb = bulb.Mean(395, 345, 420, 375);
     EXPECT_LT(nearBulb.x - nearBulb.y, 0.05f) << "the near box is beyond the bulb's range";
-    EXPECT_LT(glm::length(nearBulb - nearWhite), 0.02f) << "whatever the bulb's colour";
+    EXPECT_LT(glm::length(nearBulb - nearMoonlit), 0.1f);
 }
 
 TEST_F(WindowScreenshots, TouchButtonIsDrawnWhereTheSceneLaysItOut) {

@@ -62,16 +62,20 @@ TEST(FixedStep, NonsenseFrameTimesRunNothing) {
 
 class PrimitiveMeshes : public testing::TestWithParam<engine::PrimitiveType> {};
 
-// What the window draws fills exactly the box the engine gives the renderer (visibility, sight triggers).
+// What the window draws fills exactly the box the engine gives the renderer (visibility, sight triggers),
+// with the tangents a normal map needs.
 TEST_P(PrimitiveMeshes, FillTheEnginesBox) {
-    const app::MeshData mesh = app::BuildPrimitiveMesh(GetParam());
+    const engine::ModelPrimitive mesh = app::BuildPrimitiveMesh(GetParam());
     ASSERT_FALSE(mesh.indices.empty());
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
     glm::vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
-    for (const app::MeshVertex& vertex : mesh.vertices) {
+    for (const engine::ModelVertex& vertex : mesh.vertices) {
         low = glm::min(low, vertex.position);
         high = glm::max(high, vertex.position);
         EXPECT_NEAR(glm::length(vertex.normal), 1.0f, 1e-4f);
+        // A normal map's tangent frame: a unit tangent across the normal.
+        EXPECT_NEAR(glm::length(glm::vec3(vertex.tangent)), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::dot(glm::vec3(vertex.tangent), vertex.normal), 0.0f, 1e-4f);
     }
     for (const uint32_t index : mesh.indices) {
         ASSERT_LT(index, mesh.vertices.size());

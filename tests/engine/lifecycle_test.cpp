@@ -1,6 +1,8 @@
 // The frame's order of calls, activation, deferred destroy and references reading null afterwards.
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -101,6 +103,44 @@ TEST_F(LifecycleTest, FrameHooksReachEveryOverriderInOrderAsObjectsGainHooksAndG
     Frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"b.Update", "d.Update", "b.LateUpdate", "late.LateUpdate",
                                                "d.LateUpdate"}));
+}
+
+// Runs `act` in its first Update, before its label is recorded.
+class Actor : public Recorder {
+public:
+    std::function<void()> act;
+    void Update() override {
+        if (act) {
+            std::exchange(act, nullptr)();
+        }
+        Recorder::Update();
+    }
+};
+
+// What one Update does to the walk it runs in: an object destroyed before its turn is passed, one destroyed
+// during its own turn finishes it (the destroy is the frame's end), and one deactivated is left at once.
+TEST_F(LifecycleTest, AWalkPassesObjectsDestroyedOrDeactivatedBeforeTheirComponentsTurn) {
+    engine::SceneObject& a = scene->Create("A");
+    engine::SceneObject& b = scene->Create("B");
+    engine::SceneObject& c = scene->Create("C");
+    auto& first = a.AddComponent<Actor>();
+    first.label = "a1";
+    Add(a, "a2");
+    auto& deactivator = b.AddComponent<Actor>();
+    deactivator.label = "b1";
+    Add(b, "b2");
+    Add(c, "c1");
+    Frames(1);
+    calls.clear();
+    first.act = [&] {
+        scene->Destroy(a);
+        scene->Destroy(c);
+    };
+    deactivator.act = [&] { b.SetActive(false); };
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1.Update", "a2.Update", "b1.OnDisable", "b2.OnDisable",
+                                               "b1.Update", "a1.OnDisable", "a1.OnDestroy", "a2.OnDisable",
+                                               "a2.OnDestroy", "c1.OnDisable", "c1.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivated) {

@@ -1,5 +1,5 @@
 // The scene's tag index: a search by tag sees what a walk over the scene would, in creation order, through
-// tag changes, activation and destruction.
+// tag changes, activation and destruction. Names and tags are the scene's copies of their text.
 #include <string>
 #include <vector>
 
@@ -53,6 +53,29 @@ TEST_F(TagIndexTest, InactiveAndDestroyedObjectsAreNotFound) {
     engine::SceneObject& late = scene->Create("Late");
     late.SetTag("Player");
     EXPECT_EQ(Tagged("Player"), (std::vector<engine::SceneObject*>{&other, &late}));
+}
+
+// Objects of one name or tag share the scene's copy of its text; a rename or a destroy lets go of it
+// without touching the name of any other object.
+TEST_F(TagIndexTest, NamesAndTagsAreSharedTextThatRenamesAndDestroysLeaveRight) {
+    engine::SceneObject& first = scene->Create("Guard");
+    engine::SceneObject& second = scene->Create("Guard");
+    first.SetTag("Enemy");
+    second.SetTag("Enemy");
+    EXPECT_EQ(&first.name(), &second.name());
+    EXPECT_EQ(&first.tag(), &second.tag());
+    first.SetName("Guard");  // to its own name: still held
+    second.SetName("Warden");
+    EXPECT_EQ(first.name(), "Guard");
+    EXPECT_EQ(second.name(), "Warden");
+    scene->Destroy(first);
+    Frames(1);
+    EXPECT_EQ(scene->Find("Guard"), nullptr);
+    engine::SceneObject& third = scene->Create("Guard");
+    EXPECT_EQ(third.name(), "Guard");
+    EXPECT_EQ(scene->Find("Guard"), &third);
+    EXPECT_EQ(scene->Find("Warden"), &second);
+    EXPECT_EQ(second.node().name(), "Warden");
 }
 
 }  // namespace

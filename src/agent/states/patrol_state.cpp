@@ -265,15 +265,15 @@ void RegisterPatrolStateTypes() {
                                               {ContinuePatrolMode::Random, "Random"}});
     engine::Register<PatrolState>("Mindrel.PatrolState")
         .Base<BaseState>()
-        .Field("patrolPointsGroup", &PatrolState::patrolPointsGroup,
-               "node whose descendants are the patrol points, in order")
         .Field("pointDistanceThreshold", &PatrolState::pointDistanceThreshold,
                "distance at which a point counts as reached")
+        .Field("patrolMode", &PatrolState::patrolMode,
+               "how the next point is chosen: once through, loop, back and forth, or at random")
         .Field("useAccurateCornering", &PatrolState::useAccurateCornering,
                "count a point as reached only once the agent moves away from it")
         .Field("corneringError", &PatrolState::corneringError, "look-ahead factor of the cornering test")
-        .Field("patrolMode", &PatrolState::patrolMode,
-               "how the next point is chosen: once through, loop, back and forth, or at random")
+        .Field("patrolPointsGroup", &PatrolState::patrolPointsGroup,
+               "node whose descendants are the patrol points, in order")
         .Field("continuePatrolMode", &PatrolState::continuePatrolMode, "where the patrol resumes on entry")
         .Field("patrolEndedState", &PatrolState::patrolEndedState,
                "state switched to when a Once patrol ends")

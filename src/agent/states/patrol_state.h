@@ -19,15 +19,26 @@ namespace Mindrel {
 enum class PatrolMode { Once, Loop, PingPong, Random };
 enum class ContinuePatrolMode { Reset, ContinuePrevious, NearestNode, NearestNextNode, Random };
 
+// What a frame reads comes first, within one line: the walk's place, the settings of its step and the
+// points.
 class PatrolState : public BaseState {
+protected:
+    int currentPatrolPoint = 0;
+
 public:
-    // Its active descendants are the points, in the order of their names compared as text (P1, P10, P2).
-    engine::Ref<engine::Node> patrolPointsGroup;
     float pointDistanceThreshold = 0.5f;
+    PatrolMode patrolMode = PatrolMode::Loop;
     // Count a point as reached only once the agent moves away from it (its look-ahead is farther).
     bool useAccurateCornering = false;
+
+protected:
+    std::vector<engine::Ref<engine::Node>> patrolPoints;
+    int patrolDirection = 1;
+
+public:
     int corneringError = 10;
-    PatrolMode patrolMode = PatrolMode::Loop;
+    // Its active descendants are the points, in the order of their names compared as text (P1, P10, P2).
+    engine::Ref<engine::Node> patrolPointsGroup;
     ContinuePatrolMode continuePatrolMode = ContinuePatrolMode::NearestNextNode;
     engine::Ref<BaseState> patrolEndedState;
 
@@ -63,9 +74,6 @@ protected:
                                         float sqrDistanceThreshold) const;
     void GetNextPatrolPoint();
 
-    std::vector<engine::Ref<engine::Node>> patrolPoints;
-    int currentPatrolPoint = 0;
-    int patrolDirection = 1;
     // Where the state's object was when it woke.
     glm::vec3 previousPosition{0};
 

@@ -154,23 +154,23 @@ void SeekState::DrawGizmos(engine::Gizmos& gizmos) const {
 void RegisterSeekStateTypes() {
     engine::Register<SeekState>("Mindrel.SeekState")
         .Base<BaseState>()
-        .Field("specifySeekTarget", &SeekState::specifySeekTarget,
-               "the target is pinned: kept when the state ends, instead of searched again")
         .Field("seekTarget", &SeekState::seekTarget,
                "the node chased; the nearest of the finder's when unset")
+        .Field("specifySeekTarget", &SeekState::specifySeekTarget,
+               "the target is pinned: kept when the state ends, instead of searched again")
+        .Field("encircleTarget", &SeekState::encircleTarget,
+               "aim at a random point on a circle around the target")
+        .Field("getAsCloseAsPossible", &SeekState::getAsCloseAsPossible,
+               "head for the end of a path planned toward the target, to come as close as possible to one "
+               "that cannot be reached")
         .Field("seekTargetReachedState", &SeekState::seekTargetReachedState,
                "state switched to on reaching the target")
         .Field("noSeekTargetFoundState", &SeekState::noSeekTargetFoundState,
                "state switched to when the finder has no list at all")
         .Field("distanceToTargetThreshold", &SeekState::distanceToTargetThreshold,
                "reach radius around the sought point; also the radius of the encircling circle")
-        .Field("encircleTarget", &SeekState::encircleTarget,
-               "aim at a random point on a circle around the target")
         .Field("destroyTargetWhenReached", &SeekState::destroyTargetWhenReached,
                "destroy the target's object on arrival")
-        .Field("getAsCloseAsPossible", &SeekState::getAsCloseAsPossible,
-               "head for the end of a path planned toward the target, to come as close as possible to one "
-               "that cannot be reached")
         .Field("noMovementState", &SeekState::noMovementState,
                "state switched to when the agent has stopped moving");
 }

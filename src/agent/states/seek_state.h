@@ -19,21 +19,31 @@ class Node;
 
 namespace Mindrel {
 
+// What a frame reads comes first, within one line: the target, the point sought, the reach, the modes and
+// the stall test.
 class SeekState : public BaseState {
 public:
     // A pinned target stays set when the state ends; triggers pin one by setting both fields before the
     // switch.
-    bool specifySeekTarget = false;
     engine::Ref<engine::Node> seekTarget;
+    bool specifySeekTarget = false;
+    bool encircleTarget = false;
+    // Head for the end of a path planned toward the target, to come as close as possible to a target that
+    // cannot be reached. Cleared for good at entry when the agent has no navigation agent.
+    bool getAsCloseAsPossible = false;
+
+private:
+    glm::vec3 targetPosition{0};
+    float sqrDistanceToTargetThreshold = 1;
+    MovementCheck movementCheck;
+    glm::vec3 encircleOffset{0};
+
+public:
     engine::Ref<BaseState> seekTargetReachedState;
     engine::Ref<BaseState> noSeekTargetFoundState;
     // Reach radius around the sought point, and the radius of the encircle circle.
     float distanceToTargetThreshold = 0.25f;
-    bool encircleTarget = false;
     bool destroyTargetWhenReached = false;
-    // Head for the end of a path planned toward the target, to come as close as possible to a target that
-    // cannot be reached. Cleared for good at entry when the agent has no navigation agent.
-    bool getAsCloseAsPossible = false;
     engine::Ref<BaseState> noMovementState;
 
     std::string DefaultDisplayName() const override { return "Seek"; }
@@ -61,12 +71,8 @@ private:
     bool SearchTarget(Mindrels& fsm);
     void PlanPath();
 
-    glm::vec3 targetPosition{0};
-    float sqrDistanceToTargetThreshold = 1;
-    glm::vec3 encircleOffset{0};
     engine::Ref<engine::NavMeshAgent> navMeshAgent;
     engine::NavMeshPath navMeshPath;
-    MovementCheck movementCheck;
     float checkInterval = 1;
     float nextCheck = 0;
 };

@@ -96,7 +96,7 @@ void DebugView::AddTriggerVolumes(engine::World& world) {
 }
 
 void DebugView::DrawLabels(engine::World& world, const ViewPoint& view, glm::vec2 screenPixels,
-                           double frameSeconds, int stepsThisFrame) const {
+                           double frameSeconds, int stepsThisFrame, int drawCalls) const {
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     const float size = 22 * screenPixels.y / 1080;
     for (const auto& object : world.scene().objects()) {
@@ -117,8 +117,8 @@ void DebugView::DrawLabels(engine::World& world, const ViewPoint& view, glm::vec
     }
     char timing[160];
     std::snprintf(timing, sizeof timing,
-                  "AI debug view (F1)   frame %.1f ms   steps %d   game %.2f s   frame #%llu",
-                  frameSeconds * 1000, stepsThisFrame, world.time().gameTime,
+                  "AI debug view (F1)   frame %.1f ms   steps %d   draw calls %d   game %.2f s   frame #%llu",
+                  frameSeconds * 1000, stepsThisFrame, drawCalls, world.time().gameTime,
                   static_cast<unsigned long long>(world.time().frameCount));
     list.AddRectFilled({0, 0}, {screenPixels.x, size * 1.6f}, IM_COL32(0, 0, 0, 160));
     list.AddText(ImGui::GetFont(), size, {size * 0.5f, size * 0.3f}, IM_COL32(255, 255, 255, 255), timing);

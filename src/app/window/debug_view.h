@@ -1,6 +1,7 @@
 // The AI debug view (F1): what a developer of enemy behaviour needs to see over the game — the walkable
 // navigation mesh, each agent's path, destination and sight cone, its state's name above its head, the
-// trigger volumes, the gizmos the components draw, and the frame time with the steps it ran.
+// trigger volumes, the gizmos the components draw, and the frame time with the steps it ran and the draw
+// calls it took.
 #pragma once
 
 #include <vector>
@@ -28,7 +29,7 @@ public:
     const std::vector<glm::vec3>& NavTriangles(engine::World& world);
     // Draws the state names and the timing panel with ImGui, inside the current frame.
     void DrawLabels(engine::World& world, const ViewPoint& view, glm::vec2 screenPixels, double frameSeconds,
-                    int stepsThisFrame) const;
+                    int stepsThisFrame, int drawCalls) const;
 
 private:
     void AddAgents(engine::World& world);

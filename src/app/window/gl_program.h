@@ -18,6 +18,7 @@ public:
     // Compiles and links GLSL 330 core sources; false with the driver's message in `error`.
     bool Build(const char* vertexSource, const char* fragmentSource, std::string& error);
     void Use() const { glUseProgram(id_); }
+    GLuint id() const { return id_; }
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
     void Set(const char* name, const glm::mat4& value) const;

@@ -19,23 +19,25 @@ struct ProfilePoint {
     glm::vec2 normal;
 };
 
-void AddQuad(MeshData& mesh, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+void AddQuad(engine::ModelPrimitive& mesh, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
 }
 
 // Revolves the profile (bottom to top) around Y; consecutive points form rings joined by quads.
-MeshData Lathe(const std::vector<ProfilePoint>& profile) {
-    MeshData mesh;
+engine::ModelPrimitive Lathe(const std::vector<ProfilePoint>& profile) {
+    engine::ModelPrimitive mesh;
     for (size_t row = 0; row < profile.size(); ++row) {
         const ProfilePoint& point = profile[row];
         for (int column = 0; column <= kSegments; ++column) {
             const float angle = glm::two_pi<float>() * column / kSegments;
             const glm::vec2 around{std::cos(angle), std::sin(angle)};
-            mesh.vertices.push_back({{point.radius * around.x, point.y, point.radius * around.y},
-                                     glm::normalize(glm::vec3{point.normal.x * around.x, point.normal.y,
-                                                              point.normal.x * around.y}),
-                                     {static_cast<float>(column) / kSegments,
-                                      static_cast<float>(row) / static_cast<float>(profile.size() - 1)}});
+            engine::ModelVertex& vertex = mesh.vertices.emplace_back();
+            vertex.position = {point.radius * around.x, point.y, point.radius * around.y};
+            vertex.normal = glm::normalize(
+                glm::vec3{point.normal.x * around.x, point.normal.y, point.normal.x * around.y});
+            vertex.tangent = {-around.y, 0, around.x, 1};
+            vertex.uv = {static_cast<float>(column) / kSegments,
+                         static_cast<float>(row) / static_cast<float>(profile.size() - 1)};
         }
     }
     const uint32_t ring = kSegments + 1;
@@ -58,21 +60,21 @@ void AddArc(std::vector<ProfilePoint>& profile, float r, float centreY, float po
     }
 }
 
-MeshData Sphere() {
+engine::ModelPrimitive Sphere() {
     std::vector<ProfilePoint> profile;
     AddArc(profile, 0.5f, 0, -1, false);
     AddArc(profile, 0.5f, 0, 1, true);
     return Lathe(profile);
 }
 
-MeshData Capsule() {
+engine::ModelPrimitive Capsule() {
     std::vector<ProfilePoint> profile;
     AddArc(profile, 0.5f, -0.5f, -1, false);
     AddArc(profile, 0.5f, 0.5f, 1, true);
     return Lathe(profile);
 }
 
-MeshData Cylinder() {
+engine::ModelPrimitive Cylinder() {
     // The rims are doubled so that the caps stay flat-lit and the side smooth.
     return Lathe({{0, -1, {0, -1}},
                   {0.5f, -1, {0, -1}},
@@ -83,18 +85,23 @@ MeshData Cylinder() {
 }
 
 // A flat square of `size` facing `normal`, centred at normal × offset.
-void AddFace(MeshData& mesh, glm::vec3 normal, glm::vec3 u, glm::vec3 v, float offset, float size) {
+void AddFace(engine::ModelPrimitive& mesh, glm::vec3 normal, glm::vec3 u, glm::vec3 v, float offset,
+             float size) {
     const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
     const glm::vec3 centre = normal * offset;
     const std::array<glm::vec2, 4> corners{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
     for (const glm::vec2 corner : corners) {
-        mesh.vertices.push_back({centre + (u * corner.x + v * corner.y) * size, normal, corner + 0.5f});
+        engine::ModelVertex& vertex = mesh.vertices.emplace_back();
+        vertex.position = centre + (u * corner.x + v * corner.y) * size;
+        vertex.normal = normal;
+        vertex.tangent = glm::vec4(u, 1);
+        vertex.uv = corner + 0.5f;
     }
     AddQuad(mesh, first, first + 1, first + 2, first + 3);
 }
 
-MeshData Cube() {
-    MeshData mesh;
+engine::ModelPrimitive Cube() {
+    engine::ModelPrimitive mesh;
     const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
     AddFace(mesh, x, z, y, 0.5f, 1);
     AddFace(mesh, -x, -z, y, 0.5f, 1);
@@ -105,15 +112,13 @@ MeshData Cube() {
     return mesh;
 }
 
-MeshData Flat(glm::vec3 normal, glm::vec3 u, glm::vec3 v, float size) {
-    MeshData mesh;
+engine::ModelPrimitive Flat(glm::vec3 normal, glm::vec3 u, glm::vec3 v, float size) {
+    engine::ModelPrimitive mesh;
     AddFace(mesh, normal, u, v, 0, size);
     return mesh;
 }
 
-}  // namespace
-
-MeshData BuildPrimitiveMesh(engine::PrimitiveType type) {
+engine::ModelPrimitive Shape(engine::PrimitiveType type) {
     switch (type) {
         case engine::PrimitiveType::Sphere:
             return Sphere();
@@ -129,6 +134,24 @@ MeshData BuildPrimitiveMesh(engine::PrimitiveType type) {
             break;
     }
     return Cube();
+}
+
+}  // namespace
+
+engine::ModelPrimitive BuildPrimitiveMesh(engine::PrimitiveType type) {
+    engine::ModelPrimitive mesh = Shape(type);
+    mesh.bounds = engine::PrimitiveBounds(type);
+    return mesh;
+}
+
+std::shared_ptr<const engine::Model> BuildPrimitiveModel() {
+    auto model = std::make_shared<engine::Model>();
+    model->name = "primitives";
+    for (int type = 0; type <= static_cast<int>(engine::PrimitiveType::Quad); ++type) {
+        model->meshes.push_back(
+            {"primitive", {BuildPrimitiveMesh(static_cast<engine::PrimitiveType>(type))}});
+    }
+    return model;
 }
 
 }  // namespace app

@@ -2,25 +2,72 @@
 
 namespace app {
 
-const char* const kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in vec4 aColor;
-uniform mat4 uViewProjection;
+// Skinning, shared by the lit and the shadow shaders: a skinned vertex follows its joints' matrices.
+#define HIDEOUT_VERTEX_INPUTS_GLSL                                                               \
+    "layout(location = 0) in vec3 aPosition;\n"                                                  \
+    "layout(location = 1) in vec3 aNormal;\n"                                                    \
+    "layout(location = 2) in vec4 aTangent;\n"                                                   \
+    "layout(location = 3) in vec2 aUv;\n"                                                        \
+    "layout(location = 4) in uvec4 aJoints;\n"                                                   \
+    "layout(location = 5) in vec4 aWeights;\n"                                                   \
+    "layout(location = 6) in mat4 aModel;\n"                                                     \
+    "layout(location = 10) in vec4 aTint;\n"                                                     \
+    "layout(location = 11) in vec4 aLights;\n"                                                   \
+    "invariant gl_Position;\n"                                                                   \
+    "uniform mat4 uViewProjection;\n"                                                            \
+    "uniform int uSkinned;\n"                                                                    \
+    "layout(std140) uniform Joints { mat4 uJoints[128]; };\n"                                    \
+    "mat4 Placement() {\n"                                                                       \
+    "    if (uSkinned == 0) return aModel;\n"                                                    \
+    "    return aModel * (aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y] +\n" \
+    "                     aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w]);\n" \
+    "}\n"
+
+// The frame's lights (position.w: 0 point, 1 spot, 2 directional; direction.w: the cosine of a spot's half
+// angle; color.a: the range), shared by the lit shaders.
+#define HIDEOUT_LIGHTS_GLSL                       \
+    "const int kMaxLights = 32;\n"                \
+    "const int kLocalLights = 3;\n"               \
+    "uniform vec4 uLightPosition[kMaxLights];\n"  \
+    "uniform vec4 uLightDirection[kMaxLights];\n" \
+    "uniform vec4 uLightColor[kMaxLights];\n"
+
+// The instance's local lights travel to the fragments as they are, so that no fragment looks them up.
+const char* const kLitVertex = "#version 330 core\n" HIDEOUT_VERTEX_INPUTS_GLSL HIDEOUT_LIGHTS_GLSL R"(
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vTangent;
 out vec2 vUv;
-out vec4 vColor;
+out vec4 vTint;
+flat out vec4 vLocalPosition[kLocalLights];
+flat out vec4 vLocalDirection[kLocalLights];
+flat out vec4 vLocalColor[kLocalLights];
 void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
+    for (int k = 0; k < kLocalLights; ++k) {
+        int i = int(aLights[k]);
+        vLocalPosition[k] = i < 0 ? vec4(0.0) : uLightPosition[i];
+        vLocalDirection[k] = i < 0 ? vec4(0.0, 0.0, 1.0, 0.0) : uLightDirection[i];
+        vLocalColor[k] = i < 0 ? vec4(0.0) : uLightColor[i];
+    }
+    mat4 model = Placement();
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(transpose(inverse(aModel))) * aNormal;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vTangent = vec4(mat3(model) * aTangent.xyz, aTangent.w);
     vUv = aUv;
-    vColor = aColor;
+    vTint = aTint;
     gl_Position = uViewProjection * world;
 }
+)";
+
+const char* const kDepthVertex = "#version 330 core\n" HIDEOUT_VERTEX_INPUTS_GLSL R"(
+void main() {
+    gl_Position = uViewProjection * (Placement() * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 // Shared by the lit surfaces and the particles: the exponential fog.
@@ -35,59 +82,137 @@ void main() {
     "}\n"
 
 // The scene's lights (position.w: 0 point, 1 spot, 2 directional; direction.w: the cosine of the spot's
-// half angle; color.a: the range) and the flashlight's cone from the eye.
-const char* const kLitFragment = "#version 330 core\n" HIDEOUT_FOG_GLSL R"(
-const int kMaxLights = 8;
+// half angle; color.a: the range), one of them perhaps casting shadows; glTF's metallic-roughness surface.
+const char* const kLitFragment = HIDEOUT_FOG_GLSL HIDEOUT_LIGHTS_GLSL R"(
+const float kPi = 3.14159265;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[kMaxLights];
-uniform vec4 uLightDirection[kMaxLights];
-uniform vec4 uLightColor[kMaxLights];
-uniform int uSpotOn;
-uniform vec3 uSpotDirection;
-uniform vec3 uSpotColor;
-uniform int uTextured;
-uniform sampler2D uTexture;
+uniform int uGlobalLights;
+uniform int uShadowLight;
+uniform mat4 uShadowMatrix;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uBaseColor;
+uniform float uMetallic;
+uniform float uRoughness;
+uniform int uGlossy;  // 0: a matt surface, lit without highlights
+uniform vec3 uEmissive;
+uniform int uAlphaMode;
+uniform float uAlphaCutoff;
+// Which of the material's maps it has (unsampled otherwise: sampling costs a software renderer dearly).
+const int kBaseColorMap = 1;
+const int kNormalMap = 2;
+const int kMetallicRoughnessMap = 4;
+const int kEmissiveMap = 8;
+uniform int uMaps;
+uniform float uNormalScale;
+uniform sampler2D uBaseColorMap;
+uniform sampler2D uNormalMap;
+uniform sampler2D uMetallicRoughnessMap;
+uniform sampler2D uEmissiveMap;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vTangent;
 in vec2 vUv;
-in vec4 vColor;
+in vec4 vTint;
+flat in vec4 vLocalPosition[kLocalLights];
+flat in vec4 vLocalDirection[kLocalLights];
+flat in vec4 vLocalColor[kLocalLights];
 out vec4 fragColor;
 
-vec3 SceneLight(int i, vec3 normal) {
-    vec4 position = uLightPosition[i];
-    vec4 direction = uLightDirection[i];
-    vec4 color = uLightColor[i];
+float Lit(vec3 world, vec3 normal) {
+    vec4 at = uShadowMatrix * vec4(world + normal * 0.02, 1.0);
+    if (at.w <= 0.0) return 1.0;
+    vec3 map = at.xyz / at.w * 0.5 + 0.5;
+    // Four filtered taps: a soft edge three texels wide.
+    vec2 texel = 0.75 / vec2(textureSize(uShadowMap, 0));
+    return 0.25 * (texture(uShadowMap, vec3(map.xy + vec2(-texel.x, -texel.y), map.z)) +
+                   texture(uShadowMap, vec3(map.xy + vec2(texel.x, -texel.y), map.z)) +
+                   texture(uShadowMap, vec3(map.xy + vec2(-texel.x, texel.y), map.z)) +
+                   texture(uShadowMap, vec3(map.xy + vec2(texel.x, texel.y), map.z)));
+}
+
+// What reaches the surface from a light (its colour times falloff and cone) and the direction to it.
+vec3 Incoming(vec4 position, vec4 direction, vec4 color, bool shadowed, vec3 normal, out vec3 toLight) {
     if (position.w > 1.5) {
-        return color.rgb * max(dot(normal, -direction.xyz), 0.0);
+        toLight = -direction.xyz;
+        return color.rgb;
     }
     vec3 offset = position.xyz - vWorld;
     float distance = length(offset);
-    vec3 toLight = offset / max(distance, 1e-4);
-    float reach = clamp(1.0 - distance / color.a, 0.0, 1.0);
+    toLight = offset / max(distance, 1e-4);
+    // Full near the light, fading smoothly to nothing at its range.
+    float ratio = distance / color.a;
+    float reach = clamp(1.0 - ratio * ratio, 0.0, 1.0);
     float falloff = reach * reach;
     if (position.w > 0.5) {
-        falloff *= smoothstep(direction.w, mix(direction.w, 1.0, 0.25), dot(-toLight, direction.xyz));
+        float along = dot(-toLight, direction.xyz);
+        falloff *= smoothstep(direction.w, mix(direction.w, 1.0, 0.6), along);
+        falloff *= 0.65 + 0.35 * smoothstep(mix(direction.w, 1.0, 0.5), 1.0, along);  // a brighter middle
     }
-    return color.rgb * falloff * max(dot(normal, toLight), 0.0);
+    if (shadowed && falloff > 0.0) {
+        falloff *= Lit(vWorld, normal);
+    }
+    return color.rgb * falloff;
 }
 
-float Flashlight(vec3 toPoint) {
-    float distance = length(toPoint);
-    float cone = smoothstep(0.90, 0.96, dot(toPoint / max(distance, 1e-4), uSpotDirection));
-    return float(uSpotOn) * cone / (1.0 + 0.02 * distance * distance);
+vec3 SurfaceNormal(vec3 toEye) {
+    vec3 normal = normalize(vNormal);
+    if (dot(normal, toEye) < 0.0) normal = -normal;  // surfaces are lit from the side the eye sees
+    if ((uMaps & kNormalMap) == 0) return normal;
+    vec3 tangent = normalize(vTangent.xyz - normal * dot(normal, vTangent.xyz));
+    vec3 bitangent = cross(normal, tangent) * vTangent.w;
+    vec3 mapped = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+    mapped.xy *= uNormalScale;
+    return normalize(mat3(tangent, bitangent, normal) * mapped);
+}
+
+// A light's share of what the surface sends to the eye.
+vec3 Shade(vec4 position, vec4 direction, vec4 light, bool shadowed, vec3 normal, vec3 toEye, vec3 diffuse,
+           vec3 f0, float a, float nDotV) {
+    vec3 toLight;
+    vec3 incoming = Incoming(position, direction, light, shadowed, normal, toLight);
+    float nDotL = dot(normal, toLight);
+    if (nDotL <= 0.0) return vec3(0.0);
+    if (uGlossy == 0) return incoming * nDotL * diffuse;
+    vec3 halfway = normalize(toLight + toEye);
+    float nDotH = max(dot(normal, halfway), 0.0);
+    float d = nDotH * nDotH * (a * a - 1.0) + 1.0;
+    float distribution = a * a / (kPi * d * d);
+    float k = a * 0.5;
+    float visibility = 0.25 / ((nDotV * (1.0 - k) + k) * (nDotL * (1.0 - k) + k));
+    vec3 fresnel = f0 + (1.0 - f0) * pow(clamp(1.0 - dot(halfway, toEye), 0.0, 1.0), 5.0);
+    return incoming * nDotL * ((1.0 - fresnel) * diffuse + kPi * distribution * visibility * fresnel);
 }
 
 void main() {
-    vec3 normal = normalize(vNormal);
-    vec3 toEye = uEye - vWorld;
-    if (dot(normal, toEye) < 0.0) normal = -normal;  // planes and quads are lit from either side
-    vec4 albedo = vColor * (uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0));
-    vec3 light = uAmbient + uSpotColor * Flashlight(-toEye) * max(dot(normal, normalize(toEye)), 0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-        light += SceneLight(i, normal);
+    vec4 albedo = uBaseColor * vTint;
+    if ((uMaps & kBaseColorMap) != 0) albedo *= texture(uBaseColorMap, vUv);
+#ifdef ALPHA_MASK
+    if (albedo.a < uAlphaCutoff) discard;
+#endif
+    vec3 toEye = normalize(uEye - vWorld);
+    vec3 normal = SurfaceNormal(toEye);
+    vec4 metalRough = (uMaps & kMetallicRoughnessMap) != 0 ? texture(uMetallicRoughnessMap, vUv) : vec4(1.0);
+    float metallic = clamp(uMetallic * metalRough.b, 0.0, 1.0);
+    float roughness = clamp(uRoughness * metalRough.g, 0.04, 1.0);
+    float a = roughness * roughness;
+    vec3 f0 = mix(vec3(0.04), albedo.rgb, metallic);
+    vec3 diffuse = albedo.rgb * (1.0 - metallic);
+    float nDotV = max(dot(normal, toEye), 1e-3);
+    vec3 color = uAmbient * (diffuse + f0 * 0.25);
+    for (int i = 0; i < uGlobalLights; ++i) {
+        color += Shade(uLightPosition[i], uLightDirection[i], uLightColor[i], i == uShadowLight, normal, toEye,
+                       diffuse, f0, a, nDotV);
     }
-    fragColor = vec4(Fogged(albedo.rgb * light, vWorld), albedo.a);
+    for (int k = 0; k < kLocalLights; ++k) {
+        if (vLocalColor[k].a > 0.0) {
+            color += Shade(vLocalPosition[k], vLocalDirection[k], vLocalColor[k], false, normal, toEye, diffuse,
+                           f0, a, nDotV);
+        }
+    }
+    vec3 emissive = uEmissive;
+    if ((uMaps & kEmissiveMap) != 0) emissive *= texture(uEmissiveMap, vUv).rgb;
+    color += emissive;
+    fragColor = vec4(Fogged(color, vWorld), uAlphaMode == 2 ? albedo.a : 1.0);
 }
 )";
 
@@ -136,6 +261,48 @@ const char* const kLineFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
+)";
+
+// One triangle over the whole window.
+const char* const kPostVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Linear light to the screen: a filmic curve (Narkowicz's fit of ACES), the sRGB encoding, a vignette that
+// darkens the corners and a grain that moves every frame; the frame's depth goes with it.
+const char* const kPostFragment = R"(#version 330 core
+uniform sampler2D uFrame;
+uniform sampler2D uDepth;
+uniform float uVignette;
+uniform float uGrain;
+uniform float uSeed;
+in vec2 vUv;
+out vec4 fragColor;
+
+vec3 Filmic(vec3 x) {
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+vec3 Encoded(vec3 linear) {
+    return mix(linear * 12.92, 1.055 * pow(linear, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, linear));
+}
+float Noise(vec2 pixel) {
+    return fract(sin(dot(pixel + uSeed, vec2(12.9898, 78.233))) * 43758.5453);
+}
+
+void main() {
+    vec3 color = Encoded(Filmic(texture(uFrame, vUv).rgb));
+    vec2 size = vec2(textureSize(uFrame, 0));
+    vec2 fromCentre = (vUv - 0.5) * vec2(size.x / size.y, 1.0);
+    color *= 1.0 - uVignette * smoothstep(0.3, 1.1, length(fromCentre));
+    color += (Noise(gl_FragCoord.xy) - 0.5) * uGrain * 0.25;
+    fragColor = vec4(color, 1.0);
+    gl_FragDepth = texture(uDepth, vUv).r;
+}
 )";
 
 }  // namespace app

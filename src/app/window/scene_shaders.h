@@ -1,13 +1,18 @@
-// The scene view's shaders (GLSL 3.30 core): lit surfaces, particle billboards and the debug view's lines.
+// The scene view's shaders (GLSL 3.30 core): lit and skinned surfaces with their lights, shadows and fog,
+// the shadow map's depth, particle billboards, the debug view's lines, and the frame's tone map.
 #pragma once
 
 namespace app {
 
 extern const char* const kLitVertex;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
 extern const char* const kLitFragment;
 extern const char* const kBillboardVertex;
 extern const char* const kBillboardFragment;
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;
+extern const char* const kPostVertex;
+extern const char* const kPostFragment;
 
 }  // namespace app

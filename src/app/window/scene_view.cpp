@@ -1,85 +1,146 @@
 #include "app/window/scene_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-
-#include <glm/gtc/matrix_transform.hpp>
+#include <ostream>
+#include <tuple>
 
 #include "app/window/node_poses.h"
-#include "app/window/primitive_mesh.h"
 #include "app/window/scene_shaders.h"
 #include "app/window/textures.h"
 #include "engine/gizmos.h"
-#include "engine/media/camera.h"
-#include "engine/media/light.h"
-#include "engine/media/particle_system.h"
-#include "engine/media/render_settings.h"
-#include "engine/media/renderer.h"
-#include "engine/physics/collider.h"
+#include "engine/media/model.h"
 #include "engine/scene.h"
 
 namespace app {
 
 namespace {
 
-constexpr int kPrimitiveCount = static_cast<int>(engine::PrimitiveType::Quad) + 1;
-constexpr int kParticlesPerSystem = 32;
+constexpr GLsizei kShadowSize = 1024;
+constexpr GLuint kJointsBinding = 0;
 constexpr glm::vec4 kNavFill{0.2f, 0.6f, 1.0f, 0.22f};
 constexpr glm::vec4 kNavEdge{0.4f, 0.75f, 1.0f, 0.6f};
+// A primitive renderer's surface: a dull, non-metallic paint or wood.
+constexpr float kPrimitiveRoughness = 0.8f;
+constexpr glm::vec3 kNight{0.005f, 0.005f, 0.008f};
 
-// A small, stable pseudo-random value in [0, 1) for particle `i` of a system.
-float Hash(int i, float salt) {
-    const float x = std::sin(static_cast<float>(i) * 12.9898f + salt * 78.233f) * 43758.547f;
-    return x - std::floor(x);
-}
+// Texture units of the lit shader, and the bits of its uMaps that say which a material has.
+enum Unit : GLint {
+    kBaseColorUnit = 0,
+    kNormalUnit = 1,
+    kMetallicRoughnessUnit = 2,
+    kEmissiveUnit = 3,
+    kShadowUnit = 4
+};
+enum MapBit : int { kBaseColorBit = 1, kNormalBit = 2, kMetallicRoughnessBit = 4, kEmissiveBit = 8 };
 
-// A scene without looks of its own (the agent sandbox) is drawn from its solid colliders.
-bool HasRenderers(engine::Scene& scene) {
-    return scene.FindObjectOfType<engine::Renderer>() != nullptr;
-}
-
-void SetFog(const engine::RenderSettings* settings, const GlProgram& program, const ViewPoint& view) {
-    program.Set("uEye", view.eye);
-    program.Set("uFog", settings && settings->fog ? 1 : 0);
-    program.Set("uFogColor", settings ? glm::vec3(settings->fogColor) : glm::vec3(0.5f));
-    program.Set("uFogDensity", settings ? settings->fogDensity : 0.0f);
+void CheckTarget(std::string& error) {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "a frame target is incomplete";
+    }
 }
 
 }  // namespace
 
-struct SceneView::Mesh {
-    GlBuffers buffers;
-    GLsizei indexCount = 0;
+// The frame in linear light with its depth, the size of the window; and the shadow map.
+struct SceneView::Target {
+    GLuint frame = 0, color = 0, depth = 0;
+    GLuint shadowFrame = 0, shadowDepth = 0;
+    glm::ivec2 size{0};
+
+    ~Target() {
+        const GLuint frames[] = {frame, shadowFrame};
+        glDeleteFramebuffers(2, frames);
+        const GLuint textures[] = {color, depth, shadowDepth};
+        glDeleteTextures(3, textures);
+    }
+
+    void MakeShadowMap(std::string& error) {
+        glGenTextures(1, &shadowDepth);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const float lit[] = {1, 1, 1, 1};  // beyond the map nothing is in shadow
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, lit);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFrame);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFrame);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        CheckTarget(error);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void Resize(glm::ivec2 wanted, std::string& error) {
+        if (wanted == size) {
+            return;
+        }
+        size = wanted;
+        if (!frame) {
+            glGenFramebuffers(1, &frame);
+            glGenTextures(1, &color);
+            glGenTextures(1, &depth);
+        }
+        for (const auto& [texture, format, layout, type] :
+             {std::tuple{color, GL_RGBA16F, GL_RGBA, GL_FLOAT},
+              std::tuple{depth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT}}) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, format, size.x, size.y, 0, layout, type, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        CheckTarget(error);
+    }
 };
 
-SceneView::SceneView() = default;
-SceneView::~SceneView() = default;
+SceneView::SceneView(std::ostream& errors) : errors_(errors), models_(errors) {}
+
+SceneView::~SceneView() {
+    const GLuint buffers[] = {instances_, joints_};
+    glDeleteBuffers(2, buffers);
+    glDeleteVertexArrays(1, &emptyArray_);
+}
 
 bool SceneView::Init(std::string& error) {
-    if (!lit_.Build(kLitVertex, kLitFragment, error) ||
+    const std::string opaque = std::string("#version 330 core\n") + kLitFragment;
+    const std::string masked = std::string("#version 330 core\n#define ALPHA_MASK\n") + kLitFragment;
+    if (!lit_[0].Build(kLitVertex, opaque.c_str(), error) ||
+        !lit_[1].Build(kLitVertex, masked.c_str(), error) ||
+        !depth_.Build(kDepthVertex, kDepthFragment, error) ||
         !billboard_.Build(kBillboardVertex, kBillboardFragment, error) ||
-        !lines_.Build(kLineVertex, kLineFragment, error)) {
+        !lines_.Build(kLineVertex, kLineFragment, error) || !post_.Build(kPostVertex, kPostFragment, error)) {
         return false;
     }
-    for (int type = 0; type < kPrimitiveCount; ++type) {
-        const MeshData data = BuildPrimitiveMesh(static_cast<engine::PrimitiveType>(type));
-        auto mesh = std::make_unique<Mesh>();
-        glBindVertexArray(mesh->buffers.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh->buffers.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-        FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-        FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->buffers.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh->buffers.instances);
-        MatrixAttribute(3, sizeof(Instance), offsetof(Instance, model));
-        FloatAttribute(7, 4, sizeof(Instance), offsetof(Instance, color), true);
-        mesh->indexCount = static_cast<GLsizei>(data.indices.size());
-        meshes_.push_back(std::move(mesh));
+    for (const GlProgram* program : {&lit_[0], &lit_[1], &depth_}) {
+        glUniformBlockBinding(program->id(), glGetUniformBlockIndex(program->id(), "Joints"), kJointsBinding);
     }
+    for (const GlProgram& lit : lit_) {
+        lit.Use();
+        lit.Set("uBaseColorMap", kBaseColorUnit);
+        lit.Set("uNormalMap", kNormalUnit);
+        lit.Set("uMetallicRoughnessMap", kMetallicRoughnessUnit);
+        lit.Set("uEmissiveMap", kEmissiveUnit);
+        lit.Set("uShadowMap", kShadowUnit);
+    }
+    glGenBuffers(1, &instances_);
+    glGenBuffers(1, &joints_);
+    glBindBuffer(GL_UNIFORM_BUFFER, joints_);
+    glBufferData(GL_UNIFORM_BUFFER, engine::ModelSkin::kMaxJoints * sizeof(glm::mat4), nullptr,
+                 GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kJointsBinding, joints_);
+    glGenVertexArrays(1, &emptyArray_);
 
     particleBuffers_ = std::make_unique<GlBuffers>();
     glBindVertexArray(particleBuffers_->vertexArray);
@@ -88,9 +149,9 @@ bool SceneView::Init(std::string& error) {
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     FloatAttribute(0, 2, sizeof(glm::vec2), 0);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffers_->instances);
-    FloatAttribute(1, 3, sizeof(Particle), offsetof(Particle, centre), true);
-    FloatAttribute(2, 1, sizeof(Particle), offsetof(Particle, size), true);
-    FloatAttribute(3, 4, sizeof(Particle), offsetof(Particle, color), true);
+    FloatAttribute(1, 3, sizeof(DrawParticle), offsetof(DrawParticle, centre), true);
+    FloatAttribute(2, 1, sizeof(DrawParticle), offsetof(DrawParticle, size), true);
+    FloatAttribute(3, 4, sizeof(DrawParticle), offsetof(DrawParticle, color), true);
 
     lineBuffers_ = std::make_unique<GlBuffers>();
     glBindVertexArray(lineBuffers_->vertexArray);
@@ -98,205 +159,258 @@ bool SceneView::Init(std::string& error) {
     FloatAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
     FloatAttribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, color));
     glBindVertexArray(0);
-    return true;
+
+    target_ = std::make_unique<Target>();
+    target_->MakeShadowMap(error);
+    target_->Resize({1, 1}, error);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return error.empty();
+}
+
+void SceneView::BeginFrame(int width, int height) {
+    std::string error;
+    target_->Resize({width, height}, error);
+    if (!error.empty()) {
+        errors_ << "hideout: " << error << "\n";
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->frame);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    lookSet_ = false;
+    drawCalls_ = 0;
+    culled_ = 0;
 }
 
 void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha,
-                     Textures& textures) {
-    items_.clear();
-    HasRenderers(scene) ? CollectRenderers(scene, poses, alpha, textures)
-                        : CollectColliders(scene, poses, alpha);
-    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return std::tie(a.transparent, a.mesh, a.texture) < std::tie(b.transparent, b.mesh, b.texture);
-    });
+                     Textures& textures, glm::ivec4 viewport) {
+    list_.Build(scene, view, poses, alpha);
+    culled_ += list_.culled();
+    drawCalls_ += list_.drawCalls();
+    if (!lookSet_) {
+        look_ = list_.look();
+        lookSet_ = true;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.instances().size() * sizeof(DrawInstance)),
+                 list_.instances().data(), GL_STREAM_DRAW);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // the world is left-handed; both sides are drawn rather than guessing winding
-    lit_.Use();
-    lit_.Set("uViewProjection", view.projection * view.view);
-    lit_.Set("uTexture", 0);
-    // Looked up, not RenderSettings::Of: drawing must never add an object to the scene.
-    const auto* settings = scene.FindObjectOfType<engine::RenderSettings>();
-    SetFog(settings, lit_, view);
-    SetLights(scene, settings, view, false, poses, alpha);
-    DrawBatches();
-    DrawParticles(scene, settings, view);
+    DrawShadows(textures);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->frame);
+    glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+    // Where nothing is drawn: the night, or the fog.
+    const glm::vec3 background = list_.look().fog ? list_.look().fogColor : kNight;
+    glClearColor(background.x, background.y, background.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const GlProgram& lit : lit_) {
+        lit.Use();
+        lit.Set("uViewProjection", view.projection * view.view);
+        SetFog(lit, view);
+        SetLights(lit);
+    }
+    // Depth first, so that the costly shading runs once a pixel, for what is in front.
+    depth_.Use();
+    depth_.Set("uViewProjection", view.projection * view.view);
+    program_ = &depth_;
+    DrawBatches(list_.batches(), textures, Pass::kDepth);
+    glDepthFunc(GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, target_->shadowDepth);
+    program_ = nullptr;
+    DrawBatches(list_.batches(), textures, Pass::kShaded);
+    glDepthFunc(GL_LESS);
+    DrawParticles(view);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 
-void SceneView::CollectRenderers(engine::Scene& scene, const NodePoses& poses, float alpha,
-                                 Textures& textures) {
-    for (const auto& object : scene.objects()) {
-        if (!object->activeInHierarchy()) {
+void SceneView::DrawShadows(Textures& textures) {
+    const ShadowView& shadow = list_.shadow();
+    if (!shadow.on) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->shadowFrame);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_.Use();
+    depth_.Set("uViewProjection", shadow.viewProjection);
+    program_ = &depth_;
+    DrawBatches(list_.shadowBatches(), textures, Pass::kDepth);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneView::SetLights(const GlProgram& lit) {
+    const std::vector<DrawLight>& lights = list_.lights();
+    lightPositions_.clear();
+    lightDirections_.clear();
+    lightColors_.clear();
+    for (const DrawLight& light : lights) {
+        lightPositions_.push_back(light.position);
+        lightDirections_.push_back(light.direction);
+        lightColors_.push_back(light.color);
+    }
+    const int count = static_cast<int>(lights.size());
+    lit.Set("uAmbient", list_.look().ambient);
+    lit.Set("uGlobalLights", list_.globalLights());
+    if (count > 0) {
+        lit.Set("uLightPosition", lightPositions_.data(), count);
+        lit.Set("uLightDirection", lightDirections_.data(), count);
+        lit.Set("uLightColor", lightColors_.data(), count);
+    }
+    const ShadowView& shadow = list_.shadow();
+    lit.Set("uShadowLight", shadow.on ? shadow.light : -1);
+    lit.Set("uShadowMatrix", shadow.viewProjection);
+}
+
+// Depth alone (of the surfaces that are solid everywhere), or shaded with the lit program the batch's
+// material needs.
+void SceneView::DrawBatches(std::span<const DrawBatch> batches, Textures& textures, Pass pass) {
+    const bool shading = pass == Pass::kShaded;
+    lastSurface_ = nullptr;
+    bool blending = false;
+    for (const DrawBatch& batch : batches) {
+        if (!shading && !batch.solid()) {
             continue;
         }
-        for (const auto& component : object->components()) {
-            const auto* renderer = dynamic_cast<const engine::Renderer*>(component.get());
-            if (!renderer || !renderer->enabled() ||
-                dynamic_cast<const engine::ParticleSystemRenderer*>(renderer)) {
-                continue;
+        if (shading) {
+            UseLitProgram(batch);
+            SetSurface(batch, textures);
+            if (batch.transparent != blending) {
+                blending = batch.transparent;
+                blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(blending ? GL_FALSE : GL_TRUE);
             }
-            glm::mat4 model = poses.Interpolated(object->node(), alpha);
-            int mesh = static_cast<int>(engine::PrimitiveType::Capsule);
-            if (const auto* meshRenderer = dynamic_cast<const engine::MeshRenderer*>(renderer)) {
-                mesh = static_cast<int>(meshRenderer->mesh);
-            } else {
-                // A skinned body has no mesh of ours: a capsule fills its box.
-                const engine::Bounds box = renderer->MeshBounds();
-                model = glm::scale(glm::translate(model, box.center), box.size() / glm::vec3{1, 2, 1});
-            }
-            const engine::Material& material = renderer->material;
-            items_.push_back({material.color.w < 1,
-                              mesh,
-                              textures.Get(material.texture.name).id,
-                              {model, material.color}});
         }
-    }
-}
-
-void SceneView::CollectColliders(engine::Scene& scene, const NodePoses& poses, float alpha) {
-    for (const auto& object : scene.objects()) {
-        const auto* collider = object->GetComponent<engine::Collider>();
-        if (!collider || collider->isTrigger || !collider->enabled() || !object->activeInHierarchy()) {
-            continue;
+        program_->Set("uSkinned", batch.jointCount > 0 ? 1 : 0);
+        if (batch.jointCount > 0) {
+            glBindBuffer(GL_UNIFORM_BUFFER, joints_);
+            glBufferSubData(GL_UNIFORM_BUFFER, 0,
+                            static_cast<GLsizeiptr>(batch.jointCount * sizeof(glm::mat4)),
+                            list_.joints().data() + batch.firstJoint);
         }
-        const glm::mat4 world = glm::translate(poses.Interpolated(object->node(), alpha), collider->center);
-        const bool box = collider->shape() == engine::Collider::Shape::Box;
-        const glm::vec3 size =
-            box ? collider->size
-            : collider->shape() == engine::Collider::Shape::Sphere
-                ? glm::vec3(collider->radius * 2)
-                : glm::vec3{collider->radius * 2, collider->height / 2, collider->radius * 2};
-        const glm::vec4 color = box ? glm::vec4{0.55f, 0.55f, 0.6f, 1} : glm::vec4{0.8f, 0.3f, 0.25f, 1};
-        items_.push_back({false,
-                          static_cast<int>(box ? engine::PrimitiveType::Cube
-                                           : collider->shape() == engine::Collider::Shape::Sphere
-                                               ? engine::PrimitiveType::Sphere
-                                               : engine::PrimitiveType::Capsule),
-                          0,
-                          {glm::scale(world, size), color}});
-    }
-}
-
-void SceneView::CollectLights(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses,
-                              float alpha) {
-    lights_.clear();
-    for (const auto& object : scene.objects()) {
-        const auto* light = object->GetComponent<engine::Light>();
-        if (!light || !light->enabled() || !object->activeInHierarchy() || !(light->intensity > 0)) {
-            continue;
-        }
-        const glm::mat4 world = poses.Interpolated(object->node(), alpha);
-        const glm::vec3 position(world[3]);
-        const float range = std::max(light->range, 0.01f);
-        const float halfAngle = glm::radians(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f);
-        const bool directional = light->type == engine::LightType::Directional;
-        lights_.push_back({directional ? -1.0f : std::max(0.0f, glm::distance(position, view.eye) - range),
-                           glm::vec4(position, static_cast<float>(light->type)),
-                           glm::vec4(glm::normalize(glm::vec3(world[2])), std::cos(halfAngle)),
-                           glm::vec4(glm::vec3(light->color) * light->intensity, range)});
-    }
-}
-
-void SceneView::SetLights(engine::Scene& scene, const engine::RenderSettings* settings, const ViewPoint& view,
-                          bool flashlight, const NodePoses& poses, float alpha) {
-    const bool fog = settings && settings->fog;
-    // A foggy house is a dark house: the ambient light follows the fog's colour.
-    lit_.Set("uAmbient", fog ? glm::vec3(settings->fogColor) * 0.6f + 0.04f : glm::vec3(0.32f));
-    lit_.Set("uSpotOn", flashlight ? 1 : 0);
-    lit_.Set("uSpotDirection", view.forward);
-    lit_.Set("uSpotColor", glm::vec3(1.6f, 1.5f, 1.3f));
-    CollectLights(scene, view, poses, alpha);
-    if (lights_.empty()) {
-        // A scene without lights of its own (the sandbox, a test scene) is lit by a moon.
-        const glm::vec3 moon = fog ? glm::vec3(0.12f, 0.13f, 0.18f) : glm::vec3(0.75f, 0.73f, 0.7f);
-        lights_.push_back({-1, glm::vec4(0, 0, 0, static_cast<float>(engine::LightType::Directional)),
-                           glm::vec4(glm::normalize(glm::vec3{0.3f, -1, 0.5f}), 0), glm::vec4(moon, 1)});
-    }
-    // A forward renderer lights each surface with a handful: the lights whose reach the eye is nearest.
-    const size_t count = std::min(lights_.size(), kMaxLights);
-    std::partial_sort(lights_.begin(), lights_.begin() + static_cast<std::ptrdiff_t>(count), lights_.end(),
-                      [](const LightSlot& a, const LightSlot& b) { return a.score < b.score; });
-    for (size_t i = 0; i < count; ++i) {
-        lightPositions_[i] = lights_[i].position;
-        lightDirections_[i] = lights_[i].direction;
-        lightColors_[i] = lights_[i].color;
-    }
-    lit_.Set("uLightCount", static_cast<int>(count));
-    lit_.Set("uLightPosition", lightPositions_.data(), static_cast<int>(count));
-    lit_.Set("uLightDirection", lightDirections_.data(), static_cast<int>(count));
-    lit_.Set("uLightColor", lightColors_.data(), static_cast<int>(count));
-}
-
-void SceneView::DrawBatches() {
-    for (size_t first = 0; first < items_.size();) {
-        const DrawItem& head = items_[first];
-        size_t end = first;
-        batch_.clear();
-        for (; end < items_.size() && items_[end].mesh == head.mesh && items_[end].texture == head.texture &&
-               items_[end].transparent == head.transparent;
-             ++end) {
-            batch_.push_back(items_[end].instance);
-        }
-        if (head.transparent) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
-        const Mesh& mesh = *meshes_[static_cast<size_t>(head.mesh)];
-        lit_.Set("uTextured", head.texture ? 1 : 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, head.texture);
-        glBindVertexArray(mesh.buffers.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers.instances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Instance)),
-                     batch_.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch_.size()));
-        first = end;
+        const GpuPrimitive& primitive = models_.Primitive(*batch.primitive);
+        glBindVertexArray(primitive.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, instances_);
+        SetInstances(batch.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, primitive.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instanceCount));
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
 
-void SceneView::DrawParticles(engine::Scene& scene, const engine::RenderSettings* settings,
-                              const ViewPoint& view) {
-    particles_.clear();
-    for (const auto& object : scene.objects()) {
-        const auto* system = object->GetComponent<engine::ParticleSystem>();
-        const engine::ParticleSystemRenderer* renderer = system ? system->renderer() : nullptr;
-        if (!system || !system->isPlaying() || !renderer || !renderer->enabled() ||
-            !object->activeInHierarchy()) {
-            continue;
+void SceneView::UseLitProgram(const DrawBatch& batch) {
+    GlProgram* wanted = &lit_[batch.masked() ? 1 : 0];
+    if (wanted != program_) {
+        program_ = wanted;
+        program_->Use();
+        lastSurface_ = nullptr;
+    }
+}
+
+// The batch's material: a model's own, or a primitive's plain paint with the texture its renderer names.
+void SceneView::SetSurface(const DrawBatch& batch, Textures& textures) {
+    if (lastSurface_ && lastSurface_->model == batch.model && lastSurface_->material == batch.material &&
+        lastSurface_->texture == batch.texture) {
+        return;
+    }
+    lastSurface_ = &batch;
+    const engine::Model& model = *batch.model;
+    static const engine::ModelMaterial kDefault;
+    const bool primitive = &model == &list_.primitives();
+    const engine::ModelMaterial& material =
+        batch.material >= 0 ? model.materials[static_cast<size_t>(batch.material)] : kDefault;
+    int maps = 0;
+    const auto bind = [&](Unit unit, int bit, int index, TextureEncoding encoding) {
+        const GLuint id = index >= 0 ? models_.Texture(model, index, encoding) : 0;
+        if (id) {
+            maps |= bit;
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, id);
         }
-        // The stand-in keeps no particles, only the emitter's clock: sparks rise through the emitter's box
-        // on a one-second cycle, each at its own phase.
-        const glm::mat4 emitter = object->node().localToWorldMatrix();
-        for (int i = 0; i < kParticlesPerSystem; ++i) {
-            const float age = std::fmod(system->cycleTime() + Hash(i, 1), 1.0f);
-            const glm::vec3 local{Hash(i, 2) - 0.5f, age - 0.5f, Hash(i, 3) - 0.5f};
-            glm::vec4 color = renderer->material.color;
-            color.w *= 1 - age;
-            particles_.push_back({glm::vec3(emitter * glm::vec4(local, 1)), 0.25f * (1.2f - age), color});
+    };
+    bind(kBaseColorUnit, kBaseColorBit, material.baseColorTexture, TextureEncoding::Srgb);
+    if (batch.texture) {
+        if (const GLuint named = textures.Get(*batch.texture, TextureEncoding::Srgb).id) {
+            maps |= kBaseColorBit;
+            glActiveTexture(GL_TEXTURE0 + kBaseColorUnit);
+            glBindTexture(GL_TEXTURE_2D, named);
         }
     }
-    if (particles_.empty()) {
+    bind(kNormalUnit, kNormalBit, material.normalTexture, TextureEncoding::Linear);
+    bind(kMetallicRoughnessUnit, kMetallicRoughnessBit, material.metallicRoughnessTexture,
+         TextureEncoding::Linear);
+    bind(kEmissiveUnit, kEmissiveBit, material.emissiveTexture, TextureEncoding::Srgb);
+    program_->Set("uMaps", maps);
+    program_->Set("uBaseColor", material.baseColorFactor);
+    program_->Set("uMetallic", primitive ? 0.0f : material.metallicFactor);
+    program_->Set("uRoughness", primitive ? kPrimitiveRoughness : material.roughnessFactor);
+    program_->Set("uGlossy", primitive ? 0 : 1);
+    program_->Set("uEmissive", material.emissiveFactor);
+    program_->Set("uAlphaMode", batch.transparent                               ? 2
+                                : material.alphaMode == engine::AlphaMode::Mask ? 1
+                                                                                : 0);
+    program_->Set("uAlphaCutoff", material.alphaCutoff);
+    program_->Set("uNormalScale", material.normalScale);
+}
+
+void SceneView::DrawParticles(const ViewPoint& view) {
+    const std::vector<DrawParticle>& particles = list_.particles();
+    if (particles.empty()) {
         return;
     }
     billboard_.Use();
     billboard_.Set("uViewProjection", view.projection * view.view);
     billboard_.Set("uRight", view.right);
     billboard_.Set("uUp", view.up);
-    SetFog(settings, billboard_, view);
+    SetFog(billboard_, view);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(particleBuffers_->vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffers_->instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles_.size() * sizeof(Particle)),
-                 particles_.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(particles_.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(DrawParticle)),
+                 particles.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(particles.size()));
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void SceneView::SetFog(const GlProgram& program, const ViewPoint& view) const {
+    const LookSettings& look = list_.look();
+    program.Set("uEye", view.eye);
+    program.Set("uFog", look.fog ? 1 : 0);
+    program.Set("uFogColor", look.fogColor);
+    program.Set("uFogDensity", look.fogDensity);
+}
+
+void SceneView::FinishFrame() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, target_->size.x, target_->size.y);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    post_.Use();
+    post_.Set("uFrame", 0);
+    post_.Set("uDepth", 1);
+    post_.Set("uVignette", look_.vignette);
+    post_.Set("uGrain", look_.filmGrain);
+    post_.Set("uSeed", static_cast<float>(frames_++ % 977));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_->color);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, target_->depth);
+    glBindVertexArray(emptyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glDepthFunc(GL_LESS);
 }
 
 void SceneView::AddLine(glm::vec3 from, glm::vec3 to, glm::vec4 color) {

@@ -1,23 +1,24 @@
-// The window's forward renderer: the scene's mesh, skinned and particle renderers lit by an ambient term,
-// the scene's nearest lights and the player's flashlight, in the scene's fog, batched per mesh and
-// material; and the debug view's lines.
+// The window's forward renderer. Each view's draw list (draw_list.h) is submitted into a linear-light frame:
+// the shadow-casting spot's depth first, then the batches lit by the ambient light and the scene's lights
+// with metallic-roughness shading, normal maps, emissive light and the scene's fog, skinned meshes moved
+// by their joints on the GPU, then the particles. Finishing the frame tone-maps it (filmic) onto the
+// window with the scene's vignette and film grain, leaving its depth for the debug view's lines.
 #pragma once
 
-#include <array>
+#include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "app/window/draw_list.h"
 #include "app/window/gl_program.h"
-#include "app/window/view_point.h"
-#include "engine/media/renderer.h"
+#include "app/window/gpu_models.h"
 
 namespace engine {
-class Camera;
 class Gizmos;
-class RenderSettings;
 class Scene;
 }  // namespace engine
 
@@ -28,74 +29,67 @@ class Textures;
 
 class SceneView {
 public:
-    // The scene's lights a surface is lit by at most, besides the flashlight (as the shader has it).
-    static constexpr size_t kMaxLights = 8;
-
-    SceneView();
+    explicit SceneView(std::ostream& errors);
     ~SceneView();
     SceneView(const SceneView&) = delete;
     SceneView& operator=(const SceneView&) = delete;
 
-    // Compiles the shaders and uploads the primitive meshes; false with the reason in `error`.
+    // Compiles the shaders and makes the frame's targets; false with the reason in `error`.
     bool Init(std::string& error);
-    // Draws the scene into the current viewport.
+    // Starts a frame of the window's size.
+    void BeginFrame(int width, int height);
+    // Draws the scene as `view` sees it into `viewport` of the frame (x, y from the bottom left, width,
+    // height in pixels), over whatever was there. The frame's look (vignette, grain) is its first view's.
     void Draw(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha,
-              Textures& textures);
+              Textures& textures, glm::ivec4 viewport);
+    // Puts the frame on the window, tone-mapped, with the depth of what was drawn.
+    void FinishFrame();
     // Draws the gizmos' shapes as lines over what is drawn.
     void DrawGizmos(const engine::Gizmos& gizmos, const ViewPoint& view);
     // Draws a navigation mesh's triangles (three corners each) as a see-through surface with its edges,
     // hidden where the scene is in front of it.
     void DrawNavMesh(const std::vector<glm::vec3>& triangles, const ViewPoint& view);
 
+    // Draw calls of the last frame, and how many renderers its views left out.
+    int drawCalls() const { return drawCalls_; }
+    int culled() const { return culled_; }
+
 private:
-    struct Instance {
-        glm::mat4 model;
-        glm::vec4 color;
-    };
-    struct DrawItem {
-        bool transparent;
-        int mesh;
-        GLuint texture;
-        Instance instance;
-    };
-    struct Particle {
-        glm::vec3 centre;
-        float size;
-        glm::vec4 color;
-    };
-    // A light as the shader takes it (see kLitFragment), with how far the eye is outside its reach.
-    struct LightSlot {
-        float score;
-        glm::vec4 position;
-        glm::vec4 direction;
-        glm::vec4 color;
-    };
     struct LineVertex {
         glm::vec3 position;
         glm::vec4 color;
     };
-    struct Mesh;
+    struct Target;
 
-    void CollectRenderers(engine::Scene& scene, const NodePoses& poses, float alpha, Textures& textures);
-    void CollectColliders(engine::Scene& scene, const NodePoses& poses, float alpha);
-    void CollectLights(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha);
-    void SetLights(engine::Scene& scene, const engine::RenderSettings* settings, const ViewPoint& view,
-                   bool flashlight, const NodePoses& poses, float alpha);
-    void DrawBatches();
-    void DrawParticles(engine::Scene& scene, const engine::RenderSettings* settings, const ViewPoint& view);
+    void DrawShadows(Textures& textures);
+    void SetLights(const GlProgram& lit);
+    enum class Pass { kDepth, kShaded };
+    void DrawBatches(std::span<const DrawBatch> batches, Textures& textures, Pass pass);
+    void UseLitProgram(const DrawBatch& batch);
+    void SetSurface(const DrawBatch& batch, Textures& textures);
+    void DrawParticles(const ViewPoint& view);
+    void SetFog(const GlProgram& program, const ViewPoint& view) const;
     void AddLine(glm::vec3 from, glm::vec3 to, glm::vec4 color);
     void DrawLineVertices(GLenum mode, size_t first, size_t count, const ViewPoint& view);
     void AddCircle(glm::vec3 centre, glm::vec3 u, glm::vec3 v, glm::vec4 color);
 
-    GlProgram lit_, billboard_, lines_;
-    std::vector<std::unique_ptr<Mesh>> meshes_;  // by engine::PrimitiveType
+    std::ostream& errors_;
+    DrawList list_;
+    GpuModels models_;
+    GlProgram lit_[2];  // surfaces, and those of alpha-tested (masked) materials
+    GlProgram depth_, billboard_, lines_, post_;
+    GlProgram* program_ = nullptr;  // the one in use while batches are drawn
+    std::unique_ptr<Target> target_;
     std::unique_ptr<GlBuffers> particleBuffers_, lineBuffers_;
-    std::vector<DrawItem> items_;
-    std::vector<Instance> batch_;
-    std::vector<Particle> particles_;
-    std::vector<LightSlot> lights_;
-    std::array<glm::vec4, kMaxLights> lightPositions_{}, lightDirections_{}, lightColors_{};
+    GLuint instances_ = 0, joints_ = 0, emptyArray_ = 0;
+    LookSettings look_;
+    bool lookSet_ = false;
+    const DrawBatch* lastSurface_ = nullptr;
+    std::vector<glm::vec4> lightPositions_, lightDirections_, lightColors_;
     std::vector<LineVertex> lineVertices_;
+    uint32_t frames_ = 0;
+    int drawCalls_ = 0;
+    int culled_ = 0;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/window/textures.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -11,23 +12,66 @@
 
 namespace app {
 
+namespace {
+
+constexpr float kMaxAnisotropy = 8;
+
+float Anisotropy() {
+    static const float anisotropy = [] {
+        if (!epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") &&
+            !epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+            return 0.0f;
+        }
+        float most = 0;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+        return std::min(most, kMaxAnisotropy);
+    }();
+    return anisotropy;
+}
+
+}  // namespace
+
+GLuint UploadTexture(const unsigned char* rgba, int width, int height, TextureEncoding encoding,
+                     const TextureSampling& sampling) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, encoding == TextureEncoding::Srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, width,
+                 height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    sampling.minFilter ? sampling.minFilter : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    sampling.magFilter ? sampling.magFilter : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, sampling.wrapS);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, sampling.wrapT);
+    if (const float anisotropy = Anisotropy(); anisotropy > 1) {
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+    }
+    return id;
+}
+
 Textures::Textures(std::filesystem::path dataFolder, std::ostream& errors)
     : dataFolder_(std::move(dataFolder)), errors_(errors) {}
 
 Textures::~Textures() {
-    for (const auto& [name, texture] : loaded_) {
-        glDeleteTextures(1, &texture.id);
+    for (const auto& loaded : loaded_) {
+        for (const auto& [name, texture] : loaded) {
+            glDeleteTextures(1, &texture.id);
+        }
     }
 }
 
-const Textures::Texture& Textures::Get(const std::string& name) {
+const Textures::Texture& Textures::Get(const std::string& name, TextureEncoding encoding) {
     static const Texture none;
     if (name.empty()) {
         return none;
     }
-    auto found = loaded_.find(name);
-    if (found == loaded_.end()) {
-        found = loaded_.emplace(name, Load(name)).first;
+    auto& loaded = loaded_[static_cast<int>(encoding)];
+    auto found = loaded.find(name);
+    if (found == loaded.end()) {
+        found = loaded.emplace(name, Load(name, encoding)).first;
     }
     return found->second;
 }
@@ -49,31 +93,26 @@ engine::Status Decode(const std::filesystem::path& file, engine::PictureBudget& 
         return taken;
     }
     int channels = 0;
-    stbi_set_flip_vertically_on_load(1);
+    stbi_set_flip_vertically_on_load(1);  // GL's rows run bottom up
     out.reset(stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(picture.bytes.data()),
                                     static_cast<int>(picture.bytes.size()), &size.x, &size.y, &channels, 4));
+    stbi_set_flip_vertically_on_load(
+        0);  // a setting of the whole process: the engine's decoder reads top down
     return out ? engine::Status::Ok() : engine::Status::Fail(file.string() + ": " + stbi_failure_reason());
 }
 
 }  // namespace
 
-Textures::Texture Textures::Load(const std::string& name) {
+Textures::Texture Textures::Load(const std::string& name, TextureEncoding encoding) {
     const std::filesystem::path file = dataFolder_ / engine::PictureFile(name);
     Pixels pixels(nullptr, stbi_image_free);
-    Texture texture;
-    if (const engine::Status decoded = Decode(file, budget_, pixels, texture.size); !decoded.ok()) {
+    glm::ivec2 size{0};
+    if (const engine::Status decoded = Decode(file, budget_, pixels, size); !decoded.ok()) {
         errors_ << "hideout: picture not loaded (" << engine::PrintableText(decoded.message())
                 << "); drawn without it\n";
         return {};
     }
-    glGenTextures(1, &texture.id);
-    glBindTexture(GL_TEXTURE_2D, texture.id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.size.x, texture.size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.get());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    return texture;
+    return {UploadTexture(pixels.get(), size.x, size.y, encoding), size};
 }
 
 }  // namespace app

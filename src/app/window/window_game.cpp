@@ -101,6 +101,7 @@ public:
           world_(world),
           errors_(errors),
           textures_(world.dataFolder(), errors),
+          sceneView_(errors),
           ui_(textures_),
           speaker_(errors),
           debugOn_(options.debugView) {
@@ -191,24 +192,22 @@ private:
         const ViewPoint view =
             camera ? ViewThrough(*camera, poses_.Interpolated(camera->object().node(), alpha), aspect)
                    : Overview(scene, aspect);
-        glViewport(0, 0, width, height);
-        glClearColor(0.02f, 0.02f, 0.03f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        sceneView_.Draw(scene, view, poses_, alpha, textures_);
+        sceneView_.BeginFrame(width, height);
+        sceneView_.Draw(scene, view, poses_, alpha, textures_, {0, 0, width, height});
         ForEachCamera(scene, [&](const engine::Camera& inset) {
             if (!inset.fullScreen()) {
                 DrawInset(inset, alpha, width, height);
             }
         });
+        sceneView_.FinishFrame();
         if (debugOn_) {
-            glViewport(0, 0, width, height);
             sceneView_.DrawNavMesh(debugView_.NavTriangles(world_), view);
             sceneView_.DrawGizmos(debugView_.Collect(world_), view);
         }
         platform_.BeginFrame();
         ui_.Draw(world_, {width, height}, input_.pointerFree());
         if (debugOn_) {
-            debugView_.DrawLabels(world_, view, {width, height}, frameSeconds, steps);
+            debugView_.DrawLabels(world_, view, {width, height}, frameSeconds, steps, sceneView_.drawCalls());
         }
         platform_.EndFrame();
         if (mixer_) {
@@ -225,15 +224,9 @@ private:
             std::max(1, static_cast<int>(std::lround(camera.rect.z * static_cast<float>(width))));
         const int insetHeight =
             std::max(1, static_cast<int>(std::lround(camera.rect.w * static_cast<float>(height))));
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, insetWidth, insetHeight);
-        glViewport(x, y, insetWidth, insetHeight);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
         const ViewPoint view = ViewThrough(camera, poses_.Interpolated(camera.object().node(), alpha),
                                            static_cast<float>(insetWidth) / static_cast<float>(insetHeight));
-        sceneView_.Draw(world_.scene(), view, poses_, alpha, textures_);
-        glViewport(0, 0, width, height);
+        sceneView_.Draw(world_.scene(), view, poses_, alpha, textures_, {x, y, insetWidth, insetHeight});
     }
 
     const Options& options_;

@@ -21,7 +21,8 @@ void RegisterLightTypes() {
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)
         .Field("spotAngle", &Light::spotAngle)
-        .Field("shadows", &Light::shadows);
+        .Field("shadows", &Light::shadows)
+        .Field("offset", &Light::offset);
 }
 
 }  // namespace engine

@@ -23,6 +23,9 @@ public:
     float range = 10;      // world units: a point or spot light reaches no further
     float spotAngle = 30;  // degrees, the spot's whole cone
     LightShadows shadows = LightShadows::None;
+    // Where it shines from, in its object's own axes: a flashlight on the player's camera sits in the hand,
+    // below and beside the eye, so that the shadows it throws can be seen.
+    glm::vec3 offset{0};
 
     // A light carried by a camera (the player's flashlight) lights only what is drawn and is the player's
     // to switch: it enters the state hash only while switched off, so that giving a camera one keeps the

@@ -17,9 +17,12 @@ RenderSettings& RenderSettings::Of(Scene& scene) {
 
 void RegisterRenderSettingsTypes() {
     Register<RenderSettings>("RenderSettings")
+        .Field("ambientLight", &RenderSettings::ambientLight)
         .Field("fog", &RenderSettings::fog)
         .Field("fogColor", &RenderSettings::fogColor)
-        .Field("fogDensity", &RenderSettings::fogDensity);
+        .Field("fogDensity", &RenderSettings::fogDensity)
+        .Field("vignette", &RenderSettings::vignette)
+        .Field("filmGrain", &RenderSettings::filmGrain);
 }
 
 }  // namespace engine
