@@ -16,10 +16,12 @@ inline constexpr std::string_view kSeek = "Seek";
 inline constexpr std::string_view kAttack = "Attack";
 inline constexpr std::string_view kSearch = "Search";
 
-// What using one of the level's interactables does: count a notebook, open a lock, show an object.
+// What using one of the level's interactables does: count a notebook, open a lock, show an object, unlock
+// another interactable (the chalk, the board).
 inline constexpr std::string_view kNoteBookFound = "NoteBookFound";
 inline constexpr std::string_view kUnlockLock = "UnlockLock";
 inline constexpr std::string_view kSetActive = "SetActive";
+inline constexpr std::string_view kUnlock = "Unlock";
 
 // What the menus' and the question board's buttons call.
 inline constexpr std::string_view kDenyConsent = "DenyConsent";

@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/printable_text.h"
 #include "tools/scene_check.h"
+#include "touch/player_device.h"
 
 namespace app {
 
@@ -101,6 +102,7 @@ std::filesystem::path PreferencesFile(const Options& options) {
 bool PrepareWorld(const Options& options, engine::World& world, std::ostream& out, std::ostream& errors) {
     world.SetDataFolder(FindDataFolder(options));
     Mindrel::BaseState::difficulty = options.difficulty;
+    touch::PlayerDevice::onScreenControls = options.touchControls;
     world.log().SetSink([&out](const engine::LogLine& line) {
         out << Stamp(line.gameTime) << ' ' << engine::LogLevelName(line.level) << ": " << line.text << '\n';
     });

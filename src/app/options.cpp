@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "app/run_length.h"
 
@@ -11,6 +12,7 @@ namespace app {
 const char* const kUsage =
     "usage: hideout [--headless] [--scene FILE] [--seconds N] [--seed S] [--bot MODE] [--dt D] [--data DIR]\n"
     "               [--preferences FILE] [--screenshot FILE] [--record-sound FILE] [--debug-view]\n"
+    "               [--touch-controls MODE]\n"
     "       hideout --check FILE... [--data DIR] | --list-types | --schema | --agent-reference | "
     "--list-bindings\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
@@ -20,7 +22,8 @@ const char* const kUsage =
     "  --hash-every N  headless: print the world's state hash after every N-th frame, to compare runs\n"
     "  --agent-history  headless: at the end, print each agent's state switches with the triggers that made\n"
     "                   them, by frame (the frames of --hash-every)\n"
-    "  --bot MODE    how the bot plays a level: win, caught or idle (headless default win; window: none)\n"
+    "  --bot MODE    how the bot plays a level: win, caught, naive or idle (headless default win; window:\n"
+    "                none)\n"
     "  --dt D        frame time in seconds when headless (default 1/60)\n"
     "  --data DIR    data folder (default: the one holding the scene, else ./data)\n"
     "  --preferences FILE  preferences file (default: hideout/preferences.json in the config directory;\n"
@@ -29,6 +32,8 @@ const char* const kUsage =
     "  --record-sound FILE  headless: mix the sound as the player hears it into a WAV file (stereo, 44.1 "
     "kHz)\n"
     "  --debug-view  in the window: open the AI debug view (F1) from the start\n"
+    "  --touch-controls MODE  in the window: draw the on-screen controls while the player touches the\n"
+    "                screen (auto, the default), always (shown) or never (hidden)\n"
     "  --check FILE...  load each scene or prefab without running it, print every fault; exit 1 on any\n"
     "  --list-types  print every registered component and record type with its fields and defaults\n"
     "  --schema      print a JSON Schema of scene files, for editors (see docs/scene-format.md)\n"
@@ -49,7 +54,7 @@ const char* const kUsage =
     "  --list-bindings  print the keys, controller buttons and touch buttons of every action\n";
 
 std::optional<BotMode> ParseBotMode(std::string_view text) {
-    for (BotMode mode : {BotMode::Win, BotMode::Caught, BotMode::Idle}) {
+    for (BotMode mode : {BotMode::Win, BotMode::Caught, BotMode::Naive, BotMode::Idle}) {
         if (text == BotModeName(mode)) {
             return mode;
         }
@@ -63,6 +68,8 @@ const char* BotModeName(BotMode mode) {
             return "win";
         case BotMode::Caught:
             return "caught";
+        case BotMode::Naive:
+            return "naive";
         case BotMode::Idle:
             return "idle";
     }
@@ -153,6 +160,20 @@ bool SetDifficulty(Options& options, const std::string& value) {
            (options.difficulty == 0.5f || options.difficulty == 1.0f || options.difficulty == 1.5f);
 }
 
+bool SetTouchControls(Options& options, const std::string& value) {
+    const std::pair<const char*, touch::OnScreenControls> names[] = {
+        {"auto", touch::OnScreenControls::Auto},
+        {"shown", touch::OnScreenControls::Shown},
+        {"hidden", touch::OnScreenControls::Hidden}};
+    for (const auto& [name, setting] : names) {
+        if (value == name) {
+            options.touchControls = setting;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AddReportToMerge(Options& options, const std::string& folder) {
     options.mergeReports.push_back(folder);
     return true;
@@ -165,6 +186,7 @@ bool SetHashEvery(Options& options, const std::string& value) {
 constexpr Flag kFlags[] = {
     {"--headless", Takes::Nothing, "", Switch<&Options::headless>},
     {"--debug-view", Takes::Nothing, "", Switch<&Options::debugView>},
+    {"--touch-controls", Takes::Value, "auto, shown or hidden", SetTouchControls},
     {"--help", Takes::Nothing, "", Switch<&Options::help>},
     {"-h", Takes::Nothing, "", Switch<&Options::help>},
     {"--list-types", Takes::Nothing, "", Switch<&Options::listTypes>},
@@ -180,7 +202,7 @@ constexpr Flag kFlags[] = {
     {"--record-sound", Takes::Value, "", Text<&Options::recordSound>},
     {"--seconds", Takes::Value, "a number above 0", SetSeconds},
     {"--dt", Takes::Value, "a number above 0", Positive<&Options::dt>},
-    {"--bot", Takes::Value, "win, caught or idle", SetBot},
+    {"--bot", Takes::Value, "win, caught, naive or idle", SetBot},
     {"--seed", Takes::Value, "a whole number from 0 to 4294967295", SetSeed},
     {"--hash-every", Takes::Value, "a whole number of frames from 1 to 4294967295", SetHashEvery},
     {"--playtest", Takes::Nothing, "", Switch<&Options::playtest>},

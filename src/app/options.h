@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "app/playtest/seeds.h"
+#include "touch/player_device.h"
 
 namespace app {
 
 // What the headless bot does. win: finds every notebook, opens every lock, answers the board, hides from
 // enemies that see it and leaves by the exit. caught: lets the first enemy catch it, watches the rewarded
-// video, then plays as win. idle: does nothing.
-enum class BotMode { Win, Caught, Idle };
+// video, then plays as win. naive: plays as a first-time player, to the nearest objective without watching
+// for enemies, hiding only from one that has seen it from near by. idle: does nothing.
+enum class BotMode { Win, Caught, Naive, Idle };
 std::optional<BotMode> ParseBotMode(std::string_view text);
 const char* BotModeName(BotMode mode);
 
@@ -33,6 +35,8 @@ struct Options {
     std::string screenshot;      // window: after `seconds` of game time, write this PNG and exit
     std::string recordSound;     // headless: mix what the player hears into this WAV file
     bool debugView = false;      // window: open the AI debug view from the start
+    // window: the on-screen controls drawn by the device in hand, or always, or never
+    touch::OnScreenControls touchControls = touch::OnScreenControls::Auto;
     std::vector<std::string> check;  // scene and prefab files to check without running them
     bool listTypes = false;          // print every registered type with its fields
     bool schema = false;             // print a JSON Schema of scene files

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/file_guard.h"
+#include "engine/media/screen.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/prefab_cache.h"
@@ -41,6 +42,9 @@ void World::ReplaceScene(std::unique_ptr<Scene> next) {
     scene_ = std::move(next);
     old.reset();
     input_.ForgetScreenControls();
+    // Whatever the scene before did with the cursor (a level leaves it hidden for looking around), the new
+    // one starts with it free, so that a menu can always be clicked.
+    Cursor::Free();
 }
 
 void World::Step(float dt) {

@@ -9,14 +9,16 @@
 #include "game/flow/morv_difficulty_manager.h"
 #include "game/flow/morv_finish_trigger.h"
 #include "game/flow/morv_menu_manager.h"
+#include "game/flow/morv_run_summary.h"
 #include "game/flow/morv_settings.h"
 #include "game/hiding/hiding_doors.h"
 #include "game/hiding/teleport.h"
 #include "game/kit_hooks.h"
 #include "game/objectives/morv_door_unlocker.h"
 #include "game/objectives/morv_note_book_manager.h"
-#include "game/objectives/padlock_fall.h"
+#include "game/objectives/morv_objectives.h"
 #include "game/objectives/morv_questionning_manager.h"
+#include "game/objectives/padlock_fall.h"
 #include "game/props/demo_generic_button.h"
 #include "game/props/morv_destroy_effects.h"
 #include "game/props/morv_reset_interactin_text.h"
@@ -30,6 +32,7 @@ namespace game {
 void RegisterGameTypes() {
     RegisterMenuTypes();
     RegisterFinishTriggerTypes();
+    RegisterRunSummaryTypes();
     RegisterAITypes();
     RegisterAiManagerTypes();
     RegisterCamFollowTypes();
@@ -42,6 +45,7 @@ void RegisterGameTypes() {
     RegisterDoorUnlockerTypes();
     RegisterPadlockTypes();
     RegisterQuestionBoardTypes();
+    RegisterObjectivesTypes();
     RegisterTeleportTypes();
     RegisterHidingDoorTypes();
     RegisterDestroyEffectsTypes();

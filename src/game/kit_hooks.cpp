@@ -29,6 +29,8 @@ const kit::Binding kGameBindings[] = {
     {kit::Action::MORV_HIDE, Letter('h'), "Hide", ControllerButton::LeftShoulder, "hide"},
     {kit::Action::MORV_EXPOSE, Letter('x'), "Expose", ControllerButton::DpadUp, "leave the hiding spot"},
     {kit::Action::MORV_MIRROR, Letter('m'), "Mirror", ControllerButton::Back, "mirror"},
+    {kit::Action::MORV_OBJECTIVES, Letter('o'), "Objectives", ControllerButton::DpadRight,
+     "show the objectives and controls"},
 };
 
 // Frozen: controls hidden and enemies stopped. Unfrozen: shown and moving again, except while the run is

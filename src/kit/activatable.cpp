@@ -13,6 +13,10 @@ void ActivatableInteractable::Activate() {
 }
 
 void ActivatableInteractable::Interact(InteractionManager&) {
+    if (locked) {
+        Refuse(lockedMessage, lockedSound);
+        return;
+    }
     Activate();
 }
 
@@ -20,7 +24,12 @@ void RegisterActivatableTypes() {
     engine::Register<ActivatableInteractable>("kit.ActivatableInteractable")
         .Base<Interactable>()
         .Field("onActivate", &ActivatableInteractable::onActivate)
-        .Operation("Activate", &ActivatableInteractable::Activate);
+        .Field("locked", &ActivatableInteractable::locked)
+        .Field("lockedMessage", &ActivatableInteractable::lockedMessage)
+        .Field("lockedSound", &ActivatableInteractable::lockedSound)
+        .Operation("Activate", &ActivatableInteractable::Activate)
+        .Operation("Lock", &ActivatableInteractable::Lock)
+        .Operation("Unlock", &ActivatableInteractable::Unlock);
 }
 
 }  // namespace kit

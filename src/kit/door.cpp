@@ -4,7 +4,6 @@
 
 #include "engine/node.h"
 #include "engine/registration.h"
-#include "kit/hud.h"
 #include "kit/player.h"
 #include "kit/player_controller.h"
 #include "kit/setting_checks.h"
@@ -50,10 +49,7 @@ void Door::Open() {
         Openable::Open();
         return;
     }
-    if (Hud* hud = Hud::Instance()) {
-        hud->ShowMessage(*refusal);
-    }
-    PlaySound(lockedSound);
+    Refuse(*refusal, lockedSound);
 }
 
 bool Door::ExternalUnlock() {

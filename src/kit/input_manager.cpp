@@ -73,6 +73,8 @@ const char* ControllerButtonName(ControllerButton button) {
             return "d-pad up";
         case ControllerButton::DpadDown:
             return "d-pad down";
+        case ControllerButton::DpadRight:
+            return "d-pad right";
     }
     return "";
 }
@@ -140,6 +142,22 @@ const Binding* InputManager::BoundTo(ControllerButton button) const {
     const auto row = std::find_if(bindings_.begin(), bindings_.end(),
                                   [button](const Binding& binding) { return binding.controller == button; });
     return row != bindings_.end() ? &*row : nullptr;
+}
+
+std::string InputManager::ControlName(Action action, touch::Device device) const {
+    if (!IsButton(action)) {
+        return {};
+    }
+    const Binding& row = bindings_[static_cast<size_t>(action)];
+    switch (device) {
+        case touch::Device::KeysAndMouse:
+            return touch::keys::Name(row.key);
+        case touch::Device::Controller:
+            return ControllerButtonName(row.controller);
+        case touch::Device::TouchScreen:
+            break;
+    }
+    return {};
 }
 
 InputManager::Source InputManager::Read(Action action) const {
@@ -219,6 +237,7 @@ void RegisterInputManagerTypes() {
                                   {Action::MORV_HIDE, "MORV_HIDE"},
                                   {Action::MORV_EXPOSE, "MORV_EXPOSE"},
                                   {Action::MORV_MIRROR, "MORV_MIRROR"},
+                                  {Action::MORV_OBJECTIVES, "MORV_OBJECTIVES"},
                                   {Action::Look, "Look"},
                                   {Action::Move, "Move"}});
     engine::Register<ActionBinding>("kit.ActionBinding")

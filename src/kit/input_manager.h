@@ -13,6 +13,7 @@
 #include "engine/component.h"
 #include "engine/delegate.h"
 #include "engine/ref.h"
+#include "touch/player_device.h"
 
 namespace kit {
 
@@ -32,11 +33,12 @@ enum class Action {
     MORV_HIDE = 12,
     MORV_EXPOSE = 13,
     MORV_MIRROR = 14,
+    MORV_OBJECTIVES = 15,
     Look,
     Move
 };
 
-// The actions that are buttons: Interact .. MORV_MIRROR.
+// The actions that are buttons: Interact .. MORV_OBJECTIVES.
 inline constexpr int kButtonActionCount = static_cast<int>(Action::Look);
 
 // A game controller's buttons that the binding table can name; the window maps its controller onto them.
@@ -52,9 +54,10 @@ enum class ControllerButton {
     LeftShoulder,
     RightShoulder,
     DpadUp,
-    DpadDown
+    DpadDown,
+    DpadRight
 };
-inline constexpr int kControllerButtonCount = static_cast<int>(ControllerButton::DpadDown) + 1;
+inline constexpr int kControllerButtonCount = static_cast<int>(ControllerButton::DpadRight) + 1;
 // Its name for people: "A", "LB", "d-pad up"; "" for None.
 const char* ControllerButtonName(ControllerButton button);
 
@@ -115,6 +118,9 @@ public:
     const std::array<Binding, kButtonActionCount>& bindings() const { return bindings_; }
     // The row a controller button is bound to; null for none.
     const Binding* BoundTo(ControllerButton button) const;
+    // What the player presses for the action on the device in their hand: its key ("E") or its controller
+    // button ("X"); empty on a touch screen, where its on-screen button shows, and when none is bound.
+    std::string ControlName(Action action, touch::Device device) const;
 
     void Wake() override;
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/component.h"
+#include "engine/media/audio_clip.h"
 
 namespace kit {
 
@@ -19,6 +20,12 @@ public:
     virtual std::string_view prompt() const { return interactionText; }
     // The player used it: the interact action while it was in reach.
     virtual void Interact(InteractionManager& manager) = 0;
+
+protected:
+    // Plays `clip` on the audio source of this object; nothing without either.
+    void PlaySound(const engine::AudioClipPtr& clip) const;
+    // A use that did not happen: says why on the HUD and plays `sound`, so that nothing fails silently.
+    void Refuse(const std::string& why, const engine::AudioClipPtr& sound) const;
 };
 
 void RegisterInteractableTypes();

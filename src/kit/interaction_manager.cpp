@@ -36,14 +36,21 @@ void InteractionManager::Wake() {
                           {dockSeconds >= 0, "dockSeconds must not be negative"}});
 }
 
+// The scene started with the cursor free; the player looks around with it, unless a cut-scene that
+// shows it is already under way.
+void InteractionManager::Start() {
+    if (!inCutScene()) {
+        engine::Cursor::Capture();
+    }
+}
+
 void InteractionManager::BeginCutScene(bool showCursor) {
     if (cutScenes_.Begin()) {
         beforeCutSceneBegin();
         ApplyFreeze();
     }
     if (showCursor) {
-        engine::Cursor::visible = true;
-        engine::Cursor::locked = false;
+        engine::Cursor::Free();
     }
 }
 
@@ -54,8 +61,7 @@ void InteractionManager::EndCutScene(bool hideCursor) {
     beforeCutSceneEnd();
     ApplyFreeze();
     if (cutScenes_.hideCursorAtEnd()) {
-        engine::Cursor::visible = false;
-        engine::Cursor::locked = true;
+        engine::Cursor::Capture();
     }
 }
 

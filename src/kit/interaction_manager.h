@@ -91,6 +91,8 @@ public:
     void ChangeLookSensitivityFromMenu(float value);
 
     void Wake() override;
+    // Takes the cursor for looking around.
+    void Start() override;
     void Update() override;
 
 private:

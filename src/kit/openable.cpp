@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/media/audio_source.h"
 #include "engine/node.h"
 #include "engine/registration.h"
 #include "kit/interaction_manager.h"
@@ -30,14 +29,6 @@ void Openable::Close() {
     }
     target_ = 0;
     StopClearingPlayer();
-}
-
-void Openable::PlaySound(const engine::AudioClipPtr& clip) const {
-    auto* source = object().GetComponent<engine::AudioSource>();
-    if (clip && source) {
-        source->clip = clip;
-        source->Play();
-    }
 }
 
 std::string_view Openable::prompt() const {

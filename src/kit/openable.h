@@ -42,8 +42,6 @@ public:
     void OnDisable() override;
 
 protected:
-    // Plays `clip` on the audio source of this object; nothing without either.
-    void PlaySound(const engine::AudioClipPtr& clip) const;
     // Places the moving part `amount` of the way open (0 closed, 1 open).
     virtual void Place(float amount) = 0;
     // Where the player standing at `position` has to go to be clear of the opening sweep; false when

@@ -3,6 +3,7 @@
 
 #include "touch/button_sprite.h"
 #include "touch/keys.h"
+#include "touch/player_device.h"
 #include "touch/touch_button.h"
 #include "touch/touch_controls.h"
 #include "touch/touch_input.h"

@@ -1,6 +1,6 @@
 // An on-screen button of the touch controls, found by its name. The window draws it in the object's
-// engine::RectTransform (an engine on-screen button); a touch or click on it is touch::Press / touch::Release of
-// its name, and whether it is held is the world's input (engine/input.h), by the button's name.
+// engine::RectTransform (an engine on-screen button); a touch or click on it is touch::Press / touch::Release
+// of its name, and whether it is held is the world's input (engine/input.h), by the button's name.
 #pragma once
 
 #include <cstdint>

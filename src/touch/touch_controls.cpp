@@ -8,6 +8,7 @@
 #include "engine/node.h"
 #include "engine/registration.h"
 #include "engine/world.h"
+#include "touch/player_device.h"
 #include "touch/touch_button.h"
 
 namespace touch {
@@ -85,6 +86,10 @@ TouchButton* TouchControls::FindButton(std::string_view name) const {
         entry = Indexed(name);
     }
     return entry ? entry->get() : nullptr;
+}
+
+bool TouchControls::drawn() const {
+    return PlayerDevice::ControlsDrawn();
 }
 
 bool TouchControls::shown() const {

@@ -1,6 +1,7 @@
 // The touch controls: the component on the canvas object, whose descendants hold the on-screen buttons and
 // sticks. It knows which buttons there are and which are shown; what is pressed is the world's input
-// (engine/input.h), written through touch/touch_input.h. Single instance: the last to wake wins.
+// (engine/input.h), written through touch/touch_input.h. Whether the front end draws them follows the
+// player's device. Single instance: the last to wake wins.
 #pragma once
 
 #include <string>
@@ -8,14 +9,18 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/media/widgets.h"
 #include "engine/ref.h"
 
 namespace touch {
 
 class TouchButton;
 
-class TouchControls : public engine::Component {
+class TouchControls : public engine::CanvasGroup {
 public:
+    // Drawn for a player on a touch screen, or as the player's setting forces (touch/player_device.h).
+    bool drawn() const override;
+
     // Null once the last canvas to wake is destroyed (after a scene load, say).
     static TouchControls* Instance();
 

@@ -44,7 +44,7 @@ TEST(BindingsList, HasARowForEveryBoundActionWithItsKeyControllerAndTouchButton)
     EXPECT_NE(table.find("| Esc | Start | Pause | Pause | pause, and resume |\n"), std::string::npos);
     EXPECT_NE(table.find("| H | LB | Hide | MORV_HIDE | hide |\n"), std::string::npos) << "the game's rows";
     EXPECT_NE(table.find("| Q |  | Examine | Examine |"), std::string::npos) << "no controller button";
-    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 2 + 15) << "fifteen button actions";
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 2 + 16) << "sixteen button actions";
 }
 
 TEST(BindingsList, TheExecutablePrintsIt) {

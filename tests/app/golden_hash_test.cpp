@@ -54,7 +54,7 @@ TEST(GoldenHashTest, TheSandboxAndTheLevelTellTheirKnownStory) {
         {"data/scenes/sandbox.json", app::BotMode::Win, 90,
          {"frame 1800 327e8f54174ed3bd", "frame 3600 61f9fcc5a9a228da", "frame 5400 7e4faa5d1cda4b27"}},
         {"data/scenes/level.json", app::BotMode::Win, 90,
-         {"frame 1800 d7e863db5dc67716", "frame 3600 6f0e16106c4b48d4", "frame 5400 4f3f1327c2994974"}},
+         {"frame 1800 be002c3ff2543557", "frame 3600 a6c83218e50346a0", "frame 5400 95651b77fe290554"}},
     };
     for (const Golden& golden : cases) {
         const std::vector<std::string> hashes = HashesOfRun(golden);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "game/adverts/morv_ads_controller.h"
 #include "game/flow/morv_menu_manager.h"
 #include "game/objectives/morv_note_book_manager.h"
+#include "kit/interactable.h"
 #include "register_all_types.h"
 #include "support/test_world.h"
 
@@ -100,6 +102,38 @@ TEST_F(LevelTest, BothShippedScenesLoadWithoutAWarningOrError) {
         Frames(3);
         for (const auto& line : world.log().Lines()) {
             EXPECT_EQ(line.level, engine::LogLevel::Info) << file << ": " << line.text;
+        }
+    }
+}
+
+// What the player sees of each thing it can use is what its ray hits: the box its renderers draw lies inside
+// its collider, within the physics' margin, so aiming at anything drawn takes it; the collider may reach a
+// little past a small model (a hand's breadth of grace), never far.
+TEST_F(LevelTest, EveryInteractableIsDrawnWhereItsColliderIs) {
+    constexpr float kSlack = 0.08f;  // the physics' margin and a model's bevelled edge
+    constexpr float kGrace = 0.25f;  // per side
+    ASSERT_TRUE(world.LoadScene("data/scenes/level.json").ok());
+    Frames(1);
+    std::vector<kit::Interactable*> interactables;
+    world.scene().FindObjectsOfType(interactables);
+    ASSERT_GE(interactables.size(), 11u) << "seven notebooks, three locks and the chalk at least";
+    for (const kit::Interactable* item : interactables) {
+        const engine::SceneObject& object = item->object();
+        SCOPED_TRACE(object.name());
+        const auto* collider = object.GetComponent<engine::Collider>();
+        ASSERT_TRUE(collider && !collider->isTrigger) << "nothing for the ray to hit";
+        std::vector<engine::Renderer*> renderers;
+        object.GetComponentsInChildren(renderers);
+        ASSERT_FALSE(renderers.empty()) << "nothing drawn";
+        engine::Bounds drawn = renderers.front()->bounds();
+        for (const engine::Renderer* renderer : renderers) {
+            drawn.Encapsulate(renderer->bounds());
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_GE(drawn.min()[axis], collider->boundsMin()[axis] - kSlack) << "axis " << axis;
+            EXPECT_LE(drawn.max()[axis], collider->boundsMax()[axis] + kSlack) << "axis " << axis;
+            EXPECT_LE(drawn.min()[axis] - collider->boundsMin()[axis], kGrace) << "axis " << axis;
+            EXPECT_LE(collider->boundsMax()[axis] - drawn.max()[axis], kGrace) << "axis " << axis;
         }
     }
 }
@@ -209,6 +243,36 @@ TEST_F(LevelTest, RestartAndTheMainMenuWorkFromTheGameOverMenuButtons) {
     EXPECT_TRUE(game::MorvAdsController::IsFirstChance);
 }
 
+// However the player leaves the level for the main menu, the menu's cursor is shown and free to click with,
+// while in the level it is hidden and held for looking around.
+TEST_F(LevelTest, TheMainMenuHasAFreeCursorAfterEveryWayBackFromTheLevel) {
+    struct Way {
+        const char* name;
+        std::function<void()> toTheMenuButton;
+    };
+    const Way ways[] = {
+        {"pause, then main menu", [] { game::MorvMenuManager::Instance()->PauseGame(); }},
+        {"caught, then main menu from the game-over menu", [this] { CaughtForGood(); }},
+        {"finished, then main menu", [] { game::MorvMenuManager::Instance()->FinishLevel(); }},
+    };
+    ASSERT_TRUE(world.LoadBuildList().ok());
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(world.LoadSceneByIndex(1).ok());
+        Frames(3);
+        EXPECT_FALSE(engine::Cursor::visible);
+        EXPECT_TRUE(engine::Cursor::locked);
+        way.toTheMenuButton();
+        Frames(2);
+        EXPECT_TRUE(engine::Cursor::visible) << "a menu of the level is clicked too";
+        ClickButtonCalling("GotoMainMenu");
+        Frames(3);
+        ASSERT_EQ(world.scene().name(), "menu");
+        EXPECT_TRUE(engine::Cursor::visible);
+        EXPECT_FALSE(engine::Cursor::locked);
+    }
+}
+
 TEST(LevelRunTest, TheCaughtBotIsCaughtOnceWatchesTheVideoAndComesBackAtTheStart) {
     const RunResult run = RunLevel(app::BotMode::Caught, 1, 40);
     EXPECT_EQ(Count(run.out, "] caught\n"), 1u) << run.out;
@@ -244,6 +308,19 @@ TEST(LevelRunTest, TheWinBotFindsEveryNotebookOpensEveryLockAndFinishes) {
             EXPECT_NE(run.out.find(line), std::string::npos) << "seed " << seed << ": " << line << "\n"
                                                              << run.out;
         }
+    }
+}
+
+// The naive bot plays as a first-time player: on to the objectives without waiting for an enemy to pass,
+// and into a hiding place only after one has seen it.
+TEST(LevelRunTest, TheNaiveBotGoesForTheObjectivesAndHidesOnlyOnceSeen) {
+    const RunResult run = RunLevel(app::BotMode::Naive, 1, 60);
+    EXPECT_EQ(run.code, 0) << run.errors;
+    EXPECT_NE(run.out.find("bot: used notebook"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("bot: waiting for an enemy to pass"), std::string::npos) << run.out;
+    const size_t hid = run.out.find("] hid: ");
+    if (hid != std::string::npos) {
+        EXPECT_LT(run.out.find("] seen by "), hid) << run.out;
     }
 }
 

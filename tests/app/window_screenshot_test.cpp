@@ -120,13 +120,17 @@ TEST_F(WindowScreenshots, TouchButtonIsDrawnWhereTheSceneLaysItOut) {
           {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
            "anchoredPosition": [-100, 100], "sizeDelta": [200, 100]},
           {"type": "Image", "color": [1, 0, 0, 1]}, {"type": "touch.TouchButton", "buttonName": "Jump"}]})"});
-    SHOOT_OR_SKIP(shot, scene);
+    SHOOT_OR_SKIP(shot, scene, "--touch-controls shown");
     const glm::vec3 inside =
         shot.Mean(kWidth - 67 - 120, kHeight - 67 - 55, kWidth - 67 - 13, kHeight - 67 - 12);
     EXPECT_GT(inside.x, 0.8f);
     EXPECT_LT(inside.y, 0.2f);
     const glm::vec3 beside = shot.Mean(kWidth - 60, kHeight - 60, kWidth - 10, kHeight - 10);
     EXPECT_LT(beside.x, 0.2f) << "nothing red outside the button's rectangle";
+    // Without a touch screen, and unless the setting forces them, the touch controls are not drawn.
+    SHOOT_OR_SKIP(desktop, scene);
+    EXPECT_LT(desktop.Mean(kWidth - 67 - 120, kHeight - 67 - 55, kWidth - 67 - 13, kHeight - 67 - 12).x,
+              0.2f);
 }
 
 TEST_F(WindowScreenshots, APictureTooLargeOrNamedWithControlCharactersIsOneEscapedLine) {
@@ -268,8 +272,8 @@ TEST_P(LevelScreenshots, HudAndTouchButtonsAreDrawnWhereAndWhenTheSceneShowsThem
     if (HasFatalFailure()) {
         return;
     }
-    SHOOT_OR_SKIP(shot, (data / "scenes/level.json").string(), std::string("--bot ") + GetParam().flag,
-                  data.string(), kSeconds);
+    SHOOT_OR_SKIP(shot, (data / "scenes/level.json").string(),
+                  std::string("--touch-controls shown --bot ") + GetParam().flag, data.string(), kSeconds);
     EXPECT_GT(shot.CountWhere([](glm::vec3 c) { return c.x + c.y + c.z > 0.3f; }), 20000) << "not blank";
 
     const engine::Text* counter = nullptr;

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -110,6 +112,30 @@ TEST(InputBridge, KeysArriveAsTheCodesTheKitBinds) {
                              {SDLK_LCTRL, -1}};
     for (const KeyCase& c : cases) {
         EXPECT_EQ(app::InputBridge::KeyCode(c.sdlKey), c.engineKey) << SDL_GetKeyName(c.sdlKey);
+    }
+}
+
+// Each of the player's events says which device is in hand: a touch also arrives as a marked mouse event,
+// and a controller's stick resting in its dead zone says nothing.
+TEST(InputBridge, EachEventTellsTheDeviceInTheirHand) {
+    SDL_Event key{}, mouse{}, touched{}, finger{}, button{}, resting{}, tilted{}, window{};
+    key.type = SDL_KEYDOWN;
+    mouse.type = SDL_MOUSEMOTION;
+    touched.type = SDL_MOUSEBUTTONDOWN;
+    touched.button.which = SDL_TOUCH_MOUSEID;
+    finger.type = SDL_FINGERDOWN;
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    resting.type = tilted.type = SDL_CONTROLLERAXISMOTION;
+    resting.caxis.value = 1000;
+    tilted.caxis.value = 20000;
+    window.type = SDL_WINDOWEVENT;
+    using touch::Device;
+    const std::pair<SDL_Event, std::optional<Device>> cases[] = {
+        {key, Device::KeysAndMouse},   {mouse, Device::KeysAndMouse}, {touched, Device::TouchScreen},
+        {finger, Device::TouchScreen}, {button, Device::Controller},  {resting, std::nullopt},
+        {tilted, Device::Controller},  {window, std::nullopt}};
+    for (const auto& [event, device] : cases) {
+        EXPECT_EQ(app::InputBridge::DeviceOf(event), device) << event.type;
     }
 }
 

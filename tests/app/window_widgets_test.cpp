@@ -14,6 +14,7 @@
 #include "app/window/widget_layout.h"
 #include "engine/scene.h"
 #include "support/test_world.h"
+#include "touch/player_device.h"
 #include "touch/touch_controls.h"
 #include "touch/touch_input.h"
 
@@ -147,6 +148,32 @@ TEST_F(WidgetPressTest, HiddenAndSwitchedOffWidgetsCatchNothing) {
     EXPECT_EQ(PressedAt(onAccept), "nothing") << "a switched-off button takes no press";
 }
 
+// The touch controls are left out of the window's widgets, pictures and presses alike, while they are not
+// drawn for the player's device; hidden by the scene, they are left out whatever the device.
+TEST_F(WidgetPressTest, TouchControlsAreLeftOutWhileNotDrawnForThePlayersDevice) {
+    const std::filesystem::path file = folder.Write("touch.json", R"({"objects": [
+      {"id": "canvas", "name": "Canvas", "components": [{"type": "touch.TouchControls"},
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]},
+      {"id": "jump", "name": "Jump", "parent": "canvas", "components": [
+        {"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"},
+        {"type": "touch.TouchButton", "buttonName": "Jump"}]}]})");
+    ASSERT_TRUE(world.LoadScene(file).ok());
+    struct Case {
+        touch::Device device;
+        bool canvasShown;
+        const char* pressed;
+    };
+    const Case cases[] = {{touch::Device::TouchScreen, true, "Jump"},
+                          {touch::Device::KeysAndMouse, true, "nothing"},
+                          {touch::Device::Controller, true, "nothing"},
+                          {touch::Device::TouchScreen, false, "nothing"}};
+    for (const Case& c : cases) {
+        touch::PlayerDevice::lastUsed = c.device;
+        Named("Canvas")->SetActive(c.canvasShown);
+        EXPECT_EQ(PressedAt({500, 540}), c.pressed) << static_cast<int>(c.device) << " " << c.canvasShown;
+    }
+}
+
 // The window's own drawing pass in an ImGui frame without a display (the scene has no pictures to upload):
 // a mouse click at a canvas point, pressed and released over three frames.
 class WindowClickTest : public WidgetPressTest {
@@ -238,6 +265,7 @@ TEST_F(WindowClickTest, ATouchStickFollowsThePointerWhileHeldAndCentresOnRelease
          "sizeDelta": [200, 200]}, {"type": "Image"}, {"type": "touch.TouchStick", "stick": "Move"}]}]})");
     ASSERT_TRUE(world.LoadScene(file).ok());
     Frames(1);
+    touch::PlayerDevice::lastUsed = touch::Device::TouchScreen;
     const auto stick = [this] { return world.input().stick(static_cast<int>(touch::Stick::Move)); };
     PointerFrame({200, 200}, false);
     PointerFrame({200, 200}, true);
@@ -275,6 +303,7 @@ class ShippedScenePresses : public testing_support::WorldTest,
                             public testing::WithParamInterface<ShippedView> {};
 
 TEST_P(ShippedScenePresses, EveryShownControlTakesAPressAtItsCentre) {
+    touch::PlayerDevice::lastUsed = touch::Device::TouchScreen;  // the touch controls are drawn too
     testing_support::TempFolder folder;
     ASSERT_TRUE(world.preferences().Open(folder.path() / "preferences.json", world.log()).ok());
     ASSERT_TRUE(world.LoadSceneByIndex(GetParam().scene).ok());

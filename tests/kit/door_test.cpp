@@ -47,10 +47,10 @@ TEST_F(DoorTest, OpensAndClosesOverTime) {
 TEST_F(DoorTest, PromptTellsWhatUsingItWillDo) {
     kit::Door& door = AddDoor({-0.5f, 0, 1.5f});
     Frames(1);
-    EXPECT_EQ(hud->prompt(), door.interactionText);
+    EXPECT_EQ(hud->prompt(), "E  " + door.interactionText);
     door.Open();
     world.RunFor(0.1f, 1.0f / 60);
-    EXPECT_EQ(hud->prompt(), door.closeText);
+    EXPECT_EQ(hud->prompt(), "E  " + door.closeText);
 }
 
 TEST_F(DoorTest, LocksRefuseWithTheirMessageUntilLifted) {

@@ -9,6 +9,7 @@
 #include "support/test_world.h"
 #include "touch/button_sprite.h"
 #include "touch/keys.h"
+#include "touch/player_device.h"
 #include "touch/touch_button.h"
 #include "touch/touch_input.h"
 
@@ -125,6 +126,38 @@ TEST_F(TouchControlsTest, AButtonHeldWhenTheCanvasHidesStaysHeldAndIsReleased) {
     Frames(1);
     EXPECT_TRUE(controls().GetButtonUp("Mirror"));
     EXPECT_FALSE(controls().GetButton("Mirror"));
+}
+
+// The controls are drawn for a player on a touch screen, or as the setting forces; drawn or not, a press on
+// a shown button counts, so that the way the controls look never changes what they do.
+TEST_F(TouchControlsTest, TheyAreDrawnForTheDeviceInHandOrAsTheSettingForces) {
+    using touch::Device;
+    using touch::OnScreenControls;
+    struct Case {
+        OnScreenControls setting;
+        Device device;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {OnScreenControls::Auto, Device::TouchScreen, true},
+        {OnScreenControls::Auto, Device::KeysAndMouse, false},
+        {OnScreenControls::Auto, Device::Controller, false},
+        {OnScreenControls::Shown, Device::KeysAndMouse, true},
+        {OnScreenControls::Hidden, Device::TouchScreen, false},
+    };
+    AddCanvas();
+    AddButton("Jump");
+    for (const Case& c : cases) {
+        touch::PlayerDevice::onScreenControls = c.setting;
+        touch::PlayerDevice::lastUsed = c.device;
+        SCOPED_TRACE(static_cast<int>(c.setting) * 10 + static_cast<int>(c.device));
+        EXPECT_EQ(controls().drawn(), c.drawn);
+        touch::Press(world, "Jump");
+        Frames(1);
+        EXPECT_TRUE(controls().GetButtonDown("Jump")) << "a press counts, drawn or not";
+        touch::Release(world, "Jump");
+        Frames(1);
+    }
 }
 
 TEST_F(TouchControlsTest, AnUnknownButtonIsIgnoredWithOneWarningTheFirstTime) {

@@ -88,7 +88,7 @@ void Bot::Think(engine::World& world) {
             Flee(world);
             break;
         case Mode::Objectives:
-            Hunted() ? Flee(world) : PlayObjectives(world);
+            NoticesHunter() ? Flee(world) : PlayObjectives(world);
             break;
         case Mode::Menu:
         case Mode::Halted:

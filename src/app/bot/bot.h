@@ -6,6 +6,10 @@
 // board to the next and out by the exit (Objectives); to a hiding place away from an enemy (Fleeing); in it
 // until the way out is safe (Hidden); up to an enemy, to be caught once (BeingCaught); nothing more, once the
 // level is finished, the game is over or it cannot go on (Halted).
+//
+// Played naive, as a first-time player does, it goes the shortest way to the nearest objective without a
+// look out for the enemies, notices one that hunts it only within kNoticeDistance, runs to the nearest
+// hiding place then and comes out once none hunts or searches.
 #pragma once
 
 #include <cstdint>
@@ -40,15 +44,18 @@ namespace app {
 
 class Bot : public Driver {
 public:
-    // Plays to win, or with BotMode::Caught lets the first enemy catch it and then plays to win.
-    Bot(BotMode plan, TimelineSink say) : caughtFirst_(plan == BotMode::Caught), say_(std::move(say)) {}
+    // Plays to win, or with BotMode::Caught lets the first enemy catch it and then plays to win, or plays
+    // naive.
+    Bot(BotMode plan, TimelineSink say)
+        : caughtFirst_(plan == BotMode::Caught), naive_(plan == BotMode::Naive), say_(std::move(say)) {}
 
     void Think(engine::World& world) override;
     const char* ended() const override;
 
 private:
     static constexpr float kLookEvery = 0.25f;  // seconds of game time between looks at what enemies will see
-    static constexpr float kMenuPatience = 2.0f;  // seconds of real time a menu may take to show its Start
+    static constexpr float kMenuPatience = 2.0f;    // seconds of real time a menu may take to show its Start
+    static constexpr float kNoticeDistance = 5.0f;  // metres within which a naive player notices a hunter
 
     enum class Mode { Menu, Objectives, Fleeing, Hidden, BeingCaught, Halted };
     // How its play ended: not yet, the level finished, game over with no way on, or it could not go on.
@@ -89,11 +96,16 @@ private:
 
     // hiding.cpp: fleeing, hiding and coming out.
     bool Hunted();
+    // Hunted, as far as the bot can tell: naive, only by an enemy near by.
+    bool NoticesHunter();
     void Flee(engine::World& world);
+    engine::Ref<engine::Node> HidingPlace(engine::World& world, glm::vec3 here);
     engine::Ref<engine::Node> SafestHidingPlace(engine::World& world, glm::vec3 here);
+    engine::Ref<engine::Node> NearestHidingPlace(engine::World& world, glm::vec3 here);
     void StayHidden(engine::World& world);
 
     const bool caughtFirst_;
+    const bool naive_;
     TimelineSink say_;
     Mode mode_ = Mode::Menu;
     Outcome outcome_ = Outcome::Playing;

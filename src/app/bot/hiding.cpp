@@ -72,11 +72,22 @@ bool Bot::Hunted() {
                        [](const Mindrel::Mindrels* enemy) { return names::Hunting(*enemy); });
 }
 
+bool Bot::NoticesHunter() {
+    if (!naive_) {
+        return Hunted();
+    }
+    const glm::vec3 here = kit::Player::Instance()->node().position();
+    const std::vector<Mindrel::Mindrels*>& enemies = index_.Enemies();
+    return std::any_of(enemies.begin(), enemies.end(), [&](const Mindrel::Mindrels* enemy) {
+        return names::Hunting(*enemy) && FlatDistance(enemy->node().position(), here) < kNoticeDistance;
+    });
+}
+
 // To the hiding place, and into it; with no hiding place to go to, the bot plays on.
 void Bot::Flee(engine::World& world) {
     kit::Player* player = kit::Player::Instance();
     if (mode_ != Mode::Fleeing) {
-        hideSpot_ = SafestHidingPlace(world, player->node().position());
+        hideSpot_ = HidingPlace(world, player->node().position());
         Enter(Mode::Fleeing);
     }
     const auto* spot = hideSpot_ ? hideSpot_->object().GetComponent<game::MorvTeleportTrigger>() : nullptr;
@@ -101,6 +112,26 @@ void Bot::Flee(engine::World& world) {
         return;
     }
     WalkTo(world, hideSpot_->position(), 0.2f);
+}
+
+engine::Ref<engine::Node> Bot::HidingPlace(engine::World& world, glm::vec3 here) {
+    return naive_ ? NearestHidingPlace(world, here) : SafestHidingPlace(world, here);
+}
+
+// The hiding place or teleport the player reaches soonest, whoever is on the way.
+engine::Ref<engine::Node> Bot::NearestHidingPlace(engine::World& world, glm::vec3 here) {
+    engine::Ref<engine::Node> nearest;
+    float nearestLength = std::numeric_limits<float>::max();
+    for (const game::MorvTeleportTrigger* spot : index_.Spots()) {
+        if (spot->type != game::MorvTeleportTrigger::Type::Expose &&
+            world.scene().navigation().CalculatePath(here, spot->node().position(), engine::kAllAreas,
+                                                     way_) &&
+            way_.status == engine::NavMeshPathStatus::PathComplete && PathLength(way_) < nearestLength) {
+            nearestLength = PathLength(way_);
+            nearest = spot->node();
+        }
+    }
+    return nearest;
 }
 
 // The hiding place the player reaches soonest on a way that keeps clear of the enemies that hunt it and that
@@ -163,8 +194,8 @@ engine::Ref<engine::Node> Bot::SafestHidingPlace(engine::World& world, glm::vec3
     return best;
 }
 
-// Waits in the hiding place until no enemy hunts or searches and none will come near the place just outside,
-// for a while; then comes out.
+// Waits in the hiding place until no enemy hunts or searches and none will come near the place just outside
+// for a while (naive, it only waits for the hunt to end, as the hunted music does); then comes out.
 void Bot::StayHidden(engine::World& world) {
     legs_.Stop(world);
     const glm::vec3 here = kit::Player::Instance()->node().position();
@@ -189,7 +220,7 @@ void Bot::StayHidden(engine::World& world) {
                                    [](const Mindrel::Mindrels* enemy) {
                                        return names::Hunting(*enemy) || names::Searching(*enemy);
                                    }) &&
-                      lookout_.SafeToStay(world.scene(), (*way)->Destination->position());
+                      (naive_ || lookout_.SafeToStay(world.scene(), (*way)->Destination->position()));
     if (!calm) {
         calmSince_ = -1;
         return;

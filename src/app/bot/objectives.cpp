@@ -1,5 +1,6 @@
-// The bot's objectives: every notebook, lock and the board as goals, the nearest safe one first; then the
-// exit door and the finish. The way to each is checked against the lookout as the bot goes.
+// The bot's objectives: every notebook, lock and the board as goals, and what unlocks one of them (the
+// board's chalk), the nearest safe one that is not locked first; then the exit door and the finish. The way
+// to each is checked against the lookout as the bot goes.
 #include <algorithm>
 #include <any>
 #include <array>
@@ -70,6 +71,7 @@ void Bot::GatherGoals(const engine::Scene& scene) {
         const char* kind = CallsOperation(item->onActivate, names::kNoteBookFound) ? "notebook "
                            : CallsOperation(item->onActivate, names::kUnlockLock)  ? "lock "
                            : OpensBoard(item->onActivate)                          ? "board "
+                           : CallsOperation(item->onActivate, names::kUnlock)      ? "key "
                                                                                    : nullptr;
         if (kind) {
             goals_.push_back({kind + item->object().name(), engine::Ref<kit::Interactable>(item), {}});
@@ -84,7 +86,7 @@ void Bot::PlayObjectives(engine::World& world) {
             return;
         }
     }
-    if (world.time().gameTime >= nextLookout_) {
+    if (!naive_ && world.time().gameTime >= nextLookout_) {
         nextLookout_ = world.time().gameTime + kLookEvery;
         LookOut(world);
         if (mode_ != Mode::Objectives || !goal_) {
@@ -172,14 +174,16 @@ bool Bot::SwitchGoal(engine::World& world) {
 }
 
 // The goal of the list the bot reaches soonest by its way, a way an enemy may see counting kDetour metres
-// longer; with `safeOnly`, only goals whose way is safe. A goal with no way at all gives the run up.
+// longer (naive, it does not look); with `safeOnly`, only goals whose way is safe; never one still locked.
+// A goal with no way at all gives the run up.
 std::optional<size_t> Bot::NearestGoal(engine::World& world, bool safeOnly) {
     const glm::vec3 here = kit::Player::Instance()->node().position();
     std::optional<size_t> best;
     float bestLength = std::numeric_limits<float>::max();
     for (size_t i = 0; i < goals_.size() && mode_ != Mode::Halted; ++i) {
-        if (!goals_[i].use) {
-            continue;
+        const auto* usable = dynamic_cast<const kit::ActivatableInteractable*>(goals_[i].use.get());
+        if (!goals_[i].use || (usable && usable->locked)) {
+            continue;  // gone, or for later, once what unlocks it is used
         }
         const glm::vec3 spot = goals_[i].StandPoint();
         const bool found = world.scene().navigation().CalculatePath(here, spot, engine::kAllAreas, way_);
@@ -187,7 +191,7 @@ std::optional<size_t> Bot::NearestGoal(engine::World& world, bool safeOnly) {
             GiveUp("no path to " + goals_[i].what);
             return std::nullopt;
         }
-        const bool safe = lookout_.Safe(world.scene(), way_, legs_.Speed());
+        const bool safe = naive_ || lookout_.Safe(world.scene(), way_, legs_.Speed());
         const float length = PathLength(way_) + (safe ? 0 : kDetour);
         if ((safe || !safeOnly) && length < bestLength) {
             bestLength = length;

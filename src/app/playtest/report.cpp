@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -16,8 +17,8 @@
 
 namespace app::playtest {
 
-const std::vector<std::string> kReportFiles = {"runs.csv",     "summary.json", "rooms.csv", "spots.csv",
-                                               "tallies.json", "heatmap.png",  "report.md"};
+const std::vector<std::string> kReportFiles = {"runs.csv",  "first_catch.csv", "summary.json", "rooms.csv",
+                                               "spots.csv", "tallies.json",    "heatmap.png",  "report.md"};
 
 namespace {
 
@@ -25,6 +26,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kRunsHeader =
     "seed,outcome,game_seconds,catches,second_chance,hides,seen,notebooks,locks,board";
+constexpr const char* kFirstCatchHeader = "seed,first_catch_seconds";
+constexpr double kFirstMinute = 60;
 
 double Thousandths(double value) {
     return std::round(value * 1000.0) / 1000.0;
@@ -48,13 +51,45 @@ std::string CsvField(const std::string& text) {
     return quoted + "\"";
 }
 
+// How long the runs played lasted until their first catch, a run never caught counting as longer than any.
+struct FirstCatches {
+    std::optional<double> median;  // none when half the runs or more were never caught
+    uint64_t neverCaught = 0;
+    uint64_t survivedFirstMinute = 0;  // not caught within its first kFirstMinute
+};
+
 // The figures summary.json and report.md give of a report's rows.
 struct Figures {
     std::map<std::string, uint64_t> outcomes;
+    uint64_t played = 0;
     std::optional<double> medianSeconds;
     std::optional<double> p90Seconds;
     double catchesPerRun = 0;
+    FirstCatches firstCatch;
 };
+
+std::optional<double> Median(const std::vector<double>& sorted) {
+    const size_t n = sorted.size();
+    if (n == 0 || !std::isfinite(sorted[n / 2])) {
+        return std::nullopt;
+    }
+    return Thousandths(n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2);
+}
+
+FirstCatches FirstCatchesOf(const std::vector<RunRow>& rows) {
+    FirstCatches figures;
+    std::vector<double> seconds;
+    for (const RunRow& row : rows) {
+        if (row.played) {
+            seconds.push_back(row.firstCatchSeconds.value_or(std::numeric_limits<double>::infinity()));
+            figures.neverCaught += !row.firstCatchSeconds;
+            figures.survivedFirstMinute += seconds.back() >= kFirstMinute;
+        }
+    }
+    std::sort(seconds.begin(), seconds.end());
+    figures.median = Median(seconds);
+    return figures;
+}
 
 Figures FiguresOf(const std::vector<RunRow>& rows) {
     Figures figures;
@@ -67,11 +102,12 @@ Figures FiguresOf(const std::vector<RunRow>& rows) {
             catches += static_cast<uint64_t>(row.catches);
         }
     }
+    figures.played = seconds.size();
+    figures.firstCatch = FirstCatchesOf(rows);
     if (!seconds.empty()) {
         std::sort(seconds.begin(), seconds.end());
         const size_t n = seconds.size();
-        figures.medianSeconds =
-            Thousandths(n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2);
+        figures.medianSeconds = Median(seconds);
         // The nearest-rank percentile: the smallest value at or above 90 % of the runs.
         figures.p90Seconds = seconds[static_cast<size_t>(std::ceil(0.9 * static_cast<double>(n))) - 1];
         figures.catchesPerRun = Thousandths(static_cast<double>(catches) / static_cast<double>(n));
@@ -100,6 +136,16 @@ std::string RunsCsv(const std::vector<RunRow>& rows) {
             csv += ",,,,,,,,";
         }
         csv += "\n";
+    }
+    return csv;
+}
+
+// One line per run: its seed and the game seconds to its first catch, empty when there was none.
+std::string FirstCatchCsv(const std::vector<RunRow>& rows) {
+    std::string csv = std::string(kFirstCatchHeader) + "\n";
+    for (const RunRow& row : rows) {
+        csv += std::to_string(row.seed) + "," +
+               (row.firstCatchSeconds ? Format("%.3f", *row.firstCatchSeconds) : "") + "\n";
     }
     return csv;
 }
@@ -167,6 +213,33 @@ std::optional<std::vector<RunRow>> ParseRunsCsv(std::string_view text, std::stri
     return rows;
 }
 
+// Puts the first catches of first_catch.csv into the rows of runs.csv, seed by seed.
+bool ReadFirstCatches(std::string_view text, std::vector<RunRow>& rows, std::string& error) {
+    std::vector<std::string_view> lines = Split(text, '\n');
+    if (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    if (lines.empty() || lines.front() != kFirstCatchHeader || lines.size() != rows.size() + 1) {
+        error =
+            "does not start with the header \"" + std::string(kFirstCatchHeader) + "\" and a line per run";
+        return false;
+    }
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string_view> f = Split(lines[i], ',');
+        RunRow& row = rows[i - 1];
+        double seconds = 0;
+        uint32_t seed = 0;
+        if (f.size() != 2 || !ParseField(f[0], seed) || seed != row.seed ||
+            (!f[1].empty() && !ParseField(f[1], seconds))) {
+            error = "line " + std::to_string(i + 1) + " is not the first catch of seed " +
+                    std::to_string(row.seed);
+            return false;
+        }
+        row.firstCatchSeconds = f[1].empty() ? std::nullopt : std::optional(seconds);
+    }
+    return true;
+}
+
 Json ComparisonJson(const Comparison& before, WinRate now) {
     const RateChange change = WinRateChange(now, before.winRate);
     return {{"report", before.folder.string()},
@@ -193,6 +266,10 @@ std::string SummaryJson(const Report& report) {
         {"game_seconds",
          {{"median", OptionalNumber(figures.medianSeconds)}, {"p90", OptionalNumber(figures.p90Seconds)}}},
         {"catches_per_run", figures.catchesPerRun},
+        {"first_catch_seconds",
+         {{"median", OptionalNumber(figures.firstCatch.median)},
+          {"never_caught", figures.firstCatch.neverCaught},
+          {"survived_first_minute", figures.firstCatch.survivedFirstMinute}}},
         {"difficulty", report.settings.difficulty},
         {"scene", report.settings.scene},
         {"seeds", report.seeds},
@@ -285,7 +362,12 @@ std::string ReportMarkdown(const Report& report) {
     }
     md << "\nGame seconds of the runs played: median " << Seconds(figures.medianSeconds)
        << ", 90th percentile " << Seconds(figures.p90Seconds)
-       << ". Catches per run: " << Format("%.2f", figures.catchesPerRun) << ".\n\n";
+       << ". Catches per run: " << Format("%.2f", figures.catchesPerRun) << ".\n\n"
+       << "First catch: median " << (figures.firstCatch.median ? Seconds(figures.firstCatch.median) : "-")
+       << " after the level began (a run never caught counts as longer than any); "
+       << figures.firstCatch.neverCaught << " runs never caught; "
+       << Percent(figures.firstCatch.survivedFirstMinute, figures.played)
+       << " survived the first minute.\n\n";
     if (report.baseline) {
         WriteComparison(md, report, figures);
     }
@@ -397,7 +479,8 @@ RunRow RunRow::Played(uint32_t seed, const RunRecord& record) {
             record.seen,
             record.notebooks,
             record.locks,
-            record.board};
+            record.board,
+            record.firstCatchSeconds};
 }
 
 RunRow RunRow::Unplayed(uint32_t seed, const char* outcome) {
@@ -432,9 +515,10 @@ engine::Status WriteReport(Report& report, const std::filesystem::path& folder) 
     std::sort(report.rows.begin(), report.rows.end(),
               [](const RunRow& a, const RunRow& b) { return a.seed < b.seed; });
     const std::pair<const char*, std::string> texts[] = {
-        {"runs.csv", RunsCsv(report.rows)},        {"summary.json", SummaryJson(report)},
-        {"rooms.csv", RoomsCsv(report.tallies)},   {"spots.csv", SpotsCsv(report.tallies)},
-        {"tallies.json", report.tallies.ToJson()}, {"report.md", ReportMarkdown(report)},
+        {"runs.csv", RunsCsv(report.rows)},      {"first_catch.csv", FirstCatchCsv(report.rows)},
+        {"summary.json", SummaryJson(report)},   {"rooms.csv", RoomsCsv(report.tallies)},
+        {"spots.csv", SpotsCsv(report.tallies)}, {"tallies.json", report.tallies.ToJson()},
+        {"report.md", ReportMarkdown(report)},
     };
     for (const auto& [name, text] : texts) {
         if (const engine::Status written = WriteText(folder / name, text); !written.ok()) {
@@ -449,17 +533,22 @@ std::optional<Report> ReadReport(const std::filesystem::path& folder, std::strin
     if (!summary) {
         return std::nullopt;
     }
-    std::string runs, talliesText;
-    for (auto [name, text] : {std::pair{"runs.csv", &runs}, std::pair{"tallies.json", &talliesText}}) {
+    std::string runs, firstCatches, talliesText;
+    for (auto [name, text] : {std::pair{"runs.csv", &runs}, std::pair{"first_catch.csv", &firstCatches},
+                              std::pair{"tallies.json", &talliesText}}) {
         if (const engine::Status read = engine::ReadDataFile(folder / name, *text); !read.ok()) {
             error = read.message();
             return std::nullopt;
         }
     }
     std::optional<std::vector<RunRow>> rows = ParseRunsCsv(runs, error);
-    std::optional<Tallies> tallies = rows ? Tallies::Parse(talliesText, error) : std::nullopt;
+    if (!rows || !ReadFirstCatches(firstCatches, *rows, error)) {
+        error = (folder / (rows ? "first_catch.csv" : "runs.csv")).string() + ": " + error;
+        return std::nullopt;
+    }
+    std::optional<Tallies> tallies = Tallies::Parse(talliesText, error);
     if (!tallies) {
-        error = (folder / (rows ? "tallies.json" : "runs.csv")).string() + ": " + error;
+        error = (folder / "tallies.json").string() + ": " + error;
         return std::nullopt;
     }
     return Report{std::move(summary->settings),

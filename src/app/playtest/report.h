@@ -1,6 +1,6 @@
 // A playtest report: one row per run, the tallies of where things happened, and the files they are written
-// as (runs.csv, summary.json, rooms.csv, spots.csv, tallies.json, heatmap.png, report.md). The same runs
-// give the same bytes in every file, whatever order the runs ended in.
+// as (runs.csv, first_catch.csv, summary.json, rooms.csv, spots.csv, tallies.json, heatmap.png, report.md).
+// The same runs give the same bytes in every file, whatever order the runs ended in.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,7 @@ struct RunRow {
     int notebooks = 0;
     int locks = 0;
     bool board = false;
+    std::optional<double> firstCatchSeconds;  // in first_catch.csv, beside runs.csv
 
     static RunRow Played(uint32_t seed, const RunRecord& record);
     static RunRow Unplayed(uint32_t seed, const char* outcome);

@@ -60,6 +60,8 @@ std::string RunRecordJson(const RunRecord& record) {
         {"notebooks", record.notebooks},
         {"locks", record.locks},
         {"board", record.board},
+        {"first_catch_seconds",
+         record.firstCatchSeconds ? Json(std::round(*record.firstCatchSeconds * 1000.0) / 1000.0) : Json()},
         {"seen_at", Places(record.seenAt)},
         {"caught_at", Places(record.caughtAt)},
         {"hid_in", record.hidIn},
@@ -85,6 +87,9 @@ std::optional<RunRecord> ParseRunRecord(std::string_view text) {
         record.notebooks = json.at("notebooks").get<int>();
         record.locks = json.at("locks").get<int>();
         record.board = json.at("board").get<bool>();
+        if (const Json& first = json.at("first_catch_seconds"); !first.is_null()) {
+            record.firstCatchSeconds = first.get<double>();
+        }
         record.seenAt = ReadPlaces(json.at("seen_at"));
         record.caughtAt = ReadPlaces(json.at("caught_at"));
         record.hidIn = json.at("hid_in").get<std::vector<std::string>>();
@@ -120,6 +125,11 @@ void RunRecorder::Hear(std::string_view line) {
     } else if (event == "caught") {
         ++record_.catches;
         record_.caughtAt.push_back(PlayerPlace());
+        if (!record_.firstCatchSeconds) {
+            record_.firstCatchSeconds = world_.time().gameTime - sceneStartedAt_;
+        }
+    } else if (event.starts_with("scene: ") || event.starts_with("restart: ")) {
+        sceneStartedAt_ = world_.time().gameTime;
     } else if (event.starts_with("hid: ")) {
         ++record_.hides;
         record_.hidIn.emplace_back(event.substr(5));

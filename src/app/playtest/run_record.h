@@ -29,6 +29,9 @@ struct RunRecord {
     int notebooks = 0;  // found, the last count the timeline gave
     int locks = 0;      // open, likewise
     bool board = false;
+    // Game seconds from the start of the level the player was first caught in to that catch; none when
+    // never caught.
+    std::optional<double> firstCatchSeconds;
     std::vector<glm::vec2> seenAt;       // the player's place on the floor (x, z) at each sighting
     std::vector<glm::vec2> caughtAt;     // and at each catch
     std::vector<std::string> hidIn;      // the hiding spot of each hide, in order
@@ -60,6 +63,7 @@ private:
     engine::World& world_;
     std::filesystem::path file_;
     RunRecord record_;
+    double sceneStartedAt_ = 0;  // game time of the last scene's first line
 };
 
 }  // namespace app::playtest

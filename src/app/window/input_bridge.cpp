@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "kit/input_manager.h"
 #include "touch/keys.h"
+#include "touch/player_device.h"
 #include "touch/touch_input.h"
 
 namespace app {
@@ -45,6 +46,8 @@ kit::ControllerButton ControllerButtonOf(Uint8 button) {
             return kit::ControllerButton::DpadUp;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
             return kit::ControllerButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return kit::ControllerButton::DpadRight;
         default:
             return kit::ControllerButton::None;
     }
@@ -54,6 +57,10 @@ kit::ControllerButton ControllerButtonOf(Uint8 button) {
 
 InputBridge::InputBridge() {
     controllerKeys_.fill(-1);
+    // A machine with a touch screen starts out played by touch, until the player takes up another device.
+    if (SDL_GetNumTouchDevices() > 0) {
+        touch::PlayerDevice::lastUsed = touch::Device::TouchScreen;
+    }
 }
 
 InputBridge::~InputBridge() {
@@ -98,13 +105,44 @@ bool InputBridge::pointerFree() const {
 }
 
 void InputBridge::SyncCursor() {
+    // A cursor taken anew for looking around (a level started) ends what Tab freed before.
+    if (engine::Cursor::locked && !cursorWasLocked_) {
+        tabFreed_ = false;
+    }
+    cursorWasLocked_ = engine::Cursor::locked;
     const SDL_bool looking = pointerFree() ? SDL_FALSE : SDL_TRUE;
     if (SDL_GetRelativeMouseMode() != looking) {
         SDL_SetRelativeMouseMode(looking);
     }
 }
 
+// The device an event comes from, if it says: a touch on the screen also comes as a mouse event, marked.
+std::optional<touch::Device> InputBridge::DeviceOf(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+            return touch::Device::TouchScreen;
+        case SDL_KEYDOWN:
+            return touch::Device::KeysAndMouse;
+        case SDL_MOUSEBUTTONDOWN:
+            return event.button.which == SDL_TOUCH_MOUSEID ? touch::Device::TouchScreen
+                                                           : touch::Device::KeysAndMouse;
+        case SDL_MOUSEMOTION:
+            return event.motion.which == SDL_TOUCH_MOUSEID ? touch::Device::TouchScreen
+                                                           : touch::Device::KeysAndMouse;
+        case SDL_CONTROLLERBUTTONDOWN:
+            return touch::Device::Controller;
+        case SDL_CONTROLLERAXISMOTION:
+            return Axis(event.caxis.value) != 0 ? std::optional(touch::Device::Controller) : std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
 void InputBridge::Take(engine::World& world, const SDL_Event& event, bool uiTookIt) {
+    if (const std::optional<touch::Device> device = DeviceOf(event)) {
+        touch::PlayerDevice::lastUsed = *device;
+    }
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -52,8 +52,8 @@ private:
     Texture Load(const std::string& name, TextureEncoding encoding);
 
     std::filesystem::path dataFolder_;
-    std::ostream& errors_;
     engine::PictureBudget budget_;
+    std::ostream& errors_;
     std::unordered_map<std::string, Texture> loaded_[2];  // by TextureEncoding
 };
 

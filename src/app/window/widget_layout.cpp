@@ -32,6 +32,9 @@ bool Contains(const engine::Rect& rect, glm::vec2 point) {
 
 void Collect(engine::SceneObject& object, const engine::Rect& parent, int handler,
              std::vector<WidgetItem>& items) {
+    if (const auto* group = object.GetComponent<engine::CanvasGroup>(); group && !group->drawn()) {
+        return;
+    }
     engine::Rect rect = parent;
     if (const auto* layout = object.GetComponent<engine::RectTransform>()) {
         rect = layout->RectIn(parent);

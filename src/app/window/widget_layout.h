@@ -33,7 +33,8 @@ inline constexpr int kNoPressTarget = -1;
 bool IsControl(const engine::Component& component);
 
 // Appends the scene's active widgets to `items` in drawing order: root objects in scene order, each before
-// its children. An object without a layout is no widget; its children lie in its parent's rectangle.
+// its children. An object without a layout is no widget; its children lie in its parent's rectangle. A
+// canvas group that is not drawn is left out with everything below it.
 void CollectWidgets(engine::Scene& scene, const engine::Rect& canvas, std::vector<WidgetItem>& items);
 
 // The index of the item whose control takes a press at `point` (canvas units): the handler of the last

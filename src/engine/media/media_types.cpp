@@ -20,8 +20,7 @@ void RegisterMediaTypes() {
 void ResetMediaStatics() {
     Screen::width = Screen::kDefaultWidth;
     Screen::height = Screen::kDefaultHeight;
-    Cursor::visible = true;
-    Cursor::locked = false;
+    Cursor::Free();
     AudioClip::ClearCache();
     Model::ClearCache();
 }

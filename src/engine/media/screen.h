@@ -15,6 +15,17 @@ struct Screen {
 struct Cursor {
     static inline bool visible = true;
     static inline bool locked = false;  // held at the centre of the window, for looking around
+
+    // Shown and free to point, as every scene starts: a menu is clicked, a first-person scene takes it.
+    static void Free() {
+        visible = true;
+        locked = false;
+    }
+    // Hidden and held, for looking around.
+    static void Capture() {
+        visible = false;
+        locked = true;
+    }
 };
 
 }  // namespace engine

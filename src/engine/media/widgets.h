@@ -48,6 +48,14 @@ inline constexpr WidgetPlace kFillParent{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {
 // A new active object with a RectTransform at `place`, under `parent` or at the root.
 SceneObject& CreateWidget(Scene& scene, std::string name, SceneObject* parent, const WidgetPlace& place);
 
+// Widgets drawn together or not at all: while the group is not drawn, the front end neither draws its object
+// and those below it nor hands them presses, though they stay active for the game. What decides is the
+// derived group's (the touch controls: the device in the player's hand).
+class CanvasGroup : public Component {
+public:
+    virtual bool drawn() const = 0;
+};
+
 // Something drawn in a colour (red, green, blue, alpha in 0..1).
 class Graphic : public Component {
 public:

@@ -5,7 +5,6 @@
 namespace game {
 
 namespace {
-constexpr int kNotebooksToFind = 7;
 constexpr const char* kNotebooksMissingMessage = "Find All NoteBooks";
 }  // namespace
 

@@ -16,6 +16,8 @@ namespace game {
 
 class MorvNoteBookManager : public engine::Component {
 public:
+    static constexpr int kNotebooksToFind = 7;  // fixed, as the counter's " /7" is
+
     // Notebooks found in this run of the level; no upper bound. The flow sets it back to 0 on restart
     // and on the return to the menu.
     static int FoundNotebook;

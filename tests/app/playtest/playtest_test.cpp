@@ -104,10 +104,16 @@ TEST_F(PlaytestTest, TheReportIsTheSameWhateverTheNumberOfRunsAtOnce) {
               "seed,outcome,game_seconds,catches,second_chance,hides,seen,notebooks,locks,board");
     EXPECT_NE(runs.find("\n1,time is up,25.000,1,1,"), std::string::npos) << runs;
     EXPECT_NE(runs.find("\n4,"), std::string::npos) << runs;
+    // Beside it, when each run was first caught: every one of these, within its 25 s.
+    const std::string firstCatches = ReadFile(folder.path() / "alone/first_catch.csv");
+    EXPECT_EQ(firstCatches.substr(0, firstCatches.find('\n')), "seed,first_catch_seconds");
+    EXPECT_NE(firstCatches.find("\n4,"), std::string::npos) << firstCatches;
+    EXPECT_EQ(firstCatches.find(",\n"), std::string::npos) << "none without a catch: " << firstCatches;
     const std::string summary = ReadFile(folder.path() / "alone/summary.json");
     for (const char* field :
          {R"("runs": 4)", R"("time is up": 4)", R"("median": 25.0)", R"("catches_per_run": 1.0)",
-          R"("difficulty": 1.0)", R"("scene": "data/scenes/level.json")", R"("seeds": "1-4")"}) {
+          R"("never_caught": 0)", R"("survived_first_minute": 0)", R"("difficulty": 1.0)",
+          R"("scene": "data/scenes/level.json")", R"("seeds": "1-4")"}) {
         EXPECT_NE(summary.find(field), std::string::npos) << field << "\n" << summary;
     }
     // Each run was caught once, in a room of the house the scene names.
@@ -184,7 +190,7 @@ case "$seed" in
   3) exec sleep 30;;
   4) exit 0;;
 esac
-printf '{"outcome":"finished","game_seconds":%s,"catches":0,"second_chance":false,"hides":0,"seen":0,"notebooks":7,"locks":3,"board":true,"seen_at":[],"caught_at":[],"hid_in":[],"escaped_by":[],"enemy_walks":[]}' "$seed" > "$record"
+printf '{"outcome":"finished","game_seconds":%s,"catches":0,"second_chance":false,"hides":0,"seen":0,"notebooks":7,"locks":3,"board":true,"first_catch_seconds":null,"seen_at":[],"caught_at":[],"hid_in":[],"escaped_by":[],"enemy_walks":[]}' "$seed" > "$record"
 )";
     fs::permissions(script, fs::perms::owner_all);
     return script;
@@ -208,6 +214,10 @@ TEST_F(PlaytestTest, RunsThatCrashOrOverrunTheirWallLimitAreReportedAndTheRestGo
     EXPECT_NE(played.errors.find("seed 4 crashed: it wrote no record"), std::string::npos) << played.errors;
     const std::string summary = ReadFile(report / "summary.json");
     EXPECT_NE(summary.find(R"("median": 3.0)"), std::string::npos) << summary;  // of the runs played
+    // Never caught, the runs played all survived their first minute; no median time to a catch.
+    EXPECT_NE(summary.find(R"("never_caught": 2)"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(R"("survived_first_minute": 2)"), std::string::npos) << summary;
+    EXPECT_EQ(ReadFile(report / "first_catch.csv"), "seed,first_catch_seconds\n1,\n2,\n3,\n4,\n5,\n");
     EXPECT_NE(ReadFile(report / "report.md").find("- seed 3: timed out; replay with `hideout --headless"),
               std::string::npos);
 }

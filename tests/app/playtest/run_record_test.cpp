@@ -30,12 +30,15 @@ TEST_F(RunRecordTest, CountsTheTimelinesEventsAtThePlayersPlace) {
         recorder.Hear(line);
     }
     player.node().SetPosition({-1.5f, 0, 8.25f});
+    Frames(30);
     for (const char* line :
          {"[    6.000] seen by Warden", "[    6.500] caught", "[    7.000] reward: second chance",
           "[    8.000] escaped: Attic Teleport", "[    9.000] board answered"}) {
         recorder.Hear(line);
     }
-    Frames(60);
+    Frames(30);
+    recorder.Hear("[    9.500] restart: level");
+    recorder.Hear("[    9.500] caught");  // not the first
     std::ostringstream errors;
     ASSERT_TRUE(recorder.Finish("time is up", errors)) << errors.str();
     std::ifstream in(file);
@@ -45,14 +48,16 @@ TEST_F(RunRecordTest, CountsTheTimelinesEventsAtThePlayersPlace) {
     EXPECT_EQ(record->outcome, "time is up");
     EXPECT_NEAR(record->gameSeconds, 1.0, 1e-9);
     EXPECT_EQ(record->seen, 2);
-    EXPECT_EQ(record->catches, 1);
+    EXPECT_EQ(record->catches, 2);
+    ASSERT_TRUE(record->firstCatchSeconds);
+    EXPECT_NEAR(*record->firstCatchSeconds, 0.5, 1e-3) << "from the scene's first line";
     EXPECT_TRUE(record->secondChance);
     EXPECT_EQ(record->hides, 1);
     EXPECT_EQ(record->notebooks, 2);
     EXPECT_EQ(record->locks, 1);
     EXPECT_TRUE(record->board);
     EXPECT_EQ(record->seenAt, (std::vector<glm::vec2>{{3, 4}, {-1.5f, 8.25f}}));
-    EXPECT_EQ(record->caughtAt, (std::vector<glm::vec2>{{-1.5f, 8.25f}}));
+    EXPECT_EQ(record->caughtAt, (std::vector<glm::vec2>{{-1.5f, 8.25f}, {-1.5f, 8.25f}}));
     EXPECT_EQ(record->hidIn, (std::vector<std::string>{"Bedroom Wardrobe Hide"}));
     EXPECT_EQ(record->escapedBy, (std::vector<std::string>{"Attic Teleport"}));
 }
