@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "agent/base_state.h"
 #include "agent/base_trigger.h"
 #include "agent/mindrels.h"

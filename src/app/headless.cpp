@@ -58,20 +58,20 @@ std::filesystem::path FindDataFolder(const Options& options) {
 
 namespace {
 
-// One timeline line per completed state switch of every brain of the loaded scene.
+// One timeline line per completed state switch of every brain of the loaded scene, with the trigger that
+// made it: "switch: Guard: Patrol -> Seek (Line Of Sight)".
 void FollowStateSwitches(engine::World& world, std::ostream& out) {
     std::vector<Mindrel::Mindrels*> brains;
     world.scene().FindObjectsOfType(brains);
     for (Mindrel::Mindrels* brain : brains) {
         engine::Ref<Mindrel::Mindrels> ref = brain;
-        brain->onStateChanged.Add(
-            [ref, &world, &out](Mindrel::BaseState* next, Mindrel::BaseState* previous) {
-                const std::string agent = ref ? ref->object().name() : "?";
-                out << Stamp(world.time().gameTime) << " switch: "
-                    << engine::PrintableText(agent + ": " + (previous ? previous->name : "none") + " -> " +
-                                             (next ? next->name : "none"))
-                    << '\n';
-            });
+        brain->onStateChanged.Add([ref, &world, &out](Mindrel::BaseState* next,
+                                                      Mindrel::BaseState* previous) {
+            const std::string agent = ref ? ref->object().name() : "?";
+            const Mindrel::BaseTrigger* cause = ref ? ref->switchCause() : nullptr;
+            out << Stamp(world.time().gameTime) << " switch: "
+                << engine::PrintableText(agent + ": " + Mindrel::SwitchText(previous, next, cause)) << '\n';
+        });
     }
 }
 

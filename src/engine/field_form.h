@@ -1,18 +1,18 @@
 // How a field of type T looks in a scene file, for the tools that describe the format: its shape and its
-// value written as JSON (for defaults). Included by engine/registration.h, which fills each registered
-// field's shape and writer from it. A value this cannot write is the JSON "discarded" value.
+// value written as JSON text (for defaults). Included by engine/registration.h, which fills each registered
+// field's shape and writer from it. A value this cannot write is written as an empty text.
 #pragma once
 
-#include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/field_codec_fwd.h"
 #include "engine/field_shape.h"
@@ -23,6 +23,21 @@
 #include "engine/type_registry.h"
 
 namespace engine {
+
+// JSON text of the common forms, as the JSON library writes it compactly.
+std::string JsonBoolean(bool value);
+std::string JsonInteger(std::int64_t value);
+std::string JsonUnsigned(std::uint64_t value);
+// With the fewest digits that read back as the same value of its type: 0.1, not 0.10000000149011612; null
+// when it is not finite.
+std::string JsonReal(double value, bool single);
+std::string JsonString(std::string_view text);
+// The value's registered name, else its number.
+std::string JsonEnum(std::type_index type, std::int64_t value);
+// An array of the elements' texts; empty when one of them is.
+std::string JsonArray(const std::vector<std::string>& elements);
+// An object of the record's written fields, by name.
+std::string JsonRecord(const TypeInfo& type, const void* record);
 
 // By default a value is a record read with its registered fields, when its reader is the record reader;
 // a type with a reader of its own says its shape beside that reader (a static Shape()), or has a form of
@@ -37,25 +52,16 @@ struct FieldForm {
         }
         return kRecord ? FieldShape(FieldShape::Kind::Record, typeid(T)) : FieldShape();
     }
-    static nlohmann::json Write(const T& value) {
+    static std::string Write(const T& value) {
         const TypeInfo* type = Types().Find(typeid(T));
-        if (!kRecord || !type) {
-            return nlohmann::json::value_t::discarded;
-        }
-        nlohmann::json record = nlohmann::json::object();
-        for (const FieldInfo& field : type->fields()) {
-            if (std::string text = field.write(&value); !text.empty()) {
-                record[field.name] = nlohmann::json::parse(text);
-            }
-        }
-        return record;
+        return kRecord && type ? JsonRecord(*type, &value) : std::string();
     }
 };
 
 template <>
 struct FieldForm<bool> {
     static FieldShape Shape() { return FieldShape(FieldShape::Kind::Boolean); }
-    static nlohmann::json Write(bool value) { return value; }
+    static std::string Write(bool value) { return JsonBoolean(value); }
 };
 template <class T>
 struct FieldForm<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
@@ -65,34 +71,28 @@ struct FieldForm<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T,
         shape.maximum = std::numeric_limits<T>::max();
         return shape;
     }
-    static nlohmann::json Write(T value) { return value; }
+    static std::string Write(T value) {
+        if constexpr (std::is_signed_v<T>) {
+            return JsonInteger(value);
+        } else {
+            return JsonUnsigned(value);
+        }
+    }
 };
-// Written with the fewest digits that read back as the same value: 0.1, not 0.10000000149011612.
 template <class T>
 struct FieldForm<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static FieldShape Shape() { return FieldShape(FieldShape::Kind::Number); }
-    static nlohmann::json Write(T value) {
-        if (!std::isfinite(value)) {
-            return nullptr;
-        }
-        char text[64];
-        const auto written = std::to_chars(text, text + sizeof text, value);
-        return nlohmann::json::parse(std::string(text, written.ptr));
-    }
+    static std::string Write(T value) { return JsonReal(value, sizeof(T) == sizeof(float)); }
 };
 template <>
 struct FieldForm<std::string> {
     static FieldShape Shape() { return FieldShape(FieldShape::Kind::String); }
-    static nlohmann::json Write(const std::string& value) { return value; }
+    static std::string Write(const std::string& value) { return JsonString(value); }
 };
 template <class T>
 struct FieldForm<T, std::enable_if_t<std::is_enum_v<T>>> {
     static FieldShape Shape() { return FieldShape(FieldShape::Kind::Enumeration, typeid(T)); }
-    static nlohmann::json Write(T value) {
-        const auto number = static_cast<int64_t>(value);
-        const std::string* name = Types().EnumName(typeid(T), number);
-        return name ? nlohmann::json(*name) : nlohmann::json(number);
-    }
+    static std::string Write(T value) { return JsonEnum(typeid(T), static_cast<std::int64_t>(value)); }
 };
 template <glm::length_t N>
 struct FieldForm<glm::vec<N, float, glm::defaultp>> {
@@ -101,41 +101,36 @@ struct FieldForm<glm::vec<N, float, glm::defaultp>> {
         shape.size = N;
         return shape;
     }
-    static nlohmann::json Write(const glm::vec<N, float, glm::defaultp>& value) {
-        nlohmann::json numbers = nlohmann::json::array();
+    static std::string Write(const glm::vec<N, float, glm::defaultp>& value) {
+        std::vector<std::string> numbers;
         for (glm::length_t i = 0; i < N; ++i) {
-            numbers.push_back(FieldForm<float>::Write(value[i]));
+            numbers.push_back(JsonReal(value[i], true));
         }
-        return numbers;
+        return JsonArray(numbers);
     }
 };
 template <>
 struct FieldForm<glm::quat> {
     static FieldShape Shape() { return FieldShape(FieldShape::Kind::Rotation); }
-    static nlohmann::json Write(const glm::quat& value) {
+    static std::string Write(const glm::quat& value) {
         return FieldForm<glm::vec3>::Write(QuatToEuler(value));
     }
 };
 template <class T>
 struct FieldForm<std::vector<T>> {
     static FieldShape Shape() { return FieldShape::ListOf(FieldForm<T>::Shape()); }
-    static nlohmann::json Write(const std::vector<T>& values) {
-        nlohmann::json list = nlohmann::json::array();
+    static std::string Write(const std::vector<T>& values) {
+        std::vector<std::string> elements;
         for (const auto& value : values) {
-            list.push_back(FieldForm<T>::Write(value));
-            if (list.back().is_discarded()) {
-                return nlohmann::json::value_t::discarded;
-            }
+            elements.push_back(FieldForm<T>::Write(value));
         }
-        return list;
+        return JsonArray(elements);
     }
 };
 template <>
 struct FieldForm<Prefab> {
     static FieldShape Shape() { return FieldShape::File("prefab"); }
-    static nlohmann::json Write(const Prefab& value) {
-        return value.empty() ? nlohmann::json(nullptr) : nlohmann::json(value.path);
-    }
+    static std::string Write(const Prefab& value) { return value.empty() ? "null" : JsonString(value.path); }
 };
 // A reference is written as null: what it names exists only once a scene is built. A reader of its own may
 // say that it also takes a name (FieldShape::byName).
@@ -147,12 +142,12 @@ struct FieldForm<Ref<T>> {
         }
         return FieldShape(FieldShape::Kind::Reference, typeid(T));
     }
-    static nlohmann::json Write(const Ref<T>&) { return nullptr; }
+    static std::string Write(const Ref<T>&) { return "null"; }
 };
 template <>
 struct FieldForm<LayerMask> {
     static FieldShape Shape() { return FieldShape(FieldShape::Kind::LayerMask); }
-    static nlohmann::json Write(LayerMask value) { return value.bits; }
+    static std::string Write(LayerMask value) { return JsonInteger(value.bits); }
 };
 
 }  // namespace engine

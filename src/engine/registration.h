@@ -1,5 +1,6 @@
 // Registering classes with the type registry, and reading their fields from scene files. Included only by
-// source files (it brings in the JSON library); public headers include type_registry.h.
+// source files; public headers include type_registry.h. It declares the JSON library without bringing it in,
+// so that a file registering its types compiles quickly.
 #pragma once
 
 #include <algorithm>
@@ -23,7 +24,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/component.h"
 #include "engine/field_form.h"
@@ -189,13 +190,21 @@ private:
     std::vector<NamedPicture> pictures_;
 };
 
-// A field's JSON value and the load it belongs to.
+// A field's JSON value and the load it belongs to. The JSON library is only declared here: the readers of
+// the common forms below are defined in a source file, and a module's reader of a form of its own includes
+// <nlohmann/json.hpp> where it is defined.
 class FieldReader {
 public:
     FieldReader(const Json& value, LoadContext& context) : value_(value), context_(context) {}
     const Json& value() const { return value_; }
     LoadContext& context() const { return context_; }
     [[noreturn]] void Fail(const std::string& what) const { context_.Fail(what); }
+
+    bool IsNull() const;
+    // The number of elements of an array; refuses any other value.
+    size_t ArraySize() const;
+    // The i-th element of the array.
+    FieldReader Element(size_t i) const;
 
 private:
     const Json& value_;
@@ -207,6 +216,16 @@ const TypeInfo& RecordType(std::type_index type, const FieldReader& reader);
 void ExpectType(const FieldReader& reader, bool matches, const char* expected);
 // A value of the enumeration, read from one of its registered names or values.
 int64_t ReadEnumValue(const FieldReader& reader, std::type_index type);
+// The common forms, each refusing what its type cannot hold rather than wrapping or rounding it away.
+bool ReadBoolean(const FieldReader& reader);
+std::int64_t ReadSigned(const FieldReader& reader, std::int64_t minimum, std::int64_t maximum);
+std::uint64_t ReadUnsigned(const FieldReader& reader, std::uint64_t maximum);
+double ReadReal(const FieldReader& reader, bool single);
+std::string ReadText(const FieldReader& reader);
+// `count` numbers into `out`.
+void ReadNumbers(const FieldReader& reader, float* out, int count);
+// A reference's text; nothing for null.
+std::optional<std::string> ReadReferenceText(const FieldReader& reader);
 
 // How a value of type T is read from JSON: by default a record registered with its fields. Modules
 // specialise it for their own asset types.
@@ -218,50 +237,27 @@ struct FieldCodec {
 
 template <>
 struct FieldCodec<bool> {
-    static void Read(const FieldReader& r, bool& out) {
-        ExpectType(r, r.value().is_boolean(), "a boolean");
-        out = r.value().get<bool>();
-    }
+    static void Read(const FieldReader& r, bool& out) { out = ReadBoolean(r); }
 };
-// Whole numbers refuse what their type cannot hold rather than wrap.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const FieldReader& r, T& out) {
-        ExpectType(r, r.value().is_number_integer(), "an integer");
-        const bool fits = r.value().is_number_unsigned() ? std::in_range<T>(r.value().get<std::uint64_t>())
-                                                         : std::in_range<T>(r.value().get<std::int64_t>());
-        if (!fits) {
-            r.Fail(r.value().dump() + " is outside the field's range " +
-                   std::to_string(std::numeric_limits<T>::min()) + " to " +
-                   std::to_string(std::numeric_limits<T>::max()));
+        if constexpr (std::is_signed_v<T>) {
+            out = static_cast<T>(ReadSigned(r, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+        } else {
+            out = static_cast<T>(ReadUnsigned(r, std::numeric_limits<T>::max()));
         }
-        out = r.value().get<T>();
     }
 };
-// Reals refuse what their type cannot hold: a double beyond a float's range converts with undefined
-// behaviour, not to infinity.
-template <class T>
-T FittingReal(const FieldReader& r, const Json& value) {
-    const double number = value.get<double>();
-    if (!(number >= std::numeric_limits<T>::lowest() && number <= std::numeric_limits<T>::max())) {
-        r.Fail(value.dump() + " is outside the range of a " +
-               (sizeof(T) == sizeof(float) ? "float" : "double"));
-    }
-    return static_cast<T>(number);
-}
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const FieldReader& r, T& out) {
-        ExpectType(r, r.value().is_number(), "a number");
-        out = FittingReal<T>(r, r.value());
+        out = static_cast<T>(ReadReal(r, sizeof(T) == sizeof(float)));
     }
 };
 template <>
 struct FieldCodec<std::string> {
-    static void Read(const FieldReader& r, std::string& out) {
-        ExpectType(r, r.value().is_string(), "a string");
-        out = r.value().get<std::string>();
-    }
+    static void Read(const FieldReader& r, std::string& out) { out = ReadText(r); }
 };
 // Enumerations: a value name registered with RegisterEnum, or the number of one.
 template <class T>
@@ -271,15 +267,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <glm::length_t N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     static void Read(const FieldReader& r, glm::vec<N, float, glm::defaultp>& out) {
-        const Json& v = r.value();
-        ExpectType(r,
-                   v.is_array() && v.size() == N &&
-                       std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); }),
-                   N == 2   ? "an array of 2 numbers"
-                   : N == 3 ? "an array of 3 numbers"
-                            : "an array of 4 numbers");
+        float numbers[N];
+        ReadNumbers(r, numbers, N);
         for (glm::length_t i = 0; i < N; ++i) {
-            out[i] = FittingReal<float>(r, v[i]);
+            out[i] = numbers[i];
         }
     }
 };
@@ -295,11 +286,10 @@ struct FieldCodec<glm::quat> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Read(const FieldReader& r, std::vector<T>& out) {
-        ExpectType(r, r.value().is_array(), "an array");
-        out.assign(r.value().size(), T{});  // sized once, so deferred references into it stay valid
+        out.assign(r.ArraySize(), T{});  // sized once, so deferred references into it stay valid
         for (size_t i = 0; i < out.size(); ++i) {
             LoadContext::PathScope scope(r.context(), std::to_string(i));
-            FieldCodec<T>::Read(FieldReader(r.value()[i], r.context()), out[i]);
+            FieldCodec<T>::Read(r.Element(i), out[i]);
         }
     }
 };
@@ -307,13 +297,10 @@ struct FieldCodec<std::vector<T>> {
 template <>
 struct FieldCodec<std::vector<bool>> {
     static void Read(const FieldReader& r, std::vector<bool>& out) {
-        ExpectType(r, r.value().is_array(), "an array");
-        out.assign(r.value().size(), false);
+        out.assign(r.ArraySize(), false);
         for (size_t i = 0; i < out.size(); ++i) {
             LoadContext::PathScope scope(r.context(), std::to_string(i));
-            bool flag = false;
-            FieldCodec<bool>::Read(FieldReader(r.value()[i], r.context()), flag);
-            out[i] = flag;
+            out[i] = ReadBoolean(r.Element(i));
         }
     }
 };
@@ -343,12 +330,12 @@ std::string BindReference(Ref<T>& out, SceneObject& object, Component* named) {
 template <class T>
 void ReadReference(const FieldReader& r, Ref<T>& out) {
     out = nullptr;
-    if (r.value().is_null()) {
+    std::optional<std::string> text = ReadReferenceText(r);
+    if (!text) {
         return;
     }
-    ExpectType(r, r.value().is_string(), "an object reference");
     Ref<T>* target = &out;
-    r.context().DeferReference(r.value().get<std::string>(), [target](SceneObject& object, Component* named) {
+    r.context().DeferReference(std::move(*text), [target](SceneObject& object, Component* named) {
         return BindReference(*target, object, named);
     });
 }
@@ -411,9 +398,7 @@ public:
                                  },
                                  FieldForm<F>::Shape(),
                                  [member](const void* target) {
-                                     const Json value =
-                                         FieldForm<F>::Write(static_cast<const T*>(target)->*member);
-                                     return value.is_discarded() ? std::string() : value.dump();
+                                     return FieldForm<F>::Write(static_cast<const T*>(target)->*member);
                                  }});
         return *this;
     }

@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/file_guard.h"
 #include "engine/prefab_cache.h"
 #include "engine/registration.h"

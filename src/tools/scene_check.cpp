@@ -4,6 +4,8 @@
 #include <ostream>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/media/animator.h"
 #include "engine/media/picture_file.h"

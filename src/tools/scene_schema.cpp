@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/media/animator.h"
 #include "engine/registration.h"
 #include "engine/type_registry.h"

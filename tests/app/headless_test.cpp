@@ -89,8 +89,10 @@ TEST_F(SandboxRunTest, SameSeedGivesTheSameTimeline) {
 TEST_F(SandboxRunTest, EnemiesPatrolChaseAttackLoseThePlayerAndJumpTheGap) {
     const std::string run = RunSandbox(1, 90);
     for (const char* expected :
-         {"switch: Guard: none -> Patrol", "switch: Guard: Patrol -> Seek", "switch: Guard: Seek -> Attack",
-          "switch: Guard: Attack -> Seek", "switch: Guard: Seek -> Search", "switch: Guard: Search -> Patrol",
+         {"switch: Guard: none -> Patrol\n", "switch: Guard: Patrol -> Seek (Line Of Sight)\n",
+          "switch: Guard: Seek -> Attack (Within Distance)\n",
+          "switch: Guard: Attack -> Seek (Beyond Distance)\n",
+          "switch: Guard: Seek -> Search (No Player In Sight)\n", "switch: Guard: Search -> Patrol\n",
           "info: Player took 10.0 damage from Guard", "switch: Guard: Attack -> Got Hit",
           "switch: Guard: Got Hit -> Dead", "switch: Wanderer: Wander -> Jump",
           "switch: Wanderer: Jump -> Wander"}) {

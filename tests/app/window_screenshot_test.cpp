@@ -18,12 +18,12 @@
 
 #include "app/bot/bot.h"
 #include "app/headless.h"
-#include "support/png_header.h"
 #include "app/window/ui_view.h"
 #include "app/window_shots.h"
 #include "engine/media/widgets.h"
 #include "engine/world.h"
 #include "register_all_types.h"
+#include "support/png_header.h"
 #include "touch/touch_button.h"
 
 namespace {

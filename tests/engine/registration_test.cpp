@@ -1,11 +1,14 @@
 // Registration: a class may register before its base or its companions, and a base registered nowhere, or
 // one a registration does not name, is named when the loader meets a field it hides.
+#include <charconv>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "engine/registration.h"
@@ -140,6 +143,23 @@ TEST_F(RegistrationTest, ARegistrationThatLacksItsBaseIsNamedWithTheBasesField) 
     EXPECT_TRUE(Load(R"({"objects": [{"components": [{"type": "Tests.PowerWinch", "pull": 2}]}]})").ok());
 }
 
+// Defaults are written as the JSON library writes values, without the library in every registering file.
+TEST(FieldFormTest, WritesValuesAsTheJsonLibraryDoes) {
+    for (const std::string text : {"plain", "", "quote \" and \\ backslash", "tab\tline\nfeed\rbell\x07\x1f",
+                                   "caf\xc3\xa9 \xe2\x86\x92"}) {
+        EXPECT_EQ(engine::JsonString(text), nlohmann::json(text).dump()) << text;
+    }
+    for (const float value :
+         {0.0f, -0.0f, 0.1f, 1.0f / 3, 100.0f, 1.5e-5f, 1e20f, -3.4028235e38f, 16777216.0f}) {
+        char text[64];
+        const auto written = std::to_chars(text, text + sizeof text, value);
+        EXPECT_EQ(engine::JsonReal(value, true), nlohmann::json::parse(std::string(text, written.ptr)).dump())
+            << value;
+    }
+    EXPECT_EQ(engine::JsonReal(std::numeric_limits<float>::infinity(), true), "null");
+    EXPECT_EQ(engine::FieldForm<std::vector<glm::vec2>>::Write({{1, 2}, {0.5f, -4}}), "[[1,2],[0.5,-4]]");
+}
+
 // Flags are read one by one (a packed bool array has no element references); a bad one is named by its index.
 TEST_F(RegistrationTest, AFlagArrayIsReadWholeOrRefusedAtTheBadFlag) {
     engine::Register<Switchboard>("Tests.Switchboard").Field("switches", &Switchboard::switches);
@@ -185,7 +205,7 @@ TEST_F(RegistrationTest, EnumerationNamesSayTheirValues) {
         ASSERT_TRUE(Load(scene(gear)).ok()) << gear;
         EXPECT_EQ(world.scene().Find("G")->GetComponent<Gearbox>()->gear, value) << gear;
     }
-    EXPECT_EQ(engine::FieldForm<Gear>::Write(Gear::Top), "Top");
+    EXPECT_EQ(engine::FieldForm<Gear>::Write(Gear::Top), R"("Top")");
     const std::string file = (data.path() / "scenes/test.json").string();
     EXPECT_EQ(Load(scene("1")).message(),
               file + ": /objects/0/components/0/gear: 1 is not a value of the enumeration (-1, 0, 5)");

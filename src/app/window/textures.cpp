@@ -96,7 +96,8 @@ engine::Status Decode(const std::filesystem::path& file, engine::PictureBudget& 
     stbi_set_flip_vertically_on_load(1);  // GL's rows run bottom up
     out.reset(stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(picture.bytes.data()),
                                     static_cast<int>(picture.bytes.size()), &size.x, &size.y, &channels, 4));
-    stbi_set_flip_vertically_on_load(0);  // a setting of the whole process: the engine's decoder reads top down
+    stbi_set_flip_vertically_on_load(
+        0);  // a setting of the whole process: the engine's decoder reads top down
     return out ? engine::Status::Ok() : engine::Status::Fail(file.string() + ": " + stbi_failure_reason());
 }
 

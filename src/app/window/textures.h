@@ -1,8 +1,8 @@
 // Pictures as OpenGL textures: those of the data folder, each file read once (a file that is missing, not a
-// picture or too large, alone or with the others (engine/media/picture_file.h), is reported once and drawn as nothing: the
-// material's or widget's colour alone; a picture named without a file extension, "button", is the sprite
-// data/sprites/button.png), and the upload every texture shares: mip-mapped, anisotropically filtered where
-// the driver offers it.
+// picture or too large, alone or with the others (engine/media/picture_file.h), is reported once and drawn as
+// nothing: the material's or widget's colour alone; a picture named without a file extension, "button", is
+// the sprite data/sprites/button.png), and the upload every texture shares: mip-mapped, anisotropically
+// filtered where the driver offers it.
 #pragma once
 
 #include <filesystem>

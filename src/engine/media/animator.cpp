@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/clock.h"
 #include "engine/faults.h"
 #include "engine/file_guard.h"

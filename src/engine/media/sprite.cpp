@@ -1,5 +1,7 @@
 #include "engine/media/sprite.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/file_guard.h"
 #include "engine/registration.h"
 

@@ -1,5 +1,7 @@
 #include "engine/media/widget_event.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/component.h"
 #include "engine/faults.h"
 #include "engine/log.h"
