@@ -31,6 +31,7 @@ constexpr float kShadowMarginDegrees = 6;  // the shadow map reaches past the co
 constexpr glm::vec4 kColliderBox{0.55f, 0.55f, 0.6f, 1};
 constexpr glm::vec4 kColliderBody{0.8f, 0.3f, 0.25f, 1};
 constexpr int kParticlesPerSystem = 32;
+constexpr glm::vec3 kNight{0.005f, 0.005f, 0.008f};  // linear: the dark blue of the sky over the rooms
 
 glm::mat4 WithoutScale(const glm::mat4& matrix) {
     glm::mat4 result = matrix;
@@ -74,6 +75,18 @@ float Hash(int i, float salt) {
 
 glm::vec3 LinearFromSrgb(glm::vec3 srgb) {
     return {LinearChannel(srgb.x), LinearChannel(srgb.y), LinearChannel(srgb.z)};
+}
+
+glm::vec3 Displayed(glm::vec3 linear) {
+    const glm::vec3 x = glm::max(linear, glm::vec3(0));
+    const glm::vec3 mapped =
+        glm::clamp((x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f), 0.0f, 1.0f);
+    glm::vec3 encoded;
+    for (int i = 0; i < 3; ++i) {
+        encoded[i] =
+            mapped[i] < 0.0031308f ? mapped[i] * 12.92f : 1.055f * std::pow(mapped[i], 1 / 2.4f) - 0.055f;
+    }
+    return encoded;
 }
 
 ViewPoint ViewThrough(const engine::Camera& camera, const glm::mat4& cameraWorld, float aspect) {
@@ -174,6 +187,7 @@ void DrawList::ReadSettings(engine::Scene& scene) {
     look_.fogColor = LinearFromSrgb(glm::vec3(settings.fogColor));
     look_.fogDensity = settings.fogDensity;
     look_.ambient = settings.fog ? look_.fogColor : LinearFromSrgb(glm::vec3(settings.ambientLight));
+    look_.background = Displayed(settings.fog ? look_.fogColor : kNight);
     look_.vignette = std::clamp(settings.vignette, 0.0f, 1.0f);
     look_.filmGrain = std::clamp(settings.filmGrain, 0.0f, 1.0f);
 }

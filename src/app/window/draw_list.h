@@ -113,9 +113,14 @@ struct ShadowView {
     uint32_t batchCount = 0;
 };
 
-// How the scene looks as a whole: its settings read once per frame, colours linear.
+// A linear colour as the screen shows it: the filmic curve, then the sRGB encoding (as the shaders have it).
+glm::vec3 Displayed(glm::vec3 linear);
+
+// How the scene looks as a whole: its settings read once per frame, colours linear but the background's,
+// which is what the screen shows where nothing is drawn (the night, or the fog).
 struct LookSettings {
     glm::vec3 ambient{0};
+    glm::vec3 background{0};
     bool fog = false;
     glm::vec3 fogColor{0};
     float fogDensity = 0;

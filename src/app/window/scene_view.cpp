@@ -22,7 +22,6 @@ constexpr glm::vec4 kNavFill{0.2f, 0.6f, 1.0f, 0.22f};
 constexpr glm::vec4 kNavEdge{0.4f, 0.75f, 1.0f, 0.6f};
 // A primitive renderer's surface: a dull, non-metallic paint or wood.
 constexpr float kPrimitiveRoughness = 0.8f;
-constexpr glm::vec3 kNight{0.005f, 0.005f, 0.008f};
 
 // Texture units of the lit shader, and the bits of its uMaps that say which a material has.
 enum Unit : GLint {
@@ -113,9 +112,28 @@ void main() {}
     "    return uFog == 1 ? mix(uFogColor, color, kept) : color;\n" \
     "}\n"
 
+// Linear light to the screen, in each fragment as it is shaded: a filmic curve (Narkowicz's fit of ACES),
+// the sRGB encoding, a vignette that darkens the view's corners and a grain that moves every frame.
+#define HIDEOUT_DISPLAY_GLSL                                                                            \
+    "uniform vec4 uViewport;\n"                                                                         \
+    "uniform float uVignette;\n"                                                                        \
+    "uniform float uGrain;\n"                                                                           \
+    "uniform float uSeed;\n"                                                                            \
+    "vec3 Displayed(vec3 linear) {\n"                                                                   \
+    "    vec3 x = max(linear, vec3(0.0));\n"                                                            \
+    "    vec3 mapped = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n"    \
+    "    vec3 color = mix(mapped * 12.92, 1.055 * pow(mapped, vec3(1.0 / 2.4)) - 0.055,\n"              \
+    "                     step(0.0031308, mapped));\n"                                                  \
+    "    vec2 fromCentre = ((gl_FragCoord.xy - uViewport.xy) / uViewport.zw - 0.5) *\n"                 \
+    "                      vec2(uViewport.z / uViewport.w, 1.0);\n"                                     \
+    "    color *= 1.0 - uVignette * smoothstep(0.3, 1.1, length(fromCentre));\n"                        \
+    "    float noise = fract(sin(dot(gl_FragCoord.xy + uSeed, vec2(12.9898, 78.233))) * 43758.5453);\n" \
+    "    return color + (noise - 0.5) * uGrain * 0.25;\n"                                               \
+    "}\n"
+
 // The scene's lights (position.w: 0 point, 1 spot, 2 directional; direction.w: the cosine of the spot's
 // half angle; color.a: the range), one of them perhaps casting shadows; glTF's metallic-roughness surface.
-const char* const kLitFragment = HIDEOUT_FOG_GLSL HIDEOUT_LIGHTS_GLSL R"(
+const char* const kLitFragment = HIDEOUT_FOG_GLSL HIDEOUT_DISPLAY_GLSL HIDEOUT_LIGHTS_GLSL R"(
 const float kPi = 3.14159265;
 uniform vec3 uAmbient;
 uniform int uGlobalLights;
@@ -244,7 +262,7 @@ void main() {
     vec3 emissive = uEmissive;
     if ((uMaps & kEmissiveMap) != 0) emissive *= texture(uEmissiveMap, vUv).rgb;
     color += emissive;
-    fragColor = vec4(Fogged(color, vWorld), uAlphaMode == 2 ? albedo.a : 1.0);
+    fragColor = vec4(Displayed(Fogged(color, vWorld)), uAlphaMode == 2 ? albedo.a : 1.0);
 }
 )";
 
@@ -267,14 +285,14 @@ void main() {
 }
 )";
 
-const char* const kBillboardFragment = "#version 330 core\n" HIDEOUT_FOG_GLSL R"(
+const char* const kBillboardFragment = "#version 330 core\n" HIDEOUT_FOG_GLSL HIDEOUT_DISPLAY_GLSL R"(
 in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorld;
 out vec4 fragColor;
 void main() {
     float glow = 1.0 - smoothstep(0.2, 0.5, length(vCorner));
-    fragColor = vec4(Fogged(vColor.rgb, vWorld), vColor.a * glow);
+    fragColor = vec4(Displayed(Fogged(vColor.rgb, vWorld)), vColor.a * glow);
 }
 )";
 
@@ -295,72 +313,20 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// One triangle over the whole window.
-const char* const kPostVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Linear light to the screen: a filmic curve (Narkowicz's fit of ACES), the sRGB encoding, a vignette that
-// darkens the corners and a grain that moves every frame; the frame's depth goes with it.
-const char* const kPostFragment = R"(#version 330 core
-uniform sampler2D uFrame;
-uniform sampler2D uDepth;
-uniform float uVignette;
-uniform float uGrain;
-uniform float uSeed;
-in vec2 vUv;
-out vec4 fragColor;
-
-vec3 Filmic(vec3 x) {
-    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
-}
-vec3 Encoded(vec3 linear) {
-    return mix(linear * 12.92, 1.055 * pow(linear, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, linear));
-}
-float Noise(vec2 pixel) {
-    return fract(sin(dot(pixel + uSeed, vec2(12.9898, 78.233))) * 43758.5453);
-}
-
-void main() {
-    vec3 color = Encoded(Filmic(texture(uFrame, vUv).rgb));
-    vec2 size = vec2(textureSize(uFrame, 0));
-    vec2 fromCentre = (vUv - 0.5) * vec2(size.x / size.y, 1.0);
-    color *= 1.0 - uVignette * smoothstep(0.3, 1.1, length(fromCentre));
-    color += (Noise(gl_FragCoord.xy) - 0.5) * uGrain * 0.25;
-    fragColor = vec4(color, 1.0);
-    gl_FragDepth = texture(uDepth, vUv).r;
-}
-)";
-
-void CheckTarget(std::string& error) {
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "a frame target is incomplete";
-    }
-}
-
 }  // namespace
 
-// The frame in linear light with its depth, the size of the window; and the shadow map.
-struct SceneView::Target {
-    GLuint frame = 0, color = 0, depth = 0;
-    GLuint shadowFrame = 0, shadowDepth = 0;
-    glm::ivec2 size{0};
+// The depth of what the shadow-casting spot light sees.
+struct SceneView::ShadowMap {
+    GLuint frame = 0, depth = 0;
 
-    ~Target() {
-        const GLuint frames[] = {frame, shadowFrame};
-        glDeleteFramebuffers(2, frames);
-        const GLuint textures[] = {color, depth, shadowDepth};
-        glDeleteTextures(3, textures);
+    ~ShadowMap() {
+        glDeleteFramebuffers(1, &frame);
+        glDeleteTextures(1, &depth);
     }
 
-    void MakeShadowMap(std::string& error) {
-        glGenTextures(1, &shadowDepth);
-        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+    void Make(std::string& error) {
+        glGenTextures(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, depth);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -371,39 +337,15 @@ struct SceneView::Target {
         glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, lit);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFrame);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFrame);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+        glGenFramebuffers(1, &frame);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
-        CheckTarget(error);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the shadow map's target is incomplete";
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-
-    void Resize(glm::ivec2 wanted, std::string& error) {
-        if (wanted == size) {
-            return;
-        }
-        size = wanted;
-        if (!frame) {
-            glGenFramebuffers(1, &frame);
-            glGenTextures(1, &color);
-            glGenTextures(1, &depth);
-        }
-        for (const auto& [texture, format, layout, type] :
-             {std::tuple{color, GL_RGBA16F, GL_RGBA, GL_FLOAT},
-              std::tuple{depth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT}}) {
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, format, size.x, size.y, 0, layout, type, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, frame);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
-        CheckTarget(error);
     }
 };
 
@@ -412,7 +354,6 @@ SceneView::SceneView(std::ostream& errors) : errors_(errors), models_(errors) {}
 SceneView::~SceneView() {
     const GLuint buffers[] = {instances_, joints_};
     glDeleteBuffers(2, buffers);
-    glDeleteVertexArrays(1, &emptyArray_);
 }
 
 bool SceneView::Init(std::string& error) {
@@ -422,7 +363,7 @@ bool SceneView::Init(std::string& error) {
         !lit_[1].Build(kLitVertex, masked.c_str(), error) ||
         !depth_.Build(kDepthVertex, kDepthFragment, error) ||
         !billboard_.Build(kBillboardVertex, kBillboardFragment, error) ||
-        !lines_.Build(kLineVertex, kLineFragment, error) || !post_.Build(kPostVertex, kPostFragment, error)) {
+        !lines_.Build(kLineVertex, kLineFragment, error)) {
         return false;
     }
     for (const GlProgram* program : {&lit_[0], &lit_[1], &depth_}) {
@@ -442,7 +383,6 @@ bool SceneView::Init(std::string& error) {
     glBufferData(GL_UNIFORM_BUFFER, engine::ModelSkin::kMaxJoints * sizeof(glm::mat4), nullptr,
                  GL_STREAM_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, kJointsBinding, joints_);
-    glGenVertexArrays(1, &emptyArray_);
 
     particleBuffers_ = std::make_unique<GlBuffers>();
     glBindVertexArray(particleBuffers_->vertexArray);
@@ -462,24 +402,17 @@ bool SceneView::Init(std::string& error) {
     FloatAttribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, color));
     glBindVertexArray(0);
 
-    target_ = std::make_unique<Target>();
-    target_->MakeShadowMap(error);
-    target_->Resize({1, 1}, error);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowMap_ = std::make_unique<ShadowMap>();
+    shadowMap_->Make(error);
     return error.empty();
 }
 
 void SceneView::BeginFrame(int width, int height) {
-    std::string error;
-    target_->Resize({width, height}, error);
-    if (!error.empty()) {
-        errors_ << "hideout: " << error << "\n";
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, target_->frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    lookSet_ = false;
+    ++frames_;
     drawCalls_ = 0;
     culled_ = 0;
 }
@@ -489,10 +422,6 @@ void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, const NodePose
     list_.Build(scene, view, poses, alpha);
     culled_ += list_.culled();
     drawCalls_ += list_.drawCalls();
-    if (!lookSet_) {
-        look_ = list_.look();
-        lookSet_ = true;
-    }
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.instances().size() * sizeof(DrawInstance)),
                  list_.instances().data(), GL_STREAM_DRAW);
@@ -500,18 +429,21 @@ void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, const NodePose
     glDisable(GL_CULL_FACE);  // the world is left-handed; both sides are drawn rather than guessing winding
     DrawShadows(textures);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target_->frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
-    // Where nothing is drawn: the night, or the fog.
-    const glm::vec3 background = list_.look().fog ? list_.look().fogColor : kNight;
+    const glm::vec3 background = list_.look().background;
     glClearColor(background.x, background.y, background.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const GlProgram* program : {&lit_[0], &lit_[1], &billboard_}) {
+        program->Use();
+        program->Set("uViewProjection", view.projection * view.view);
+        SetFog(*program, view);
+        SetDisplay(*program, viewport);
+    }
     for (const GlProgram& lit : lit_) {
         lit.Use();
-        lit.Set("uViewProjection", view.projection * view.view);
-        SetFog(lit, view);
         SetLights(lit);
     }
     // Depth first, so that the costly shading runs once a pixel, for what is in front.
@@ -521,7 +453,7 @@ void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, const NodePose
     DrawBatches(list_.batches(), textures, Pass::kDepth);
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, target_->shadowDepth);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->depth);
     program_ = nullptr;
     DrawBatches(list_.batches(), textures, Pass::kShaded);
     glDepthFunc(GL_LESS);
@@ -535,7 +467,7 @@ void SceneView::DrawShadows(Textures& textures) {
     if (!shadow.on) {
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, target_->shadowFrame);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_->frame);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -669,10 +601,8 @@ void SceneView::DrawParticles(const ViewPoint& view) {
         return;
     }
     billboard_.Use();
-    billboard_.Set("uViewProjection", view.projection * view.view);
     billboard_.Set("uRight", view.right);
     billboard_.Set("uUp", view.up);
-    SetFog(billboard_, view);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDepthMask(GL_FALSE);
@@ -693,26 +623,12 @@ void SceneView::SetFog(const GlProgram& program, const ViewPoint& view) const {
     program.Set("uFogDensity", look.fogDensity);
 }
 
-void SceneView::FinishFrame() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, target_->size.x, target_->size.y);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    post_.Use();
-    post_.Set("uFrame", 0);
-    post_.Set("uDepth", 1);
-    post_.Set("uVignette", look_.vignette);
-    post_.Set("uGrain", look_.filmGrain);
-    post_.Set("uSeed", static_cast<float>(frames_++ % 977));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, target_->color);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, target_->depth);
-    glBindVertexArray(emptyArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glActiveTexture(GL_TEXTURE0);
-    glDepthFunc(GL_LESS);
+void SceneView::SetDisplay(const GlProgram& program, glm::ivec4 viewport) const {
+    const LookSettings& look = list_.look();
+    program.Set("uViewport", glm::vec4(viewport));
+    program.Set("uVignette", look.vignette);
+    program.Set("uGrain", look.filmGrain);
+    program.Set("uSeed", static_cast<float>(frames_ % 977));
 }
 
 void SceneView::AddLine(glm::vec3 from, glm::vec3 to, glm::vec4 color) {
