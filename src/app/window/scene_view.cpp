@@ -23,6 +23,10 @@ constexpr glm::vec4 kNavEdge{0.4f, 0.75f, 1.0f, 0.6f};
 // A primitive renderer's surface: a dull, non-metallic paint or wood.
 constexpr float kPrimitiveRoughness = 0.8f;
 
+// The lit program's variants, by what is in them: an alpha test, the shadow-casting spot, highlights (the
+// models' metallic-roughness; the primitives' paint is matt).
+enum LitVariant : int { kMaskedVariant = 1, kSpotVariant = 2, kGlossyVariant = 4, kLitVariants = 8 };
+
 // Texture units of the lit shader, and the bits of its uMaps that say which a material has.
 enum Unit : GLint {
     kBaseColorUnit = 0,
@@ -112,23 +116,24 @@ void main() {}
     "    return uFog == 1 ? mix(uFogColor, color, kept) : color;\n" \
     "}\n"
 
-// Linear light to the screen, in each fragment as it is shaded: a filmic curve (Narkowicz's fit of ACES),
-// the sRGB encoding, a vignette that darkens the view's corners and a grain that moves every frame.
-#define HIDEOUT_DISPLAY_GLSL                                                                            \
-    "uniform vec4 uViewport;\n"                                                                         \
-    "uniform float uVignette;\n"                                                                        \
-    "uniform float uGrain;\n"                                                                           \
-    "uniform float uSeed;\n"                                                                            \
-    "vec3 Displayed(vec3 linear) {\n"                                                                   \
-    "    vec3 x = max(linear, vec3(0.0));\n"                                                            \
-    "    vec3 mapped = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n"    \
-    "    vec3 color = mix(mapped * 12.92, 1.055 * pow(mapped, vec3(1.0 / 2.4)) - 0.055,\n"              \
-    "                     step(0.0031308, mapped));\n"                                                  \
-    "    vec2 fromCentre = ((gl_FragCoord.xy - uViewport.xy) / uViewport.zw - 0.5) *\n"                 \
-    "                      vec2(uViewport.z / uViewport.w, 1.0);\n"                                     \
-    "    color *= 1.0 - uVignette * smoothstep(0.3, 1.1, length(fromCentre));\n"                        \
-    "    float noise = fract(sin(dot(gl_FragCoord.xy + uSeed, vec2(12.9898, 78.233))) * 43758.5453);\n" \
-    "    return color + (noise - 0.5) * uGrain * 0.25;\n"                                               \
+// Linear light to the screen, in each fragment as it is shaded: a filmic curve with the screen's gamma in it
+// (Hejl and Burgess-Dawson's), a vignette that darkens the view's corners and a grain that moves every frame.
+#define HIDEOUT_DISPLAY_GLSL                                                            \
+    "uniform vec4 uViewport;\n"                                                         \
+    "uniform float uVignette;\n"                                                        \
+    "uniform float uGrain;\n"                                                           \
+    "uniform uint uSeed;\n"                                                             \
+    "vec3 Displayed(vec3 linear) {\n"                                                   \
+    "    vec3 x = max(linear - 0.004, vec3(0.0));\n"                                    \
+    "    vec3 color = (x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06);\n"          \
+    "    vec2 fromCentre = ((gl_FragCoord.xy - uViewport.xy) / uViewport.zw - 0.5) *\n" \
+    "                      vec2(uViewport.z / uViewport.w, 1.0);\n"                     \
+    "    color *= 1.0 - uVignette * smoothstep(0.3, 1.1, length(fromCentre));\n"        \
+    "    uvec2 pixel = uvec2(gl_FragCoord.xy);\n"                                       \
+    "    uint hash = pixel.x * 1973u + pixel.y * 9277u + uSeed * 26699u;\n"             \
+    "    hash = (hash ^ (hash >> 13u)) * 1274126177u;\n"                                \
+    "    float noise = float(hash >> 8u) / 16777216.0;\n"                               \
+    "    return color + (noise - 0.5) * uGrain * 0.25;\n"                               \
     "}\n"
 
 // The scene's lights (position.w: 0 point, 1 spot, 2 directional; direction.w: the cosine of the spot's
@@ -136,14 +141,16 @@ void main() {}
 const char* const kLitFragment = HIDEOUT_FOG_GLSL HIDEOUT_DISPLAY_GLSL HIDEOUT_LIGHTS_GLSL R"(
 const float kPi = 3.14159265;
 uniform vec3 uAmbient;
-uniform int uGlobalLights;
-uniform int uShadowLight;
+#ifdef SHADOW_SPOT
+uniform vec4 uSpotPosition;
+uniform vec4 uSpotDirection;
+uniform vec4 uSpotColor;
 uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
+#endif
 uniform vec4 uBaseColor;
 uniform float uMetallic;
 uniform float uRoughness;
-uniform int uGlossy;  // 0: a matt surface, lit without highlights
 uniform vec3 uEmissive;
 uniform int uAlphaMode;
 uniform float uAlphaCutoff;
@@ -168,6 +175,7 @@ flat in vec4 vLocalDirection[kLocalLights];
 flat in vec4 vLocalColor[kLocalLights];
 out vec4 fragColor;
 
+#ifdef SHADOW_SPOT
 float Lit(vec3 world, vec3 normal) {
     vec4 at = uShadowMatrix * vec4(world + normal * 0.02, 1.0);
     if (at.w <= 0.0) return 1.0;
@@ -179,6 +187,7 @@ float Lit(vec3 world, vec3 normal) {
                    texture(uShadowMap, vec3(map.xy + vec2(-texel.x, texel.y), map.z)) +
                    texture(uShadowMap, vec3(map.xy + vec2(texel.x, texel.y), map.z)));
 }
+#endif
 
 // What reaches the surface from a light (its colour times falloff and cone) and the direction to it.
 vec3 Incoming(vec4 position, vec4 direction, vec4 color, bool shadowed, vec3 normal, out vec3 toLight) {
@@ -198,9 +207,11 @@ vec3 Incoming(vec4 position, vec4 direction, vec4 color, bool shadowed, vec3 nor
         falloff *= smoothstep(direction.w, mix(direction.w, 1.0, 0.6), along);
         falloff *= 0.65 + 0.35 * smoothstep(mix(direction.w, 1.0, 0.5), 1.0, along);  // a brighter middle
     }
-    if (shadowed && falloff > 0.0) {
+#ifdef SHADOW_SPOT
+    if (shadowed) {
         falloff *= Lit(vWorld, normal);
     }
+#endif
     return color.rgb * falloff;
 }
 
@@ -222,7 +233,9 @@ vec3 Shade(vec4 position, vec4 direction, vec4 light, bool shadowed, vec3 normal
     vec3 incoming = Incoming(position, direction, light, shadowed, normal, toLight);
     float nDotL = dot(normal, toLight);
     if (nDotL <= 0.0) return vec3(0.0);
-    if (uGlossy == 0) return incoming * nDotL * diffuse;
+#ifndef GLOSSY
+    return incoming * nDotL * diffuse;  // a matt surface, lit without highlights
+#else
     vec3 halfway = normalize(toLight + toEye);
     float nDotH = max(dot(normal, halfway), 0.0);
     float d = nDotH * nDotH * (a * a - 1.0) + 1.0;
@@ -231,6 +244,7 @@ vec3 Shade(vec4 position, vec4 direction, vec4 light, bool shadowed, vec3 normal
     float visibility = 0.25 / ((nDotV * (1.0 - k) + k) * (nDotL * (1.0 - k) + k));
     vec3 fresnel = f0 + (1.0 - f0) * pow(clamp(1.0 - dot(halfway, toEye), 0.0, 1.0), 5.0);
     return incoming * nDotL * ((1.0 - fresnel) * diffuse + kPi * distribution * visibility * fresnel);
+#endif
 }
 
 void main() {
@@ -249,10 +263,11 @@ void main() {
     vec3 diffuse = albedo.rgb * (1.0 - metallic);
     float nDotV = max(dot(normal, toEye), 1e-3);
     vec3 color = uAmbient * (diffuse + f0 * 0.25);
-    for (int i = 0; i < uGlobalLights; ++i) {
-        color += Shade(uLightPosition[i], uLightDirection[i], uLightColor[i], i == uShadowLight, normal, toEye,
-                       diffuse, f0, a, nDotV);
-    }
+    // A software renderer runs every branch of the code it is given: what a view lacks is left out of the
+    // program it is drawn with, not branched around.
+#ifdef SHADOW_SPOT
+    color += Shade(uSpotPosition, uSpotDirection, uSpotColor, true, normal, toEye, diffuse, f0, a, nDotV);
+#endif
     for (int k = 0; k < kLocalLights; ++k) {
         if (vLocalColor[k].a > 0.0) {
             color += Shade(vLocalPosition[k], vLocalDirection[k], vLocalColor[k], false, normal, toEye, diffuse,
@@ -357,17 +372,23 @@ SceneView::~SceneView() {
 }
 
 bool SceneView::Init(std::string& error) {
-    const std::string opaque = std::string("#version 330 core\n") + kLitFragment;
-    const std::string masked = std::string("#version 330 core\n#define ALPHA_MASK\n") + kLitFragment;
-    if (!lit_[0].Build(kLitVertex, opaque.c_str(), error) ||
-        !lit_[1].Build(kLitVertex, masked.c_str(), error) ||
-        !depth_.Build(kDepthVertex, kDepthFragment, error) ||
+    for (int variant = 0; variant < kLitVariants; ++variant) {
+        const std::string source = std::string("#version 330 core\n") +
+                                   ((variant & kMaskedVariant) ? "#define ALPHA_MASK\n" : "") +
+                                   ((variant & kSpotVariant) ? "#define SHADOW_SPOT\n" : "") +
+                                   ((variant & kGlossyVariant) ? "#define GLOSSY\n" : "") + kLitFragment;
+        if (!lit_[variant].Build(kLitVertex, source.c_str(), error)) {
+            return false;
+        }
+    }
+    if (!depth_.Build(kDepthVertex, kDepthFragment, error) ||
         !billboard_.Build(kBillboardVertex, kBillboardFragment, error) ||
         !lines_.Build(kLineVertex, kLineFragment, error)) {
         return false;
     }
-    for (const GlProgram* program : {&lit_[0], &lit_[1], &depth_}) {
-        glUniformBlockBinding(program->id(), glGetUniformBlockIndex(program->id(), "Joints"), kJointsBinding);
+    glUniformBlockBinding(depth_.id(), glGetUniformBlockIndex(depth_.id(), "Joints"), kJointsBinding);
+    for (const GlProgram& lit : lit_) {
+        glUniformBlockBinding(lit.id(), glGetUniformBlockIndex(lit.id(), "Joints"), kJointsBinding);
     }
     for (const GlProgram& lit : lit_) {
         lit.Use();
@@ -436,14 +457,18 @@ void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, const NodePose
     const glm::vec3 background = list_.look().background;
     glClearColor(background.x, background.y, background.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const GlProgram* program : {&lit_[0], &lit_[1], &billboard_}) {
-        program->Use();
-        program->Set("uViewProjection", view.projection * view.view);
-        SetFog(*program, view);
-        SetDisplay(*program, viewport);
-    }
-    for (const GlProgram& lit : lit_) {
+    const int spot = list_.shadow().on ? kSpotVariant : 0;
+    billboard_.Use();
+    billboard_.Set("uViewProjection", view.projection * view.view);
+    SetFog(billboard_, view);
+    SetDisplay(billboard_, viewport);
+    for (const int variant :
+         {spot, spot | kMaskedVariant, spot | kGlossyVariant, spot | kMaskedVariant | kGlossyVariant}) {
+        const GlProgram& lit = lit_[variant];
         lit.Use();
+        lit.Set("uViewProjection", view.projection * view.view);
+        SetFog(lit, view);
+        SetDisplay(lit, viewport);
         SetLights(lit);
     }
     // Depth first, so that the costly shading runs once a pixel, for what is in front.
@@ -491,15 +516,17 @@ void SceneView::SetLights(const GlProgram& lit) {
     }
     const int count = static_cast<int>(lights.size());
     lit.Set("uAmbient", list_.look().ambient);
-    lit.Set("uGlobalLights", list_.globalLights());
     if (count > 0) {
         lit.Set("uLightPosition", lightPositions_.data(), count);
         lit.Set("uLightDirection", lightDirections_.data(), count);
         lit.Set("uLightColor", lightColors_.data(), count);
     }
-    const ShadowView& shadow = list_.shadow();
-    lit.Set("uShadowLight", shadow.on ? shadow.light : -1);
-    lit.Set("uShadowMatrix", shadow.viewProjection);
+    if (const ShadowView& shadow = list_.shadow(); shadow.on) {
+        lit.Set("uSpotPosition", shadow.light.position);
+        lit.Set("uSpotDirection", shadow.light.direction);
+        lit.Set("uSpotColor", shadow.light.color);
+        lit.Set("uShadowMatrix", shadow.viewProjection);
+    }
 }
 
 // Depth alone (of the surfaces that are solid everywhere), or shaded with the lit program the batch's
@@ -541,7 +568,9 @@ void SceneView::DrawBatches(std::span<const DrawBatch> batches, Textures& textur
 }
 
 void SceneView::UseLitProgram(const DrawBatch& batch) {
-    GlProgram* wanted = &lit_[batch.masked() ? 1 : 0];
+    const bool primitive = batch.model == &list_.primitives();
+    GlProgram* wanted = &lit_[(batch.masked() ? kMaskedVariant : 0) | (list_.shadow().on ? kSpotVariant : 0) |
+                              (primitive ? 0 : kGlossyVariant)];
     if (wanted != program_) {
         program_ = wanted;
         program_->Use();
@@ -586,7 +615,6 @@ void SceneView::SetSurface(const DrawBatch& batch, Textures& textures) {
     program_->Set("uBaseColor", material.baseColorFactor);
     program_->Set("uMetallic", primitive ? 0.0f : material.metallicFactor);
     program_->Set("uRoughness", primitive ? kPrimitiveRoughness : material.roughnessFactor);
-    program_->Set("uGlossy", primitive ? 0 : 1);
     program_->Set("uEmissive", material.emissiveFactor);
     program_->Set("uAlphaMode", batch.transparent                               ? 2
                                 : material.alphaMode == engine::AlphaMode::Mask ? 1
@@ -628,7 +656,7 @@ void SceneView::SetDisplay(const GlProgram& program, glm::ivec4 viewport) const 
     program.Set("uViewport", glm::vec4(viewport));
     program.Set("uVignette", look.vignette);
     program.Set("uGrain", look.filmGrain);
-    program.Set("uSeed", static_cast<float>(frames_ % 977));
+    glUniform1ui(program.Uniform("uSeed"), frames_);
 }
 
 void SceneView::AddLine(glm::vec3 from, glm::vec3 to, glm::vec4 color) {

@@ -78,7 +78,7 @@ private:
     std::ostream& errors_;
     DrawList list_;
     GpuModels models_;
-    GlProgram lit_[2];  // surfaces, and those of alpha-tested (masked) materials
+    GlProgram lit_[8];  // surfaces, by variant (LitVariant in the source)
     GlProgram depth_, billboard_, lines_;
     GlProgram* program_ = nullptr;  // the one in use while batches are drawn
     std::unique_ptr<ShadowMap> shadowMap_;
