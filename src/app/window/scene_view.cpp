@@ -364,7 +364,7 @@ struct SceneView::ShadowMap {
     }
 };
 
-SceneView::SceneView(std::ostream& errors) : errors_(errors), models_(errors) {}
+SceneView::SceneView(std::ostream& errors) : models_(errors) {}
 
 SceneView::~SceneView() {
     const GLuint buffers[] = {instances_, joints_};

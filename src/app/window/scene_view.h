@@ -2,8 +2,8 @@
 // depth first, then the view's depth, then its batches lit in linear light by the ambient light and the
 // scene's lights with metallic-roughness shading, normal maps, emissive light and the scene's fog, skinned
 // meshes moved by their joints on the GPU, then the particles. Each fragment is tone-mapped (filmic) with
-// the scene's vignette and film grain as it is shaded, so what is drawn goes to the window in one pass and
-// leaves its depth there for the debug view's lines.
+// the scene's vignette and film grain as it is shaded, straight into the window, where its depth stays for
+// the debug view's lines.
 #pragma once
 
 #include <iosfwd>
@@ -35,16 +35,14 @@ public:
     SceneView(const SceneView&) = delete;
     SceneView& operator=(const SceneView&) = delete;
 
-    // Compiles the shaders and makes the frame's targets; false with the reason in `error`.
+    // Compiles the shaders and makes the shadow map; false with the reason in `error`.
     bool Init(std::string& error);
-    // Starts a frame of the window's size.
+    // Starts a frame of the window's size: clears it.
     void BeginFrame(int width, int height);
-    // Draws the scene as `view` sees it into `viewport` of the frame (x, y from the bottom left, width,
-    // height in pixels), over whatever was there. The frame's look (vignette, grain) is its first view's.
+    // Draws the scene as `view` sees it into `viewport` of the window (x, y from the bottom left, width,
+    // height in pixels), over whatever was there.
     void Draw(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha,
               Textures& textures, glm::ivec4 viewport);
-    // Puts the frame on the window, tone-mapped, with the depth of what was drawn.
-    void FinishFrame();
     // Draws the gizmos' shapes as lines over what is drawn.
     void DrawGizmos(const engine::Gizmos& gizmos, const ViewPoint& view);
     // Draws a navigation mesh's triangles (three corners each) as a see-through surface with its edges,
@@ -75,7 +73,6 @@ private:
     void DrawLineVertices(GLenum mode, size_t first, size_t count, const ViewPoint& view);
     void AddCircle(glm::vec3 centre, glm::vec3 u, glm::vec3 v, glm::vec4 color);
 
-    std::ostream& errors_;
     DrawList list_;
     GpuModels models_;
     GlProgram lit_[8];  // surfaces, by variant (LitVariant in the source)
