@@ -38,16 +38,18 @@ TEST(StateHash, IsEqualForWorldsThatWentTheSameWayAndStaysSoFrameByFrame) {
 struct Divergence {
     const char* name;
     std::function<void(engine::World&)> apply;
+    bool changesTheHash = true;
 };
 
 class StateHashDivergence : public testing::TestWithParam<Divergence> {};
 
-TEST_P(StateHashDivergence, ChangesTheHash) {
+TEST_P(StateHashDivergence, ChangesTheHashWhenTheOutcomeCanDependOnIt) {
     Twins twins;
     GetParam().apply(twins.b);
-    EXPECT_NE(twins.a.StateHash(), twins.b.StateHash());
+    EXPECT_EQ(twins.a.StateHash() != twins.b.StateHash(), GetParam().changesTheHash);
 }
 
+// The last two only show: a flashlight the player leaves on, the packages' own screens.
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StateHashDivergence,
     testing::Values(
@@ -76,27 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
             "ACamerasLightSwitchedOff",
             [](engine::World& w) { w.scene().Find("Eye")->AddComponent<engine::Light>().SetEnabled(false); }},
         Divergence{"TheTimeScale", [](engine::World& w) { w.SetTimeScale(0.5f); }},
-        Divergence{"OneMoreFrame", [](engine::World& w) { w.Step(1.0f / 60); }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-class StateHashKept : public testing::TestWithParam<Divergence> {};
-
-TEST_P(StateHashKept, KeepsTheHash) {
-    Twins twins;
-    GetParam().apply(twins.b);
-    EXPECT_EQ(twins.a.StateHash(), twins.b.StateHash());
-}
-
-// What only shows: a flashlight the player leaves on, the packages' own screens.
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, StateHashKept,
-    testing::Values(Divergence{"ACamerasLightLeftOn",
-                               [](engine::World& w) {
-                                   w.scene().Find("Eye")->AddComponent<engine::Light>().type =
-                                       engine::LightType::Spot;
-                               }},
-                    Divergence{"AnObjectOfThePersistentScene",
-                               [](engine::World& w) { w.persistentScene().Create("Panel"); }}),
+        Divergence{"OneMoreFrame", [](engine::World& w) { w.Step(1.0f / 60); }},
+        Divergence{"ACamerasLightLeftOn",
+                   [](engine::World& w) {
+                       w.scene().Find("Eye")->AddComponent<engine::Light>().type = engine::LightType::Spot;
+                   },
+                   false},
+        Divergence{"AnObjectOfThePersistentScene",
+                   [](engine::World& w) { w.persistentScene().Create("Panel"); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

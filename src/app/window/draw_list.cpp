@@ -31,6 +31,7 @@ constexpr float kShadowMarginDegrees = 6;  // the shadow map reaches past the co
 constexpr glm::vec4 kColliderBox{0.55f, 0.55f, 0.6f, 1};
 constexpr glm::vec4 kColliderBody{0.8f, 0.3f, 0.25f, 1};
 constexpr int kParticlesPerSystem = 32;
+constexpr glm::vec3 kNight{0.005f, 0.005f, 0.008f};  // linear: the dark blue of the sky over the rooms
 
 glm::mat4 WithoutScale(const glm::mat4& matrix) {
     glm::mat4 result = matrix;
@@ -74,6 +75,11 @@ float Hash(int i, float salt) {
 
 glm::vec3 LinearFromSrgb(glm::vec3 srgb) {
     return {LinearChannel(srgb.x), LinearChannel(srgb.y), LinearChannel(srgb.z)};
+}
+
+glm::vec3 Displayed(glm::vec3 linear) {
+    const glm::vec3 x = glm::max(linear - 0.004f, glm::vec3(0));
+    return (x * (6.2f * x + 0.5f)) / (x * (6.2f * x + 1.7f) + 0.06f);
 }
 
 ViewPoint ViewThrough(const engine::Camera& camera, const glm::mat4& cameraWorld, float aspect) {
@@ -174,6 +180,7 @@ void DrawList::ReadSettings(engine::Scene& scene) {
     look_.fogColor = LinearFromSrgb(glm::vec3(settings.fogColor));
     look_.fogDensity = settings.fogDensity;
     look_.ambient = settings.fog ? look_.fogColor : LinearFromSrgb(glm::vec3(settings.ambientLight));
+    look_.background = Displayed(settings.fog ? look_.fogColor : kNight);
     look_.vignette = std::clamp(settings.vignette, 0.0f, 1.0f);
     look_.filmGrain = std::clamp(settings.filmGrain, 0.0f, 1.0f);
 }
@@ -183,6 +190,7 @@ void DrawList::CollectLights(engine::Scene& scene, const ViewPoint& view, const 
     candidates_.clear();
     lights_.clear();
     shadow_ = {};
+    float shadowReach = 0;
     bool any = false;
     for (const auto& object : scene.objects()) {
         const auto* light = object->GetComponent<engine::Light>();
@@ -197,32 +205,31 @@ void DrawList::CollectLights(engine::Scene& scene, const ViewPoint& view, const 
         if (!directional && !frustum_.Sees(position, range)) {
             continue;
         }
-        const bool shadows =
-            light->type == engine::LightType::Spot && light->shadows != engine::LightShadows::None;
         const float halfAngle = glm::radians(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f);
-        // The nearest lights matter most; a shadow-casting spot and the moon always count.
-        const float score = shadows       ? -2.0f
-                            : directional ? -1.0f
-                                          : std::max(0.0f, glm::distance(position, view.eye) - range);
-        candidates_.push_back(
-            {score,
-             shadows,
-             halfAngle,
-             {glm::vec4(position, static_cast<float>(light->type)),
-              glm::vec4(glm::normalize(glm::vec3(world[2])), std::cos(halfAngle)),
-              glm::vec4(LinearFromSrgb(glm::vec3(light->color)) * light->intensity, range)}});
-        if (shadows) {
-            shadowWorld_ = world;
-            shadowWorld_[3] = glm::vec4(position, 1);
+        const DrawLight drawn{glm::vec4(position, static_cast<float>(light->type)),
+                              glm::vec4(glm::normalize(glm::vec3(world[2])), std::cos(halfAngle)),
+                              glm::vec4(LinearFromSrgb(glm::vec3(light->color)) * light->intensity, range)};
+        // The spot that casts shadows nearest the eye (a flashlight's, at the eye) is the view's own.
+        const float reach = directional ? -1.0f : std::max(0.0f, glm::distance(position, view.eye) - range);
+        if (light->type == engine::LightType::Spot && light->shadows != engine::LightShadows::None &&
+            (!shadow_.on || reach < shadowReach)) {
+            if (shadow_.on) {
+                candidates_.push_back({shadowReach, shadow_.light});
+            }
+            shadowReach = reach;
+            glm::mat4 from = world;
+            from[3] = glm::vec4(position, 1);
+            PlaceShadow(drawn, from, halfAngle);
+            continue;
         }
+        // The nearest lights matter most; directional ones always count.
+        candidates_.push_back({reach, drawn});
     }
     if (!any) {
         // A scene without lights of its own (the sandbox, a test scene) is lit by a moon.
         const glm::vec3 moon = look_.fog ? glm::vec3(0.012f, 0.014f, 0.025f) : glm::vec3(0.55f, 0.52f, 0.48f);
         candidates_.push_back(
             {-1,
-             false,
-             0,
              {glm::vec4(0, 0, 0, static_cast<float>(engine::LightType::Directional)),
               glm::vec4(glm::normalize(glm::vec3{0.3f, -1, 0.5f}), 0), glm::vec4(moon, 1)}});
     }
@@ -230,27 +237,19 @@ void DrawList::CollectLights(engine::Scene& scene, const ViewPoint& view, const 
     std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(count),
                       candidates_.end(),
                       [](const LightCandidate& a, const LightCandidate& b) { return a.score < b.score; });
-    // Scores below 0 are the global lights, sorted first.
-    globalLights_ = 0;
     for (size_t i = 0; i < count; ++i) {
-        const LightCandidate& candidate = candidates_[i];
-        globalLights_ += candidate.score < 0 ? 1 : 0;
-        if (candidate.shadows && !shadow_.on) {
-            PlaceShadow(candidate, static_cast<int>(i));
-        }
-        lights_.push_back(candidate.light);
+        lights_.push_back(candidates_[i].light);
     }
 }
 
 // The shadow map looks from the spot along its axis, over its whole cone.
-void DrawList::PlaceShadow(const LightCandidate& spot, int index) {
+void DrawList::PlaceShadow(const DrawLight& spot, const glm::mat4& from, float halfAngle) {
     const float fieldOfView =
-        std::min(2 * spot.halfAngle + glm::radians(kShadowMarginDegrees), glm::radians(170.0f));
-    const ViewPoint from =
-        LookingFrom(shadowWorld_, glm::perspective(fieldOfView, 1.0f, kShadowNear, spot.light.color.w));
+        std::min(2 * halfAngle + glm::radians(kShadowMarginDegrees), glm::radians(170.0f));
+    const ViewPoint seen = LookingFrom(from, glm::perspective(fieldOfView, 1.0f, kShadowNear, spot.color.w));
     shadow_.on = true;
-    shadow_.light = index;
-    shadow_.viewProjection = from.projection * from.view;
+    shadow_.light = spot;
+    shadow_.viewProjection = seen.projection * seen.view;
     shadowFrustum_ = Frustum(shadow_.viewProjection);
 }
 
@@ -316,11 +315,13 @@ bool DrawList::Place(const engine::Bounds& box) {
 glm::vec4 DrawList::LocalLights(const engine::Bounds& box) const {
     glm::vec4 chosen(-1);
     float strength[DrawInstance::kLocalLights] = {};
-    for (size_t i = static_cast<size_t>(globalLights_); i < lights_.size(); ++i) {
+    for (size_t i = 0; i < lights_.size(); ++i) {
         const DrawLight& light = lights_[i];
         const glm::vec3 position(light.position);
-        const float distance = glm::distance(glm::clamp(position, box.min(), box.max()), position);
-        if (distance >= light.color.w) {
+        const bool directional = light.position.w > 1.5f;
+        const float distance =
+            directional ? 0 : glm::distance(glm::clamp(position, box.min(), box.max()), position);
+        if (distance >= light.color.w && !directional) {
             continue;
         }
         const float ratio = distance / light.color.w;

@@ -104,18 +104,25 @@ struct DrawLight {
     glm::vec4 color;
 };
 
-// The shadow-casting spot light's view of the scene: its view-projection and the batches of what it sees.
+// The shadow-casting spot light that lights every surface the view sees (the player's flashlight): the
+// light, its view-projection and the batches of what it sees.
 struct ShadowView {
     bool on = false;
+    DrawLight light{};
     glm::mat4 viewProjection{1};
-    int light = -1;  // its index in DrawList::lights
     uint32_t firstBatch = 0;
     uint32_t batchCount = 0;
 };
 
-// How the scene looks as a whole: its settings read once per frame, colours linear.
+// A linear colour as the screen shows it: the filmic curve with the screen's gamma in it (as the shaders have
+// it).
+glm::vec3 Displayed(glm::vec3 linear);
+
+// How the scene looks as a whole: its settings read once per frame, colours linear but the background's,
+// which is what the screen shows where nothing is drawn (the night, or the fog).
 struct LookSettings {
     glm::vec3 ambient{0};
+    glm::vec3 background{0};
     bool fog = false;
     glm::vec3 fogColor{0};
     float fogDensity = 0;
@@ -132,7 +139,7 @@ struct DrawParticle {
 
 class DrawList {
 public:
-    // The lights a frame is lit by at most (as the shader has it).
+    // The lights besides the shadow-casting spot that a view is lit by at most (as the shader has it).
     static constexpr size_t kMaxLights = 32;
 
     DrawList();
@@ -149,10 +156,9 @@ public:
     }
     const std::vector<DrawInstance>& instances() const { return instances_; }
     const std::vector<glm::mat4>& joints() const { return joints_; }
-    // The global lights first (directional ones and the shadow-casting spot), which light every surface;
-    // then the local ones, each surface lit by the few nearest it.
+    // The lights of the view besides the shadow-casting spot, nearest the eye first: each surface is lit by
+    // the few of them that reach it most (DrawInstance::lights).
     const std::vector<DrawLight>& lights() const { return lights_; }
-    int globalLights() const { return globalLights_; }
     const std::vector<DrawParticle>& particles() const { return particles_; }
     const ShadowView& shadow() const { return shadow_; }
     const LookSettings& look() const { return look_; }
@@ -183,14 +189,12 @@ private:
     };
     struct LightCandidate {
         float score;
-        bool shadows;
-        float halfAngle;
         DrawLight light;
     };
 
     void ReadSettings(engine::Scene& scene);
     void CollectLights(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha);
-    void PlaceShadow(const LightCandidate& spot, int index);
+    void PlaceShadow(const DrawLight& spot, const glm::mat4& from, float halfAngle);
     void CollectRenderers(const NodePoses& poses, float alpha);
     void CollectColliders(engine::Scene& scene, const NodePoses& poses, float alpha);
     void AddRenderer(const engine::Renderer& renderer, const glm::mat4& world);
@@ -220,13 +224,11 @@ private:
     std::vector<glm::mat4> joints_;
     std::vector<LightCandidate> candidates_;
     std::vector<DrawLight> lights_;
-    int globalLights_ = 0;
     glm::vec4 placedLights_{-1};
     std::vector<DrawParticle> particles_;
     std::vector<const engine::Model*> modelIds_;
     std::unordered_map<std::string, uint16_t> textureIds_;
     ShadowView shadow_;
-    glm::mat4 shadowWorld_{1};
     Frustum shadowFrustum_{glm::mat4(1)};
     LookSettings look_;
     Frustum frustum_{glm::mat4(1)};

@@ -81,19 +81,41 @@ void main() {}
     "    return uFog == 1 ? mix(uFogColor, color, kept) : color;\n" \
     "}\n"
 
+// Linear light to the screen, in each fragment as it is shaded: a filmic curve with the screen's gamma in it
+// (Hejl and Burgess-Dawson's), a vignette that darkens the view's corners and a grain that moves every frame.
+#define HIDEOUT_DISPLAY_GLSL                                                            \
+    "uniform vec4 uViewport;\n"                                                         \
+    "uniform float uVignette;\n"                                                        \
+    "uniform float uGrain;\n"                                                           \
+    "uniform uint uSeed;\n"                                                             \
+    "vec3 Displayed(vec3 linear) {\n"                                                   \
+    "    vec3 x = max(linear - 0.004, vec3(0.0));\n"                                    \
+    "    vec3 color = (x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06);\n"          \
+    "    vec2 fromCentre = ((gl_FragCoord.xy - uViewport.xy) / uViewport.zw - 0.5) *\n" \
+    "                      vec2(uViewport.z / uViewport.w, 1.0);\n"                     \
+    "    color *= 1.0 - uVignette * smoothstep(0.3, 1.1, length(fromCentre));\n"        \
+    "    uvec2 pixel = uvec2(gl_FragCoord.xy);\n"                                       \
+    "    uint hash = pixel.x * 1973u + pixel.y * 9277u + uSeed * 26699u;\n"             \
+    "    hash = (hash ^ (hash >> 13u)) * 1274126177u;\n"                                \
+    "    float noise = float(hash >> 8u) / 16777216.0;\n"                               \
+    "    return color + (noise - 0.5) * uGrain * 0.25;\n"                               \
+    "}\n"
+
 // The scene's lights (position.w: 0 point, 1 spot, 2 directional; direction.w: the cosine of the spot's
 // half angle; color.a: the range), one of them perhaps casting shadows; glTF's metallic-roughness surface.
-const char* const kLitFragment = HIDEOUT_FOG_GLSL HIDEOUT_LIGHTS_GLSL R"(
+const char* const kLitFragment = HIDEOUT_FOG_GLSL HIDEOUT_DISPLAY_GLSL HIDEOUT_LIGHTS_GLSL R"(
 const float kPi = 3.14159265;
 uniform vec3 uAmbient;
-uniform int uGlobalLights;
-uniform int uShadowLight;
+#ifdef SHADOW_SPOT
+uniform vec4 uSpotPosition;
+uniform vec4 uSpotDirection;
+uniform vec4 uSpotColor;
 uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
+#endif
 uniform vec4 uBaseColor;
 uniform float uMetallic;
 uniform float uRoughness;
-uniform int uGlossy;  // 0: a matt surface, lit without highlights
 uniform vec3 uEmissive;
 uniform int uAlphaMode;
 uniform float uAlphaCutoff;
@@ -118,6 +140,7 @@ flat in vec4 vLocalDirection[kLocalLights];
 flat in vec4 vLocalColor[kLocalLights];
 out vec4 fragColor;
 
+#ifdef SHADOW_SPOT
 float Lit(vec3 world, vec3 normal) {
     vec4 at = uShadowMatrix * vec4(world + normal * 0.02, 1.0);
     if (at.w <= 0.0) return 1.0;
@@ -129,6 +152,7 @@ float Lit(vec3 world, vec3 normal) {
                    texture(uShadowMap, vec3(map.xy + vec2(-texel.x, texel.y), map.z)) +
                    texture(uShadowMap, vec3(map.xy + vec2(texel.x, texel.y), map.z)));
 }
+#endif
 
 // What reaches the surface from a light (its colour times falloff and cone) and the direction to it.
 vec3 Incoming(vec4 position, vec4 direction, vec4 color, bool shadowed, vec3 normal, out vec3 toLight) {
@@ -148,9 +172,11 @@ vec3 Incoming(vec4 position, vec4 direction, vec4 color, bool shadowed, vec3 nor
         falloff *= smoothstep(direction.w, mix(direction.w, 1.0, 0.6), along);
         falloff *= 0.65 + 0.35 * smoothstep(mix(direction.w, 1.0, 0.5), 1.0, along);  // a brighter middle
     }
-    if (shadowed && falloff > 0.0) {
+#ifdef SHADOW_SPOT
+    if (shadowed) {
         falloff *= Lit(vWorld, normal);
     }
+#endif
     return color.rgb * falloff;
 }
 
@@ -172,7 +198,9 @@ vec3 Shade(vec4 position, vec4 direction, vec4 light, bool shadowed, vec3 normal
     vec3 incoming = Incoming(position, direction, light, shadowed, normal, toLight);
     float nDotL = dot(normal, toLight);
     if (nDotL <= 0.0) return vec3(0.0);
-    if (uGlossy == 0) return incoming * nDotL * diffuse;
+#ifndef GLOSSY
+    return incoming * nDotL * diffuse;  // a matt surface, lit without highlights
+#else
     vec3 halfway = normalize(toLight + toEye);
     float nDotH = max(dot(normal, halfway), 0.0);
     float d = nDotH * nDotH * (a * a - 1.0) + 1.0;
@@ -181,6 +209,7 @@ vec3 Shade(vec4 position, vec4 direction, vec4 light, bool shadowed, vec3 normal
     float visibility = 0.25 / ((nDotV * (1.0 - k) + k) * (nDotL * (1.0 - k) + k));
     vec3 fresnel = f0 + (1.0 - f0) * pow(clamp(1.0 - dot(halfway, toEye), 0.0, 1.0), 5.0);
     return incoming * nDotL * ((1.0 - fresnel) * diffuse + kPi * distribution * visibility * fresnel);
+#endif
 }
 
 void main() {
@@ -199,10 +228,11 @@ void main() {
     vec3 diffuse = albedo.rgb * (1.0 - metallic);
     float nDotV = max(dot(normal, toEye), 1e-3);
     vec3 color = uAmbient * (diffuse + f0 * 0.25);
-    for (int i = 0; i < uGlobalLights; ++i) {
-        color += Shade(uLightPosition[i], uLightDirection[i], uLightColor[i], i == uShadowLight, normal, toEye,
-                       diffuse, f0, a, nDotV);
-    }
+    // A software renderer runs every branch of the code it is given: what a view lacks is left out of the
+    // program it is drawn with, not branched around.
+#ifdef SHADOW_SPOT
+    color += Shade(uSpotPosition, uSpotDirection, uSpotColor, true, normal, toEye, diffuse, f0, a, nDotV);
+#endif
     for (int k = 0; k < kLocalLights; ++k) {
         if (vLocalColor[k].a > 0.0) {
             color += Shade(vLocalPosition[k], vLocalDirection[k], vLocalColor[k], false, normal, toEye, diffuse,
@@ -212,7 +242,7 @@ void main() {
     vec3 emissive = uEmissive;
     if ((uMaps & kEmissiveMap) != 0) emissive *= texture(uEmissiveMap, vUv).rgb;
     color += emissive;
-    fragColor = vec4(Fogged(color, vWorld), uAlphaMode == 2 ? albedo.a : 1.0);
+    fragColor = vec4(Displayed(Fogged(color, vWorld)), uAlphaMode == 2 ? albedo.a : 1.0);
 }
 )";
 
@@ -235,14 +265,14 @@ void main() {
 }
 )";
 
-const char* const kBillboardFragment = "#version 330 core\n" HIDEOUT_FOG_GLSL R"(
+const char* const kBillboardFragment = "#version 330 core\n" HIDEOUT_FOG_GLSL HIDEOUT_DISPLAY_GLSL R"(
 in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorld;
 out vec4 fragColor;
 void main() {
     float glow = 1.0 - smoothstep(0.2, 0.5, length(vCorner));
-    fragColor = vec4(Fogged(vColor.rgb, vWorld), vColor.a * glow);
+    fragColor = vec4(Displayed(Fogged(vColor.rgb, vWorld)), vColor.a * glow);
 }
 )";
 
@@ -261,48 +291,6 @@ const char* const kLineFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
-)";
-
-// One triangle over the whole window.
-const char* const kPostVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Linear light to the screen: a filmic curve (Narkowicz's fit of ACES), the sRGB encoding, a vignette that
-// darkens the corners and a grain that moves every frame; the frame's depth goes with it.
-const char* const kPostFragment = R"(#version 330 core
-uniform sampler2D uFrame;
-uniform sampler2D uDepth;
-uniform float uVignette;
-uniform float uGrain;
-uniform float uSeed;
-in vec2 vUv;
-out vec4 fragColor;
-
-vec3 Filmic(vec3 x) {
-    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
-}
-vec3 Encoded(vec3 linear) {
-    return mix(linear * 12.92, 1.055 * pow(linear, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, linear));
-}
-float Noise(vec2 pixel) {
-    return fract(sin(dot(pixel + uSeed, vec2(12.9898, 78.233))) * 43758.5453);
-}
-
-void main() {
-    vec3 color = Encoded(Filmic(texture(uFrame, vUv).rgb));
-    vec2 size = vec2(textureSize(uFrame, 0));
-    vec2 fromCentre = (vUv - 0.5) * vec2(size.x / size.y, 1.0);
-    color *= 1.0 - uVignette * smoothstep(0.3, 1.1, length(fromCentre));
-    color += (Noise(gl_FragCoord.xy) - 0.5) * uGrain * 0.25;
-    fragColor = vec4(color, 1.0);
-    gl_FragDepth = texture(uDepth, vUv).r;
-}
 )";
 
 }  // namespace app

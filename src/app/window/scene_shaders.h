@@ -1,5 +1,5 @@
-// The scene view's shaders (GLSL 3.30 core): lit and skinned surfaces with their lights, shadows and fog,
-// the shadow map's depth, particle billboards, the debug view's lines, and the frame's tone map.
+// The scene view's shaders (GLSL 3.30 core): lit and skinned surfaces with their lights, shadows, fog and the
+// display's tone map, vignette and grain, the shadow map's depth, particle billboards and the debug view's lines.
 #pragma once
 
 namespace app {
@@ -12,7 +12,5 @@ extern const char* const kBillboardVertex;
 extern const char* const kBillboardFragment;
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;
-extern const char* const kPostVertex;
-extern const char* const kPostFragment;
 
 }  // namespace app

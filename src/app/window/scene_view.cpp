@@ -23,7 +23,10 @@ constexpr glm::vec4 kNavFill{0.2f, 0.6f, 1.0f, 0.22f};
 constexpr glm::vec4 kNavEdge{0.4f, 0.75f, 1.0f, 0.6f};
 // A primitive renderer's surface: a dull, non-metallic paint or wood.
 constexpr float kPrimitiveRoughness = 0.8f;
-constexpr glm::vec3 kNight{0.005f, 0.005f, 0.008f};
+
+// The lit program's variants, by what is in them: an alpha test, the shadow-casting spot, highlights (the
+// models' metallic-roughness; the primitives' paint is matt).
+enum LitVariant : int { kMaskedVariant = 1, kSpotVariant = 2, kGlossyVariant = 4, kLitVariants = 8 };
 
 // Texture units of the lit shader, and the bits of its uMaps that say which a material has.
 enum Unit : GLint {
@@ -35,30 +38,21 @@ enum Unit : GLint {
 };
 enum MapBit : int { kBaseColorBit = 1, kNormalBit = 2, kMetallicRoughnessBit = 4, kEmissiveBit = 8 };
 
-void CheckTarget(std::string& error) {
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "a frame target is incomplete";
-    }
-}
 
 }  // namespace
 
-// The frame in linear light with its depth, the size of the window; and the shadow map.
-struct SceneView::Target {
-    GLuint frame = 0, color = 0, depth = 0;
-    GLuint shadowFrame = 0, shadowDepth = 0;
-    glm::ivec2 size{0};
+// The depth of what the shadow-casting spot light sees.
+struct SceneView::ShadowMap {
+    GLuint frame = 0, depth = 0;
 
-    ~Target() {
-        const GLuint frames[] = {frame, shadowFrame};
-        glDeleteFramebuffers(2, frames);
-        const GLuint textures[] = {color, depth, shadowDepth};
-        glDeleteTextures(3, textures);
+    ~ShadowMap() {
+        glDeleteFramebuffers(1, &frame);
+        glDeleteTextures(1, &depth);
     }
 
-    void MakeShadowMap(std::string& error) {
-        glGenTextures(1, &shadowDepth);
-        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+    void Make(std::string& error) {
+        glGenTextures(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, depth);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -69,62 +63,43 @@ struct SceneView::Target {
         glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, lit);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFrame);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFrame);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+        glGenFramebuffers(1, &frame);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
-        CheckTarget(error);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the shadow map's target is incomplete";
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-
-    void Resize(glm::ivec2 wanted, std::string& error) {
-        if (wanted == size) {
-            return;
-        }
-        size = wanted;
-        if (!frame) {
-            glGenFramebuffers(1, &frame);
-            glGenTextures(1, &color);
-            glGenTextures(1, &depth);
-        }
-        for (const auto& [texture, format, layout, type] :
-             {std::tuple{color, GL_RGBA16F, GL_RGBA, GL_FLOAT},
-              std::tuple{depth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT}}) {
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, format, size.x, size.y, 0, layout, type, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, frame);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
-        CheckTarget(error);
     }
 };
 
-SceneView::SceneView(std::ostream& errors) : errors_(errors), models_(errors) {}
+SceneView::SceneView(std::ostream& errors) : models_(errors) {}
 
 SceneView::~SceneView() {
     const GLuint buffers[] = {instances_, joints_};
     glDeleteBuffers(2, buffers);
-    glDeleteVertexArrays(1, &emptyArray_);
 }
 
 bool SceneView::Init(std::string& error) {
-    const std::string opaque = std::string("#version 330 core\n") + kLitFragment;
-    const std::string masked = std::string("#version 330 core\n#define ALPHA_MASK\n") + kLitFragment;
-    if (!lit_[0].Build(kLitVertex, opaque.c_str(), error) ||
-        !lit_[1].Build(kLitVertex, masked.c_str(), error) ||
-        !depth_.Build(kDepthVertex, kDepthFragment, error) ||
+    for (int variant = 0; variant < kLitVariants; ++variant) {
+        const std::string source = std::string("#version 330 core\n") +
+                                   ((variant & kMaskedVariant) ? "#define ALPHA_MASK\n" : "") +
+                                   ((variant & kSpotVariant) ? "#define SHADOW_SPOT\n" : "") +
+                                   ((variant & kGlossyVariant) ? "#define GLOSSY\n" : "") + kLitFragment;
+        if (!lit_[variant].Build(kLitVertex, source.c_str(), error)) {
+            return false;
+        }
+    }
+    if (!depth_.Build(kDepthVertex, kDepthFragment, error) ||
         !billboard_.Build(kBillboardVertex, kBillboardFragment, error) ||
-        !lines_.Build(kLineVertex, kLineFragment, error) || !post_.Build(kPostVertex, kPostFragment, error)) {
+        !lines_.Build(kLineVertex, kLineFragment, error)) {
         return false;
     }
-    for (const GlProgram* program : {&lit_[0], &lit_[1], &depth_}) {
-        glUniformBlockBinding(program->id(), glGetUniformBlockIndex(program->id(), "Joints"), kJointsBinding);
+    glUniformBlockBinding(depth_.id(), glGetUniformBlockIndex(depth_.id(), "Joints"), kJointsBinding);
+    for (const GlProgram& lit : lit_) {
+        glUniformBlockBinding(lit.id(), glGetUniformBlockIndex(lit.id(), "Joints"), kJointsBinding);
     }
     for (const GlProgram& lit : lit_) {
         lit.Use();
@@ -140,7 +115,6 @@ bool SceneView::Init(std::string& error) {
     glBufferData(GL_UNIFORM_BUFFER, engine::ModelSkin::kMaxJoints * sizeof(glm::mat4), nullptr,
                  GL_STREAM_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, kJointsBinding, joints_);
-    glGenVertexArrays(1, &emptyArray_);
 
     particleBuffers_ = std::make_unique<GlBuffers>();
     glBindVertexArray(particleBuffers_->vertexArray);
@@ -160,24 +134,17 @@ bool SceneView::Init(std::string& error) {
     FloatAttribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, color));
     glBindVertexArray(0);
 
-    target_ = std::make_unique<Target>();
-    target_->MakeShadowMap(error);
-    target_->Resize({1, 1}, error);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowMap_ = std::make_unique<ShadowMap>();
+    shadowMap_->Make(error);
     return error.empty();
 }
 
 void SceneView::BeginFrame(int width, int height) {
-    std::string error;
-    target_->Resize({width, height}, error);
-    if (!error.empty()) {
-        errors_ << "hideout: " << error << "\n";
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, target_->frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    lookSet_ = false;
+    ++frames_;
     drawCalls_ = 0;
     culled_ = 0;
 }
@@ -187,10 +154,6 @@ void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, const NodePose
     list_.Build(scene, view, poses, alpha);
     culled_ += list_.culled();
     drawCalls_ += list_.drawCalls();
-    if (!lookSet_) {
-        look_ = list_.look();
-        lookSet_ = true;
-    }
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.instances().size() * sizeof(DrawInstance)),
                  list_.instances().data(), GL_STREAM_DRAW);
@@ -198,18 +161,25 @@ void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, const NodePose
     glDisable(GL_CULL_FACE);  // the world is left-handed; both sides are drawn rather than guessing winding
     DrawShadows(textures);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target_->frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
-    // Where nothing is drawn: the night, or the fog.
-    const glm::vec3 background = list_.look().fog ? list_.look().fogColor : kNight;
+    const glm::vec3 background = list_.look().background;
     glClearColor(background.x, background.y, background.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const GlProgram& lit : lit_) {
+    const int spot = list_.shadow().on ? kSpotVariant : 0;
+    billboard_.Use();
+    billboard_.Set("uViewProjection", view.projection * view.view);
+    SetFog(billboard_, view);
+    SetDisplay(billboard_, viewport);
+    for (const int variant :
+         {spot, spot | kMaskedVariant, spot | kGlossyVariant, spot | kMaskedVariant | kGlossyVariant}) {
+        const GlProgram& lit = lit_[variant];
         lit.Use();
         lit.Set("uViewProjection", view.projection * view.view);
         SetFog(lit, view);
+        SetDisplay(lit, viewport);
         SetLights(lit);
     }
     // Depth first, so that the costly shading runs once a pixel, for what is in front.
@@ -219,7 +189,7 @@ void SceneView::Draw(engine::Scene& scene, const ViewPoint& view, const NodePose
     DrawBatches(list_.batches(), textures, Pass::kDepth);
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, target_->shadowDepth);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->depth);
     program_ = nullptr;
     DrawBatches(list_.batches(), textures, Pass::kShaded);
     glDepthFunc(GL_LESS);
@@ -233,7 +203,7 @@ void SceneView::DrawShadows(Textures& textures) {
     if (!shadow.on) {
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, target_->shadowFrame);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_->frame);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -257,15 +227,17 @@ void SceneView::SetLights(const GlProgram& lit) {
     }
     const int count = static_cast<int>(lights.size());
     lit.Set("uAmbient", list_.look().ambient);
-    lit.Set("uGlobalLights", list_.globalLights());
     if (count > 0) {
         lit.Set("uLightPosition", lightPositions_.data(), count);
         lit.Set("uLightDirection", lightDirections_.data(), count);
         lit.Set("uLightColor", lightColors_.data(), count);
     }
-    const ShadowView& shadow = list_.shadow();
-    lit.Set("uShadowLight", shadow.on ? shadow.light : -1);
-    lit.Set("uShadowMatrix", shadow.viewProjection);
+    if (const ShadowView& shadow = list_.shadow(); shadow.on) {
+        lit.Set("uSpotPosition", shadow.light.position);
+        lit.Set("uSpotDirection", shadow.light.direction);
+        lit.Set("uSpotColor", shadow.light.color);
+        lit.Set("uShadowMatrix", shadow.viewProjection);
+    }
 }
 
 // Depth alone (of the surfaces that are solid everywhere), or shaded with the lit program the batch's
@@ -307,7 +279,9 @@ void SceneView::DrawBatches(std::span<const DrawBatch> batches, Textures& textur
 }
 
 void SceneView::UseLitProgram(const DrawBatch& batch) {
-    GlProgram* wanted = &lit_[batch.masked() ? 1 : 0];
+    const bool primitive = batch.model == &list_.primitives();
+    GlProgram* wanted = &lit_[(batch.masked() ? kMaskedVariant : 0) | (list_.shadow().on ? kSpotVariant : 0) |
+                              (primitive ? 0 : kGlossyVariant)];
     if (wanted != program_) {
         program_ = wanted;
         program_->Use();
@@ -352,7 +326,6 @@ void SceneView::SetSurface(const DrawBatch& batch, Textures& textures) {
     program_->Set("uBaseColor", material.baseColorFactor);
     program_->Set("uMetallic", primitive ? 0.0f : material.metallicFactor);
     program_->Set("uRoughness", primitive ? kPrimitiveRoughness : material.roughnessFactor);
-    program_->Set("uGlossy", primitive ? 0 : 1);
     program_->Set("uEmissive", material.emissiveFactor);
     program_->Set("uAlphaMode", batch.transparent                               ? 2
                                 : material.alphaMode == engine::AlphaMode::Mask ? 1
@@ -367,10 +340,8 @@ void SceneView::DrawParticles(const ViewPoint& view) {
         return;
     }
     billboard_.Use();
-    billboard_.Set("uViewProjection", view.projection * view.view);
     billboard_.Set("uRight", view.right);
     billboard_.Set("uUp", view.up);
-    SetFog(billboard_, view);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDepthMask(GL_FALSE);
@@ -391,26 +362,12 @@ void SceneView::SetFog(const GlProgram& program, const ViewPoint& view) const {
     program.Set("uFogDensity", look.fogDensity);
 }
 
-void SceneView::FinishFrame() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, target_->size.x, target_->size.y);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    post_.Use();
-    post_.Set("uFrame", 0);
-    post_.Set("uDepth", 1);
-    post_.Set("uVignette", look_.vignette);
-    post_.Set("uGrain", look_.filmGrain);
-    post_.Set("uSeed", static_cast<float>(frames_++ % 977));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, target_->color);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, target_->depth);
-    glBindVertexArray(emptyArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glActiveTexture(GL_TEXTURE0);
-    glDepthFunc(GL_LESS);
+void SceneView::SetDisplay(const GlProgram& program, glm::ivec4 viewport) const {
+    const LookSettings& look = list_.look();
+    program.Set("uViewport", glm::vec4(viewport));
+    program.Set("uVignette", look.vignette);
+    program.Set("uGrain", look.filmGrain);
+    glUniform1ui(program.Uniform("uSeed"), frames_);
 }
 
 void SceneView::AddLine(glm::vec3 from, glm::vec3 to, glm::vec4 color) {

@@ -1,8 +1,9 @@
-// The window's forward renderer. Each view's draw list (draw_list.h) is submitted into a linear-light frame:
-// the shadow-casting spot's depth first, then the batches lit by the ambient light and the scene's lights
-// with metallic-roughness shading, normal maps, emissive light and the scene's fog, skinned meshes moved
-// by their joints on the GPU, then the particles. Finishing the frame tone-maps it (filmic) onto the
-// window with the scene's vignette and film grain, leaving its depth for the debug view's lines.
+// The window's forward renderer. Each view's draw list (draw_list.h) is submitted: the shadow-casting spot's
+// depth first, then the view's depth, then its batches lit in linear light by the ambient light and the
+// scene's lights with metallic-roughness shading, normal maps, emissive light and the scene's fog, skinned
+// meshes moved by their joints on the GPU, then the particles. Each fragment is tone-mapped (filmic) with
+// the scene's vignette and film grain as it is shaded, straight into the window, where its depth stays for
+// the debug view's lines.
 #pragma once
 
 #include <iosfwd>
@@ -34,16 +35,14 @@ public:
     SceneView(const SceneView&) = delete;
     SceneView& operator=(const SceneView&) = delete;
 
-    // Compiles the shaders and makes the frame's targets; false with the reason in `error`.
+    // Compiles the shaders and makes the shadow map; false with the reason in `error`.
     bool Init(std::string& error);
-    // Starts a frame of the window's size.
+    // Starts a frame of the window's size: clears it.
     void BeginFrame(int width, int height);
-    // Draws the scene as `view` sees it into `viewport` of the frame (x, y from the bottom left, width,
-    // height in pixels), over whatever was there. The frame's look (vignette, grain) is its first view's.
+    // Draws the scene as `view` sees it into `viewport` of the window (x, y from the bottom left, width,
+    // height in pixels), over whatever was there.
     void Draw(engine::Scene& scene, const ViewPoint& view, const NodePoses& poses, float alpha,
               Textures& textures, glm::ivec4 viewport);
-    // Puts the frame on the window, tone-mapped, with the depth of what was drawn.
-    void FinishFrame();
     // Draws the gizmos' shapes as lines over what is drawn.
     void DrawGizmos(const engine::Gizmos& gizmos, const ViewPoint& view);
     // Draws a navigation mesh's triangles (three corners each) as a see-through surface with its edges,
@@ -59,7 +58,7 @@ private:
         glm::vec3 position;
         glm::vec4 color;
     };
-    struct Target;
+    struct ShadowMap;
 
     void DrawShadows(Textures& textures);
     void SetLights(const GlProgram& lit);
@@ -69,21 +68,19 @@ private:
     void SetSurface(const DrawBatch& batch, Textures& textures);
     void DrawParticles(const ViewPoint& view);
     void SetFog(const GlProgram& program, const ViewPoint& view) const;
+    void SetDisplay(const GlProgram& program, glm::ivec4 viewport) const;
     void AddLine(glm::vec3 from, glm::vec3 to, glm::vec4 color);
     void DrawLineVertices(GLenum mode, size_t first, size_t count, const ViewPoint& view);
     void AddCircle(glm::vec3 centre, glm::vec3 u, glm::vec3 v, glm::vec4 color);
 
-    std::ostream& errors_;
     DrawList list_;
     GpuModels models_;
-    GlProgram lit_[2];  // surfaces, and those of alpha-tested (masked) materials
-    GlProgram depth_, billboard_, lines_, post_;
+    GlProgram lit_[8];  // surfaces, by variant (LitVariant in the source)
+    GlProgram depth_, billboard_, lines_;
     GlProgram* program_ = nullptr;  // the one in use while batches are drawn
-    std::unique_ptr<Target> target_;
+    std::unique_ptr<ShadowMap> shadowMap_;
     std::unique_ptr<GlBuffers> particleBuffers_, lineBuffers_;
-    GLuint instances_ = 0, joints_ = 0, emptyArray_ = 0;
-    LookSettings look_;
-    bool lookSet_ = false;
+    GLuint instances_ = 0, joints_ = 0;
     const DrawBatch* lastSurface_ = nullptr;
     std::vector<glm::vec4> lightPositions_, lightDirections_, lightColors_;
     std::vector<LineVertex> lineVertices_;

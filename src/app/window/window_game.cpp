@@ -206,7 +206,6 @@ private:
                 DrawInset(inset, alpha, width, height);
             }
         });
-        sceneView_.FinishFrame();
         if (debugOn_) {
             sceneView_.DrawNavMesh(debugView_.NavTriangles(world_), view);
             sceneView_.DrawGizmos(debugView_.Collect(world_), view);
