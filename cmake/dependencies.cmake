@@ -8,6 +8,15 @@ foreach(lib Recast Detour DetourCrowd)
   find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
   list(APPEND RECAST_LIBRARIES ${RECAST_${lib}_LIBRARY})
 endforeach()
+# Recordings name the libraries a run's story rests on; Recast's headers do not say their version, so it is
+# the Debian package's, as installed when the build was configured.
+execute_process(COMMAND dpkg-query -W -f=\${Version} librecast-dev OUTPUT_VARIABLE RECAST_VERSION
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE recast_query)
+if(NOT recast_query EQUAL 0 OR NOT RECAST_VERSION)
+  set(RECAST_VERSION unknown)
+endif()
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/engine/build_versions.cpp PROPERTIES
+                            COMPILE_DEFINITIONS HIDEOUT_RECAST_VERSION="${RECAST_VERSION}")
 
 # glTF models (tinygltf, built by Debian with its stb and nlohmann-json); model images decode with stb_image,
 # Ogg Vorbis sound with stb_vorbis (Debian's libstb holds their code).

@@ -39,6 +39,7 @@ Scene& World::NewScene(std::string name) {
 void World::ReplaceScene(std::unique_ptr<Scene> next) {
     std::unique_ptr<Scene> old = std::move(scene_);
     scene_ = std::move(next);
+    ++sceneLoads_;
     old.reset();
     input_.ForgetScreenControls();
 }
