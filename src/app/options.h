@@ -50,6 +50,11 @@ struct Options {
     float wallSeconds = 60;                    // --wall-seconds: a playtest run's limit of wall time
     float difficulty = 1;                      // --difficulty 0.5, 1 or 1.5: the enemies' difficulty factor
     std::string runReport;                     // --run-report FILE: a headless run writes its result there
+
+    // Recordings (app/recording/, docs/recordings.md).
+    std::string record;   // --record FILE: the session is written there as it is played
+    std::string replay;   // --replay FILE: a recorded session played back and checked, headless...
+    bool window = false;  // --window: ... or in the window
 };
 
 // Parses the arguments after the program name; on a bad argument returns nothing and sets `error`.

@@ -1,6 +1,6 @@
 // The scene's user interface drawn with Dear ImGui at the layout its RectTransforms give, over the 3-D
-// view, and the persistent scene's over it: panels, texts, images, and the controls, clicked (firing the
-// same bound events a test fires) or held (on-screen buttons and sticks).
+// view, and the persistent scene's over it: panels, texts, images, and the controls, clicked (by the
+// window's Hands, which a recording hears) or held (on-screen buttons and sticks).
 #pragma once
 
 #include <functional>
@@ -22,6 +22,7 @@ class World;
 
 namespace app {
 
+class Hands;
 class Textures;
 
 // Scene layouts are made for a 1080-pixel-high screen and scaled to the window's height, as a phone game's
@@ -30,7 +31,7 @@ inline constexpr float kReferenceHeight = 1080;
 
 class UiView {
 public:
-    explicit UiView(Textures& textures) : textures_(textures) {}
+    UiView(Textures& textures, Hands& hands) : textures_(textures), hands_(hands) {}
 
     // Draws the current scene's active widgets inside the current ImGui frame; the presses and changes it
     // sees are applied once drawing is done, so a handler may change the scene freely.
@@ -61,10 +62,11 @@ private:
     glm::vec2 CanvasPoint(glm::vec2 pixels) const;
 
     Textures& textures_;
+    Hands& hands_;
     float scale_ = 1;
     glm::vec2 screen_{0};
     engine::Input::Pointer pointer_;  // the world's pointer this frame, in ImGui pixels
-    std::vector<WidgetItem> items_;  // the frame's widgets, kept for its capacity
+    std::vector<WidgetItem> items_;   // the frame's widgets, kept for its capacity
     std::vector<std::function<void()>> pending_;
     std::vector<engine::Ref<engine::OnScreenButton>> heldButtons_;
     engine::Ref<engine::OnScreenStick> heldStick_;
