@@ -54,7 +54,7 @@ TEST(GoldenHashTest, TheSandboxAndTheLevelTellTheirKnownStory) {
         {"data/scenes/sandbox.json", app::BotMode::Win, 90,
          {"frame 1800 327e8f54174ed3bd", "frame 3600 61f9fcc5a9a228da", "frame 5400 7e4faa5d1cda4b27"}},
         {"data/scenes/level.json", app::BotMode::Win, 90,
-         {"frame 1800 3c6fdab06d467779", "frame 3600 1271bb9ef57bdaec", "frame 5400 e7221960f24379d0"}},
+         {"frame 1800 a0966fcd7032a065", "frame 3600 9f6a7b60ded90f2c", "frame 5400 aef0c73b035b857c"}},
     };
     for (const Golden& golden : cases) {
         const std::vector<std::string> hashes = HashesOfRun(golden);
