@@ -20,6 +20,7 @@
 #include "app/headless.h"
 #include "app/pictures_fixture.h"
 #include "app/window/ui_view.h"
+#include "app/window_launch.h"
 #include "engine/media/widgets.h"
 #include "engine/world.h"
 #include "register_all_types.h"
@@ -29,8 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+using window_testing::kHeight;
+using window_testing::kWidth;
 
 struct Picture {
     int width = 0;
@@ -103,38 +104,17 @@ protected:
         return file.string();
     }
 
-    struct Ran {
-        int code = 0;
-        std::string output;
-    };
+    using Ran = window_testing::Ran;
 
     // Runs the game in the window for a moment, its screenshot going to `target`, under the shell's
     // `limits`; sets skipped_ when no window can open here.
     Ran Launch(const std::string& scene, const fs::path& target, const std::string& extra = "",
                const std::string& data = "", float seconds = 0.5f, const std::string& limits = "") {
-        const fs::path log = folder_ / "run.log";
-        const bool haveDisplay = std::getenv("DISPLAY") != nullptr;
-        if (!haveDisplay && std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-            skipped_ = "no display and no xvfb-run: the window cannot be tested here";
-            return {};
-        }
-        std::ostringstream command;
-        command << limits << " SDL_AUDIODRIVER=dummy ";
-        if (!haveDisplay) {
-            command << "xvfb-run -a -s '-screen 0 " << kWidth << "x" << kHeight << "x24' ";
-        }
-        command << "timeout 120 '" << HIDEOUT_EXECUTABLE << "' --scene '" << scene << "' --data '"
-                << (data.empty() ? folder_.string() : data) << "' --preferences '"
-                << (folder_ / "prefs.json").string() << "' --seconds " << seconds << " --screenshot '"
-                << target.string() << "' " << extra << " >'" << log.string() << "' 2>&1";
-        const int status = std::system(command.str().c_str());
-        std::ifstream logFile(log);
-        Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                std::string((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>())};
-        if (ran.output.find("--screenshot needs a window") != std::string::npos) {
-            skipped_ = "no OpenGL 3.3 context here: " + ran.output.substr(0, ran.output.find('\n'));
-        }
-        return ran;
+        std::ostringstream arguments;
+        arguments << "--scene '" << scene << "' --data '" << (data.empty() ? folder_.string() : data)
+                  << "' --preferences '" << (folder_ / "prefs.json").string() << "' --seconds " << seconds
+                  << " --screenshot '" << target.string() << "' " << extra;
+        return window_testing::RunInWindow(arguments.str(), folder_ / "run.log", skipped_, limits);
     }
 
     // Runs the game for a moment and reads the picture it wrote; skips the test when no window can open.
