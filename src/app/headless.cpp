@@ -248,6 +248,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
     Driver* const driver = replay ? &*replay : bot.get();
     RunFrames(world, driver, timeline, replay ? replay->seconds() : options.seconds,
               replaying ? recording.header.dt : options.dt, [&] { FollowStateSwitches(world, out); });
+    const engine::Status sessionClosed = session ? session->Finish() : engine::Status::Ok();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const char* ended = driver ? driver->ended() : nullptr;
     const std::string outcome = ended ? ended : "time is up";
@@ -258,8 +259,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors)
     }
     PrintSummary(world, wall, out);
     for (const engine::Status& closed :
-         {session ? session->Finish() : engine::Status::Ok(),
-          options.recordSound.empty() ? engine::Status::Ok() : sound.Close()}) {
+         {sessionClosed, options.recordSound.empty() ? engine::Status::Ok() : sound.Close()}) {
         if (!closed.ok()) {
             errors << "hideout: " << engine::PrintableText(closed.message()) << '\n';
             return 1;

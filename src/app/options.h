@@ -23,7 +23,7 @@ struct Options {
     std::string scene;        // scene file; empty: scene 0 of the build list
     std::string dataFolder;   // empty: found from the scene file, else "data"
     std::string preferences;  // preferences file; empty: the user's config directory
-    float seconds = 10;       // game seconds a headless run lasts
+    float seconds = 10;       // game seconds a headless run lasts; the window's, when given
     float dt = 1.0f / 60;     // frame time of a headless run
     uint32_t seed = 1;
     uint32_t hashEvery = 0;      // headless: print the world's state hash after every N-th frame; 0: never

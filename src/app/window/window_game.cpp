@@ -189,7 +189,9 @@ public:
                 SaveRecordingNow();
             }
             if (screenshot && frame + 1 >= frames) {
-                return WritePng(options_.screenshot, platform_.width(), platform_.height(), errors_) ? 0 : 1;
+                const bool shot =
+                    WritePng(options_.screenshot, platform_.width(), platform_.height(), errors_);
+                return Finish() != 0 || !shot ? 1 : 0;
             }
             SDL_GL_SwapWindow(platform_.window());
         }
