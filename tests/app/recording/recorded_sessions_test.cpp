@@ -12,12 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/bot/bot.h"
-#include "app/hands.h"
 #include "app/headless.h"
 #include "app/options.h"
-#include "app/recording/session_recorder.h"
-#include "app/timeline.h"
+#include "app/recording/level_session.h"
 #include "engine/world.h"
 #include "game/objectives/morv_questionning_manager.h"
 #include "kit/interaction_manager.h"
@@ -79,26 +76,12 @@ std::filesystem::path FileOf(const Session& session) {
 
 // Plays the session as `hideout --headless --scene data/scenes/level.json --bot ... --record FILE` does.
 void Record(const Session& session) {
-    hideout::ResetAllStatics();
-    app::Options options;
-    options.headless = true;
-    options.scene = "data/scenes/level.json";
-    options.dataFolder = "data";
-    options.seed = session.seed;
-    engine::World world(options.seed);
-    std::ostringstream out, errors;
-    app::RecordingHeader header;
-    ASSERT_TRUE(app::PrepareWorld(options, world, out, errors, &header)) << errors.str();
-    app::Hands hands;
-    app::SessionRecorder recorder(world, hands, header);
-    ASSERT_TRUE(recorder.WriteTo(FileOf(session)).ok());
-    app::Timeline timeline([](const std::string&) {});
-    app::Bot bot(
-        session.bot, [](const std::string&) {}, hands);
-    PauseOverTheBoard pausing(bot);
-    app::RunFrames(world, session.pauseOverTheBoard ? static_cast<app::Driver*>(&pausing) : &bot, timeline,
-                   session.seconds, options.dt, [] {});
-    ASSERT_TRUE(recorder.Finish().ok());
+    recording_testing::LevelSession played(session.seed, session.bot);
+    ASSERT_TRUE(played.recorder().WriteTo(FileOf(session)).ok());
+    PauseOverTheBoard pausing(played.bot());
+    played.Play(session.pauseOverTheBoard ? static_cast<app::Driver&>(pausing) : played.bot(),
+                session.seconds);
+    ASSERT_TRUE(played.recorder().Finish().ok());
 }
 
 class RecordedSessions : public testing::TestWithParam<Session> {};

@@ -13,6 +13,7 @@
 #include "app/hands.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/recording/level_session.h"
 #include "app/recording/reading.h"
 #include "app/recording/recordings_folder.h"
 #include "app/recording/session_recorder.h"
@@ -201,29 +202,19 @@ TEST_F(SessionReplayTest, TheSessionsPreferencesComeWithItAndStayInTheReplay) {
 // that fits.
 TEST_F(SessionReplayTest, TheSessionKeptInMemoryReplaysUpToWhereItWasSaved) {
     for (const size_t cap : {size_t{64} << 20, size_t{6000}}) {
-        hideout::ResetAllStatics();
-        app::Options options;
-        options.headless = true;
-        options.scene = "data/scenes/level.json";
-        options.dataFolder = "data";
-        engine::World world(options.seed);
-        std::ostringstream out, errors;
-        app::RecordingHeader header;
-        ASSERT_TRUE(app::PrepareWorld(options, world, out, errors, &header)) << errors.str();
-        app::Hands hands;
-        app::SessionRecorder session(world, hands, header);
-        session.KeepInMemory(cap);
-        app::Timeline timeline([](const std::string&) {});
-        app::Bot bot(
-            app::BotMode::Win, [](const std::string&) {}, hands);
-        app::RunFrames(world, &bot, timeline, 5, options.dt, [] {});
+        recording_testing::LevelSession played(1, app::BotMode::Win);
+        played.recorder().KeepInMemory(cap);
+        played.Play(played.bot(), 5);
+        const app::SessionRecorder& session = played.recorder();
+        const engine::World& world = played.world();
         const std::filesystem::path saved = folder.Write("saved.jsonl", session.Snapshot());
         app::Recording recording;
         ASSERT_TRUE(app::ReadRecording(saved, recording).ok());
         EXPECT_TRUE(recording.ended);
         const bool full = cap < 10000;
-        EXPECT_EQ(out.str().find("warning: The session's recording in memory is full") != std::string::npos,
-                  full);
+        EXPECT_EQ(
+            played.log().find("warning: The session's recording in memory is full") != std::string::npos,
+            full);
         if (full) {
             EXPECT_LT(recording.lastFrame, world.time().frameCount);
             EXPECT_LE(std::filesystem::file_size(saved), cap + 30);
