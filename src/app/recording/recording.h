@@ -27,7 +27,7 @@ inline constexpr size_t kRecordingMaxLine = size_t{1} << 20;
 // How the session began: what a replay needs to start the same world.
 struct RecordingHeader {
     std::string game;   // the game's version
-    std::string scene;  // the first scene's file, relative to the data folder when it is inside it
+    std::string scene;  // the first scene's file: relative to the data folder, absolute when outside it
     int index = -1;     // its index in the build list when it was loaded by it, as scene 0 is by default
     uint32_t seed = 1;
     float dt = 1.0f / 60;

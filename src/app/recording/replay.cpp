@@ -10,6 +10,7 @@
 #include "app/recording/reading.h"
 #include "app/timeline.h"
 #include "engine/build_versions.h"
+#include "engine/file_guard.h"
 #include "engine/media/screen.h"
 #include "engine/printable_text.h"
 #include "engine/world.h"
@@ -59,12 +60,6 @@ void SayFileState(const std::string& file, const Recording& recording, std::ostr
     }
 }
 
-// The header's first scene: in the data folder, or where an absolute path says.
-std::filesystem::path SceneFile(const std::filesystem::path& data, const std::string& scene) {
-    const std::filesystem::path path(scene);
-    return path.is_absolute() ? path : data / path;
-}
-
 void RestorePreferences(const RecordingHeader& header, engine::Preferences& preferences) {
     for (const auto& [key, value] : header.preferences) {
         std::visit(
@@ -101,7 +96,14 @@ bool PrepareReplay(const Options& options, const Recording& recording, engine::W
     Options data;
     data.dataFolder = options.dataFolder;  // without a scene: --data, else the game's own
     replay.dataFolder = FindDataFolder(data).string();
-    const std::filesystem::path scene = SceneFile(replay.dataFolder, header.scene);
+    // A recording may come from anyone (a bug report): it names a scene of the data folder and reads nothing
+    // else.
+    if (const std::string fault = engine::DataPathFault(header.scene); !fault.empty()) {
+        errors << "hideout: " << engine::PrintableText(options.replay) << ":1: the scene \""
+               << engine::PrintableText(header.scene) << "\" is " << fault << '\n';
+        return false;
+    }
+    const std::filesystem::path scene = std::filesystem::path(replay.dataFolder) / header.scene;
     std::error_code error;
     if (!std::filesystem::is_regular_file(scene, error)) {
         errors << "hideout: " << engine::PrintableText(options.replay) << ":1: the scene \""

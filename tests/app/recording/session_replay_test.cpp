@@ -174,6 +174,12 @@ TEST_F(SessionReplayTest, ARecordingThisGameCannotStartIsRefusedByFileAndLine) {
     EXPECT_EQ(replayed.errors, "hideout: " + file.string() +
                                    ":1: the scene \"scenes/gone.json\" is not in the data folder data\n");
 
+    lines[0].replace(lines[0].find("scenes/gone.json"), 16, "../../etc/passwd");
+    WriteLines(file, lines);
+    EXPECT_EQ(Replay(file).errors,
+              "hideout: " + file.string() +
+                  ":1: the scene \"../../etc/passwd\" is a path that leaves the data folder\n");
+
     std::ofstream(file) << "not a recording\n";
     EXPECT_EQ(Replay(file).errors, "hideout: " + file.string() + ":1: not JSON\n");
 }
