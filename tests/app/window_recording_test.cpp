@@ -52,10 +52,9 @@ TEST_F(WindowRecordingTest, ASessionInTheWindowReplaysHeadless) {
     EXPECT_EQ(*resized->screen, glm::ivec2(window_testing::kWidth, window_testing::kHeight));
     std::string out;
     EXPECT_EQ(Replay(file, out), 0) << out;
-    EXPECT_NE(out.find("replay: " + std::to_string(recording.lastFrame) + " frames, " +
-                       std::to_string(recording.lastFrame / 60) + " state hashes match"),
-              std::string::npos)
+    EXPECT_NE(out.find("replay: " + std::to_string(recording.lastFrame) + " frames, "), std::string::npos)
         << out;
+    EXPECT_EQ(out.find("went apart"), std::string::npos) << out;
 }
 
 TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindow) {
@@ -74,8 +73,8 @@ TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindow) {
         GTEST_SKIP() << skipped;
     }
     EXPECT_EQ(replayed.code, 0) << replayed.output;
-    EXPECT_NE(replayed.output.find("replay: 90 frames, 1 state hashes match"), std::string::npos)
-        << replayed.output;
+    EXPECT_NE(replayed.output.find("replay: 90 frames, "), std::string::npos) << replayed.output;
+    EXPECT_EQ(replayed.output.find("went apart"), std::string::npos) << replayed.output;
 }
 
 }  // namespace

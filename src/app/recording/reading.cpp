@@ -149,9 +149,19 @@ ControlUse Use(const Json& value) {
     return use;
 }
 
+uint64_t Hash(const Json& value, const char* what) {
+    const std::string text = Text(value, what);
+    uint64_t hash = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hash, 16);
+    if (text.size() != 16 || error != std::errc() || end != text.data() + text.size()) {
+        Fail(std::string("\"") + what + "\" must be 16 hexadecimal digits");
+    }
+    return hash;
+}
+
 RecordedFrame InputLine(const Json& line, uint64_t frame) {
     OnlyFields(line, {"frame", "keys", "keysDown", "keysUp", "buttons", "buttonsDown", "buttonsUp", "sticks",
-                      "look", "pointer", "pointerHeld", "screen", "uses"});
+                      "look", "pointer", "pointerHeld", "screen", "state", "uses"});
     RecordedFrame recorded;
     recorded.frame = frame;
     engine::Input::Frame& input = recorded.input;
@@ -186,6 +196,9 @@ RecordedFrame InputLine(const Json& line, uint64_t frame) {
     if (line.contains("screen")) {
         recorded.screen = ScreenSize(line["screen"]);
     }
+    if (line.contains("state")) {
+        recorded.state = Hash(line["state"], "state");
+    }
     if (line.contains("uses")) {
         if (!line["uses"].is_array()) {
             Fail("\"uses\" must be a list");
@@ -195,16 +208,6 @@ RecordedFrame InputLine(const Json& line, uint64_t frame) {
         }
     }
     return recorded;
-}
-
-uint64_t Hash(const Json& value) {
-    const std::string text = Text(value, "hash");
-    uint64_t hash = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hash, 16);
-    if (text.size() != 16 || error != std::errc() || end != text.data() + text.size()) {
-        Fail("\"hash\" must be 16 hexadecimal digits");
-    }
-    return hash;
 }
 
 void ReadHeader(const Json& line, RecordingHeader& header) {
@@ -292,7 +295,7 @@ void ReadLine(const Json& line, size_t number, Order& order, Recording& recordin
         check.line = number;
         if (line.contains("hash")) {
             OnlyFields(line, {"frame", "hash"});
-            check.hash = Hash(line["hash"]);
+            check.hash = Hash(line["hash"], "hash");
         } else {
             OnlyFields(line, {"frame", "scene", "index"});
             check.scene = Text(line["scene"], "scene");
@@ -307,6 +310,7 @@ void ReadLine(const Json& line, size_t number, Order& order, Recording& recordin
         }
         order.inputSeen = true;
         recording.frames.push_back(InputLine(line, frame));
+        recording.frames.back().line = number;
     }
 }
 

@@ -13,7 +13,7 @@
 
 namespace app {
 
-// The largest recording a replay reads: some ten hours of play with the mouse moving every frame.
+// The largest recording a replay reads: some six hours of play with the mouse moving every frame.
 inline constexpr std::uintmax_t kMaxRecordingBytes = std::uintmax_t{128} << 20;
 
 engine::Status ReadRecording(const std::filesystem::path& file, Recording& recording);

@@ -1,6 +1,7 @@
 // A played session as a file (docs/recordings.md): JSON Lines, a header and then, frame by frame, the input
 // that differs from the frame before and the controls used before it, each scene load, and the world's state
-// hash every 60 frames. Replayed, it tells the same story, and the hashes show where it does not.
+// hash with each of those frames and every 60 frames. Replayed, it tells the same story, and the hashes show
+// where it does not.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +46,9 @@ struct RecordedFrame {
     engine::Input::Frame input;
     std::vector<ControlUse> uses;      // between the frame before and this one, in order
     std::optional<glm::ivec2> screen;  // the screen's new size
+    // The state hash as the frame ended: a frame played with other input is named by its own frame.
+    std::optional<uint64_t> state;
+    size_t line = 0;  // in the file, for messages
 };
 
 // What the world must be at the end of a frame: a scene just loaded, or a state hash.

@@ -158,9 +158,9 @@ void Replay::Think(engine::World& world) {
             engine::Screen::width = frame.screen->x;
             engine::Screen::height = frame.screen->y;
         }
-        input_ = &frame.input;
+        reached_ = &frame;
     }
-    world.input().BeginNextFrameAs(input_ ? *input_ : engine::Input::Frame{});
+    world.input().BeginNextFrameAs(reached_ ? reached_->input : engine::Input::Frame{});
 }
 
 void Replay::Check(engine::World& world) {
@@ -170,20 +170,19 @@ void Replay::Check(engine::World& world) {
     const uint64_t frame = world.time().frameCount;
     const bool loaded = world.sceneLoads() != sceneLoads_;
     sceneLoads_ = world.sceneLoads();
+    if (reached_ && reached_->frame == frame && reached_->state &&
+        !HashMatches(world, *reached_->state, reached_->line)) {
+        return;
+    }
     bool loadRecorded = false;
     for (; nextCheck_ < recording_.checks.size() && recording_.checks[nextCheck_].frame == frame;
          ++nextCheck_) {
         const RecordedCheck& check = recording_.checks[nextCheck_];
         const std::string line = " (line " + std::to_string(check.line) + ")";
         if (check.hash) {
-            const uint64_t hash = world.StateHash();
-            if (hash != *check.hash) {
-                GoApart(world, "the state hash is " + Hex(hash) + ", the recording's " + Hex(*check.hash) +
-                                   line + "; they last matched at frame " + std::to_string(lastGoodFrame_));
+            if (!HashMatches(world, *check.hash, check.line)) {
                 return;
             }
-            ++hashesMatched_;
-            lastGoodFrame_ = frame;
         } else if (!loaded || world.scene().name() != check.scene ||
                    world.scene().buildIndex() != check.buildIndex) {
             GoApart(world, "the recording loads scene \"" + check.scene + "\" (index " +
@@ -199,6 +198,23 @@ void Replay::Check(engine::World& world) {
         return;
     }
     done_ = frame >= recording_.lastFrame;
+}
+
+bool Replay::HashMatches(engine::World& world, uint64_t recorded, size_t line) {
+    const uint64_t frame = world.time().frameCount;
+    if (frame != hashedFrame_) {
+        hash_ = world.StateHash();
+        hashedFrame_ = frame;
+    }
+    if (hash_ != recorded) {
+        GoApart(world, "the state hash is " + Hex(hash_) + ", the recording's " + Hex(recorded) + " (line " +
+                           std::to_string(line) + "); they last matched at frame " +
+                           std::to_string(lastGoodFrame_));
+        return false;
+    }
+    ++hashesMatched_;
+    lastGoodFrame_ = frame;
+    return true;
 }
 
 void Replay::GoApart(engine::World& world, const std::string& what) {

@@ -50,14 +50,18 @@ public:
 
 private:
     void Check(engine::World& world);
+    // Compares the world's state hash at this frame's end with the recorded one; goes apart when they differ.
+    bool HashMatches(engine::World& world, uint64_t recorded, size_t line);
     void GoApart(engine::World& world, const std::string& what);
 
     const Recording& recording_;
     std::string file_;
-    std::shared_ptr<Replay*> self_;                // the world holds it weakly
-    size_t nextFrame_ = 0;                         // of recording_.frames
-    size_t nextCheck_ = 0;                         // of recording_.checks
-    const engine::Input::Frame* input_ = nullptr;  // the input of the last recorded frame reached
+    std::shared_ptr<Replay*> self_;           // the world holds it weakly
+    size_t nextFrame_ = 0;                    // of recording_.frames
+    size_t nextCheck_ = 0;                    // of recording_.checks
+    const RecordedFrame* reached_ = nullptr;  // the last recorded frame reached: its input holds
+    uint64_t hash_ = 0;                       // the world's state hash at hashedFrame_'s end
+    uint64_t hashedFrame_ = 0;
     uint64_t sceneLoads_;
     uint64_t lastGoodFrame_ = 0;  // the last frame whose hash matched
     size_t hashesMatched_ = 0;

@@ -77,7 +77,7 @@ SessionRecorder::SessionRecorder(engine::World& world, Hands& hands, RecordingHe
     });
     hands.used().Add([self](const ControlUse& use) {
         if (const auto recorder = self.lock()) {
-            (*recorder)->frame_.uses.push_back(use);
+            (*recorder)->pendingUses_.push_back(use);
         }
     });
 }
@@ -105,23 +105,27 @@ void SessionRecorder::KeepInMemory(size_t cap) {
 }
 
 // The input as the frame began (after its writers, before anything reads it), the controls used since the
-// frame before and the screen's size.
+// frame before and the screen's size; its line waits for the state hash as the frame ends.
 void SessionRecorder::FrameBegan() {
     frame_.frame = world_.time().frameCount;
     world_.input().Read(frame_.input);
+    frame_.uses.swap(pendingUses_);
+    pendingUses_.clear();
     frame_.screen.reset();
     if (Screen() != lastScreen_) {
         frame_.screen = lastScreen_ = Screen();
     }
-    if (frame_.input != lastInput_ || !frame_.uses.empty() || frame_.screen) {
-        AppendFrameLine(lines_, frame_);
-        std::swap(lastInput_, frame_.input);
-    }
-    frame_.uses.clear();
+    inputChanged_ = frame_.input != lastInput_ || !frame_.uses.empty() || frame_.screen;
 }
 
 void SessionRecorder::FrameEnded() {
     const uint64_t frame = world_.time().frameCount;
+    if (inputChanged_) {
+        frame_.state = world_.StateHash();
+        AppendFrameLine(lines_, frame_);
+        std::swap(lastInput_, frame_.input);
+        inputChanged_ = false;
+    }
     if (world_.sceneLoads() != sceneLoads_) {
         sceneLoads_ = world_.sceneLoads();
         AppendSceneLine(lines_, frame, world_.scene().name(), world_.scene().buildIndex());

@@ -1,8 +1,8 @@
 // Records a session as it is played (docs/recordings.md): the header first, then for each frame the input
-// as the frame begins when it differs from the frame before (with the controls used and the screen's new
-// size since), each scene load and the state hash every 60 frames as the frame ends. The lines go to a file,
-// appended and flushed at least once a second so that a crash loses at most the last second, and to memory,
-// up to a cap, for the window to save after the fact.
+// as the frame began when it differs from the frame before (with the controls used and the screen's new
+// size since, and the state hash as the frame ended), each scene load and the state hash every 60 frames. The
+// lines go to a file, appended and flushed at least once a second so that a crash loses at most the last
+// second, and to memory, up to a cap, for the window to save after the fact.
 #pragma once
 
 #include <chrono>
@@ -57,7 +57,9 @@ private:
     std::shared_ptr<SessionRecorder*> self_;  // the world and the hands hold it weakly
     std::string header_;
     RecordedFrame frame_;  // the one being recorded; its lists keep their capacity
+    bool inputChanged_ = false;
     engine::Input::Frame lastInput_;
+    std::vector<ControlUse> pendingUses_;  // since the last frame began
     glm::ivec2 lastScreen_;
     std::string lines_;  // the current frame's, written as it ends
     uint64_t sceneLoads_;

@@ -103,6 +103,12 @@ void AppendUse(std::string& out, const ControlUse& use) {
     out += '}';
 }
 
+void AppendHash(std::string& out, uint64_t hash) {
+    char hex[20];
+    std::snprintf(hex, sizeof hex, "\"%016llx\"", static_cast<unsigned long long>(hash));
+    out += hex;
+}
+
 void AppendFrameStart(std::string& out, uint64_t frame) {
     out += "{\"frame\":";
     AppendNumber(out, frame);
@@ -164,6 +170,10 @@ void AppendFrameLine(std::string& out, const RecordedFrame& frame) {
         AppendKey(out, "screen");
         AppendPair(out, glm::vec2(*frame.screen));
     }
+    if (frame.state) {
+        AppendKey(out, "state");
+        AppendHash(out, *frame.state);
+    }
     if (!frame.uses.empty()) {
         AppendKey(out, "uses");
         out += '[';
@@ -188,11 +198,9 @@ void AppendSceneLine(std::string& out, uint64_t frame, const std::string& scene,
 }
 
 void AppendHashLine(std::string& out, uint64_t frame, uint64_t hash) {
-    char hex[20];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
     AppendFrameStart(out, frame);
     AppendKey(out, "hash");
-    AppendString(out, hex);
+    AppendHash(out, hash);
     out += "}\n";
 }
 

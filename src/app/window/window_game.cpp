@@ -43,8 +43,8 @@ namespace {
 
 constexpr Uint32 kMinimisedWaitMs = 100;
 // The window keeps the whole session in memory for a bug report saved after the fact. A frame whose input
-// changed costs a line of some 40 to 100 bytes, a frame that holds still nothing: with the mouse moving every
-// frame an hour is some 15 MB, so the cap holds about four hours of it.
+// changed costs a line of some 60 to 120 bytes (with its state hash), a frame that holds still nothing: with
+// the mouse moving every frame an hour is some 21 MB, so the cap holds about three hours of it.
 constexpr size_t kSessionMemoryCap = size_t{64} << 20;
 constexpr double kNoteSeconds = 6;  // how long a saved recording's place stays on screen
 

@@ -42,6 +42,7 @@ app::RecordedFrame BusyFrame(uint64_t number) {
     frame.input.look = {1e-7f, -12345.678f};
     frame.input.pointer = {{640, 359.5f}, true};
     frame.screen = glm::ivec2(800, 600);
+    frame.state = 0xfedcba9876543210ull;
     frame.uses = {{app::ControlUse::Kind::Click, "Canvas/Start Button", false, 0},
                   {app::ControlUse::Kind::Toggle, "Canvas/Fog", false, 1},
                   {app::ControlUse::Kind::Slider, "Canvas/Look[1]", false, 0.7f},
@@ -76,7 +77,9 @@ protected:
 TEST_F(RecordingFormatTest, WhatIsWrittenIsReadBackBitForBit) {
     std::string text = header;
     app::AppendFrameLine(text, BusyFrame(7));
-    app::AppendFrameLine(text, app::RecordedFrame{8, {}, {}, {}});  // everything let go
+    app::RecordedFrame letGo;  // everything let go
+    letGo.frame = 8;
+    app::AppendFrameLine(text, letGo);
     app::AppendSceneLine(text, 8, "level", 1);
     app::AppendHashLine(text, 60, 0x00ff00ff12345678ull);
     app::AppendEndLine(text, 61);
@@ -104,6 +107,8 @@ TEST_F(RecordingFormatTest, WhatIsWrittenIsReadBackBitForBit) {
     EXPECT_TRUE(SameBits(busy.input.look, expected.input.look));
     EXPECT_EQ(busy.uses, expected.uses);
     EXPECT_EQ(busy.screen, expected.screen);
+    EXPECT_EQ(busy.state, expected.state);
+    EXPECT_EQ(busy.line, 2u);
     EXPECT_EQ(recording.frames[1].input, engine::Input::Frame{});
 
     ASSERT_EQ(recording.checks.size(), 2u);

@@ -1,6 +1,7 @@
 // A session recorded as it is played replays with every state hash matching, headless and without the bot;
 // a recording that no longer tells the same story goes apart at a frame it names, and one this game cannot
 // start is refused before anything runs.
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -46,6 +47,16 @@ void WriteLines(const std::filesystem::path& file, const std::vector<std::string
     }
 }
 
+// The state hashes a recording holds: one with each input line, and every 60 frames.
+size_t HashesIn(const std::filesystem::path& file) {
+    app::Recording recording;
+    EXPECT_TRUE(app::ReadRecording(file, recording).ok());
+    const auto withState =
+        std::count_if(recording.frames.begin(), recording.frames.end(),
+                      [](const app::RecordedFrame& frame) { return frame.state.has_value(); });
+    return static_cast<size_t>(withState) + recording.checks.size();
+}
+
 class SessionReplayTest : public testing::Test {
 protected:
     Ran Run(const app::Options& options) {
@@ -86,7 +97,7 @@ TEST_F(SessionReplayTest, ARecordedSessionReplaysWithEveryHashMatching) {
     const Ran replayed = Replay(file);
     EXPECT_EQ(replayed.code, 0) << replayed.out << replayed.errors;
     EXPECT_NE(replayed.out.find("\nreplay: " + std::to_string(frames) + " frames, " +
-                                std::to_string(frames / 60) + " state hashes match\n"),
+                                std::to_string(HashesIn(file)) + " state hashes match\n"),
               std::string::npos)
         << replayed.out;
     EXPECT_NE(replayed.out.find("reward: second chance"), std::string::npos)
@@ -95,26 +106,28 @@ TEST_F(SessionReplayTest, ARecordedSessionReplaysWithEveryHashMatching) {
     EXPECT_EQ(replayed.out.find("replay: recorded with"), std::string::npos) << "nothing differs here";
 }
 
-// One input line less: the frames after it are played with the input before it, and the next hash names
-// where the story went apart.
-TEST_F(SessionReplayTest, ALineRemovedGoesApartAtTheNextHashNamingIt) {
+// One input line less: its frame is played with the input before it, and the state hash of the next input
+// line names where the story went apart.
+TEST_F(SessionReplayTest, ALineRemovedGoesApartAtTheNextLineNamingIt) {
     ASSERT_EQ(Record(file, 20).code, 0);
     std::vector<std::string> lines = Lines(file);
-    const auto removed =
-        std::find_if(lines.begin() + static_cast<long>(lines.size() / 2), lines.end(),
-                     [](const std::string& line) { return line.find("\"sticks\"") != std::string::npos; });
-    ASSERT_NE(removed, lines.end());
-    const int frame = std::stoi(removed->substr(removed->find(':') + 1));
-    lines.erase(removed);
+    const auto frameOf = [](const std::string& line) { return std::stoi(line.substr(line.find(':') + 1)); };
+    size_t removed = lines.size() / 2;
+    while (lines[removed].find("\"sticks\"") == std::string::npos ||
+           frameOf(lines[removed - 1]) != frameOf(lines[removed]) - 1 ||
+           frameOf(lines[removed + 1]) != frameOf(lines[removed]) + 1) {
+        ++removed;  // a line between the lines of the frames before and after it
+    }
+    const int frame = frameOf(lines[removed]);
+    lines.erase(lines.begin() + static_cast<long>(removed));
     WriteLines(file, lines);
     const Ran replayed = Replay(file);
     EXPECT_EQ(replayed.code, 1);
-    const int hashFrame = (frame + 59) / 60 * 60;
-    EXPECT_NE(replayed.out.find("went apart at frame " + std::to_string(hashFrame) + " (game time "),
+    EXPECT_NE(replayed.out.find("went apart at frame " + std::to_string(frame + 1) + " (game time "),
               std::string::npos)
         << "line of frame " << frame << " removed:\n"
         << replayed.out;
-    EXPECT_NE(replayed.out.find("they last matched at frame " + std::to_string(hashFrame - 60)),
+    EXPECT_NE(replayed.out.find("they last matched at frame " + std::to_string(frame - 1) + "\n"),
               std::string::npos);
 }
 
