@@ -119,6 +119,12 @@ bool PrepareReplay(const Options& options, const Recording& recording, engine::W
     if (!SetUpWorld(replay, world, out, errors)) {
         return false;
     }
+    if (world.buildList().empty()) {
+        (void)world.LoadBuildList();  // as the recording's header took it
+    }
+    if (world.buildList() != header.buildList) {
+        out << "replay: the data folder's build list differs from the recording's: the story may differ\n";
+    }
     RestorePreferences(header, world.preferences());
     engine::Screen::width = header.screen.x;
     engine::Screen::height = header.screen.y;

@@ -100,6 +100,7 @@ engine::Status SessionRecorder::WriteTo(const std::filesystem::path& file) {
 void SessionRecorder::KeepInMemory(size_t cap) {
     keepInMemory_ = true;
     memoryCap_ = cap;
+    memory_.reserve(cap);  // once: what the session takes is the cap, not the string's doubling past it
     memory_ = header_;
     memoryLastFrame_ = lastFrame_;
 }
