@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/bot/bot.h"
+#include "app/hands.h"
 #include "app/window/draw_list.h"
 #include "app/window/node_poses.h"
 #include "bench_house.h"
@@ -42,7 +43,9 @@ void BM_LevelDrawList(benchmark::State& state) {
         state.SkipWithError(loaded.message().c_str());
         return;
     }
-    const std::unique_ptr<app::Driver> bot = app::MakeBot(app::BotMode::Win, [](const std::string&) {});
+    app::Hands hands;
+    const std::unique_ptr<app::Driver> bot =
+        app::MakeBot(app::BotMode::Win, [](const std::string&) {}, hands);
     app::NodePoses poses;
     app::DrawList list;
     const auto frame = [&] {

@@ -36,7 +36,8 @@ void BM_LevelRun(benchmark::State& state) {
         const auto begin = std::chrono::steady_clock::now();
         const auto count = [&](const std::string&) { ++timelineLines; };
         app::Timeline timeline(count);
-        app::Bot bot(app::BotMode::Win, count);
+        app::Hands hands;
+        app::Bot bot(app::BotMode::Win, count, hands);
         app::RunFrames(world, &bot, timeline, kGameSeconds, bench::kFrame, [] {});
         outcome = bot.ended() ? bot.ended() : "time is up";
         runSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

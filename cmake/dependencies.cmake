@@ -2,6 +2,17 @@
 # Bullet, Recast/Detour, tinygltf and stb, never a public header.
 include(${CMAKE_CURRENT_LIST_DIR}/HideoutDependencies.cmake)
 
+# Recordings name the libraries a run's story rests on; Recast's headers do not say their version, so it is
+# the Debian package's, as installed when the build was configured.
+execute_process(COMMAND dpkg-query -W -f=\${Version} librecast-dev OUTPUT_VARIABLE RECAST_VERSION
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE recast_query)
+if(NOT recast_query EQUAL 0 OR NOT RECAST_VERSION)
+  set(RECAST_VERSION unknown)
+endif()
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/engine/build_versions.cpp PROPERTIES
+                            COMPILE_DEFINITIONS HIDEOUT_RECAST_VERSION="${RECAST_VERSION}")
+
+
 # What every module's headers include: GLM, and the JSON library's declarations.
 add_library(hideout_deps_engine INTERFACE)
 target_link_libraries(hideout_deps_engine INTERFACE glm::glm nlohmann_json::nlohmann_json)

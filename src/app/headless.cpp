@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -12,6 +13,8 @@
 #include "agent/switch_history.h"
 #include "app/bot/bot.h"
 #include "app/playtest/run_record.h"
+#include "app/recording/replay.h"
+#include "app/recording/session_recorder.h"
 #include "app/sound/recorder.h"
 #include "app/timeline.h"
 #include "engine/engine.h"
@@ -88,18 +91,18 @@ void PrintHistory(const Mindrel::SwitchHistory& history, std::ostream& out) {
 
 // The file preferences are kept in; empty: in memory only. A run the bot plays is a simulation: unless it
 // is given a file, it neither reads nor changes the player's own preferences, so a seed tells the same story
-// on every machine.
+// on every machine. A replay starts from the recording's.
 std::filesystem::path PreferencesFile(const Options& options) {
     if (!options.preferences.empty()) {
         return options.preferences;
     }
-    const bool botPlays = options.headless || options.botGiven;
-    return botPlays ? std::filesystem::path() : engine::Preferences::DefaultFile();
+    const bool simulated = options.headless || options.botGiven || !options.replay.empty();
+    return simulated ? std::filesystem::path() : engine::Preferences::DefaultFile();
 }
 
 }  // namespace
 
-bool PrepareWorld(const Options& options, engine::World& world, std::ostream& out, std::ostream& errors) {
+bool SetUpWorld(const Options& options, engine::World& world, std::ostream& out, std::ostream& errors) {
     world.SetDataFolder(FindDataFolder(options));
     Mindrel::BaseState::difficulty = options.difficulty;
     touch::PlayerDevice::onScreenControls = options.touchControls;
@@ -113,6 +116,10 @@ bool PrepareWorld(const Options& options, engine::World& world, std::ostream& ou
         errors << "hideout: " << engine::PrintableText(opened.message()) << '\n';
         return false;
     }
+    return true;
+}
+
+bool LoadFirstScene(const Options& options, engine::World& world, std::ostream& errors) {
     const engine::Status loaded =
         options.scene.empty() ? world.LoadSceneByIndex(0) : world.LoadScene(options.scene);
     if (!loaded.ok()) {
@@ -120,6 +127,31 @@ bool PrepareWorld(const Options& options, engine::World& world, std::ostream& ou
         return false;
     }
     return true;
+}
+
+bool PrepareWorld(const Options& options, engine::World& world, std::ostream& out, std::ostream& errors,
+                  RecordingHeader* header) {
+    if (!SetUpWorld(options, world, out, errors)) {
+        return false;
+    }
+    if (header) {
+        *header = HeaderOf(options, world);
+    }
+    return LoadFirstScene(options, world, errors);
+}
+
+std::unique_ptr<engine::World> StartWorld(const Options& options, Recording& recording,
+                                          RecordingHeader& header, std::ostream& out, std::ostream& errors,
+                                          int& failed) {
+    const bool replaying = !options.replay.empty();
+    failed = replaying ? 2 : 1;
+    if (replaying && !ReadReplay(options.replay, recording, out, errors)) {
+        return nullptr;
+    }
+    auto world = std::make_unique<engine::World>(replaying ? recording.header.seed : options.seed);
+    const bool ready = replaying ? PrepareReplay(options, recording, *world, out, errors)
+                                 : PrepareWorld(options, *world, out, errors, &header);
+    return ready ? std::move(world) : nullptr;
 }
 
 void RunFrames(engine::World& world, Driver* driver, Timeline& timeline, float seconds, float dt,
@@ -142,71 +174,117 @@ void RunFrames(engine::World& world, Driver* driver, Timeline& timeline, float s
     }
 }
 
-int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors) {
-    engine::World world(options.seed);
-    if (!PrepareWorld(options, world, out, errors)) {
-        return 1;
+namespace {
+
+// The session's recording, with --record: false (with one line on `errors`) when its file cannot be made.
+bool StartRecording(const Options& options, const RecordingHeader& header, engine::World& world, Hands& hands,
+                    std::optional<SessionRecorder>& session, std::ostream& errors) {
+    if (options.record.empty()) {
+        return true;
     }
-    FollowStateSwitches(world, out);
-    Mindrel::SwitchHistory history;
-    if (options.agentHistory) {
-        history.Follow(world.scene());
+    session.emplace(world, hands, header);
+    if (const engine::Status opened = session->WriteTo(options.record); !opened.ok()) {
+        errors << "hideout: " << engine::PrintableText(opened.message()) << '\n';
+        return false;
     }
-    Recorder recorder;
-    if (!options.recordSound.empty()) {
-        if (!recorder.Open(options.recordSound, errors)) {
-            return 1;
-        }
-        world.frameEnded().Add([&recorder](engine::World& ended) { recorder.Frame(ended); });
-    }
-    if (options.hashEvery > 0) {
-        world.frameEnded().Add([&out, every = options.hashEvery](engine::World& ended) {
-            if (ended.time().frameCount % every == 0) {
-                char line[64];
-                std::snprintf(line, sizeof line, "hash: frame %llu %016llx",
-                              static_cast<unsigned long long>(ended.time().frameCount),
-                              static_cast<unsigned long long>(ended.StateHash()));
-                out << Stamp(ended.time().gameTime) << ' ' << line << '\n';
-            }
-        });
-    }
-    const auto started = std::chrono::steady_clock::now();
-    playtest::RunRecorder record(world, options.runReport);
-    const auto say = [&](const std::string& line) {
-        out << Stamp(world.time().gameTime) << ' ' << engine::PrintableText(line) << '\n';
-        record.Hear(line);
-    };
-    Timeline timeline(say);
-    const std::unique_ptr<Driver> driver = MakeBot(options.bot, say);
-    RunFrames(world, driver.get(), timeline, options.seconds, options.dt, [&] {
-        FollowStateSwitches(world, out);
-        if (options.agentHistory) {
-            history.Follow(world.scene());
+    return true;
+}
+
+void FollowHashes(engine::World& world, uint32_t every, std::ostream& out) {
+    world.frameEnded().Add([&out, every](engine::World& ended) {
+        if (ended.time().frameCount % every == 0) {
+            char line[64];
+            std::snprintf(line, sizeof line, "hash: frame %llu %016llx",
+                          static_cast<unsigned long long>(ended.time().frameCount),
+                          static_cast<unsigned long long>(ended.StateHash()));
+            out << Stamp(ended.time().gameTime) << ' ' << line << '\n';
         }
     });
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const char* ended = driver ? driver->ended() : nullptr;
-    const std::string outcome = ended ? ended : "time is up";
-    out << "outcome: " << outcome << '\n';
-    if (options.agentHistory) {
-        PrintHistory(history, out);
-    }
-    if (!record.Finish(outcome.c_str(), errors)) {
-        return 1;
-    }
+}
+
+void PrintSummary(const engine::World& world, double wall, std::ostream& out) {
     char summary[160];
     std::snprintf(summary, sizeof summary,
                   "frames %llu, game %.3f s, wall %.3f s, %.0f frames per wall second\n",
                   static_cast<unsigned long long>(world.time().frameCount), world.time().gameTime, wall,
                   wall > 0 ? static_cast<double>(world.time().frameCount) / wall : 0.0);
     out << summary;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& errors) {
+    Recording recording;
+    RecordingHeader header;
+    int failed = 0;
+    const std::unique_ptr<engine::World> started =
+        StartWorld(options, recording, header, out, errors, failed);
+    if (!started) {
+        return failed;
+    }
+    engine::World& world = *started;
+    const bool replaying = !options.replay.empty();
+    FollowStateSwitches(world, out);
+    Mindrel::SwitchHistory history;
+    if (options.agentHistory) {
+        history.Follow(world.scene());
+    }
+    Recorder sound;
     if (!options.recordSound.empty()) {
-        if (const engine::Status closed = recorder.Close(); !closed.ok()) {
+        if (!sound.Open(options.recordSound, errors)) {
+            return 1;
+        }
+        world.frameEnded().Add([&sound](engine::World& ended) { sound.Frame(ended); });
+    }
+    if (options.hashEvery > 0) {
+        FollowHashes(world, options.hashEvery, out);
+    }
+    const auto wallStart = std::chrono::steady_clock::now();
+    playtest::RunRecorder record(world, options.runReport);
+    const auto say = [&](const std::string& line) {
+        out << Stamp(world.time().gameTime) << ' ' << engine::PrintableText(line) << '\n';
+        record.Hear(line);
+    };
+    Timeline timeline(say);
+    Hands hands;
+    std::optional<SessionRecorder> session;
+    if (!StartRecording(options, header, world, hands, session, errors)) {
+        return 1;
+    }
+    std::optional<Replay> replay;
+    if (replaying) {
+        replay.emplace(recording, options.replay, world);
+    }
+    const std::unique_ptr<Driver> bot = replaying ? nullptr : MakeBot(options.bot, say, hands);
+    Driver* const driver = replay ? &*replay : bot.get();
+    RunFrames(world, driver, timeline, replay ? replay->seconds() : options.seconds,
+              replaying ? recording.header.dt : options.dt, [&] {
+                  FollowStateSwitches(world, out);
+                  if (options.agentHistory) {
+                      history.Follow(world.scene());
+                  }
+              });
+    const engine::Status sessionClosed = session ? session->Finish() : engine::Status::Ok();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const char* ended = driver ? driver->ended() : nullptr;
+    const std::string outcome = ended ? ended : "time is up";
+    out << "outcome: " << outcome << '\n';
+    if (options.agentHistory) {
+        PrintHistory(history, out);
+    }
+    const int verdict = replay ? replay->Verdict(world, out) : 0;
+    if (!record.Finish(outcome.c_str(), errors)) {
+        return 1;
+    }
+    PrintSummary(world, wall, out);
+    for (const engine::Status& closed :
+         {sessionClosed, options.recordSound.empty() ? engine::Status::Ok() : sound.Close()}) {
+        if (!closed.ok()) {
             errors << "hideout: " << engine::PrintableText(closed.message()) << '\n';
             return 1;
         }
     }
-    return 0;
+    return verdict;
 }
 
 }  // namespace app

@@ -50,7 +50,8 @@ int Run(int argc, char** argv) {
     if (const std::optional<int> playtest = app::playtest::RunPlaytestTool(*options, std::cout, std::cerr)) {
         return *playtest;
     }
-    if (!options->headless) {
+    // A replay is headless unless asked into the window.
+    if (!options->headless && (options->replay.empty() || options->window)) {
         if (const std::optional<int> played = app::RunWindow(*options, std::cout, std::cerr)) {
             return *played;
         }

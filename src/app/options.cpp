@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -19,7 +20,8 @@ const char* const kUsage =
     "--list-bindings\n"
     "  --headless    run without a window, driven by the simulation, printing a timeline\n"
     "  --scene FILE  scene file to run (default: scene 0 of the build list)\n"
-    "  --seconds N   game seconds to simulate when headless (default 10; at most 36000000 frames of --dt)\n"
+    "  --seconds N   game seconds to simulate when headless (default 10; at most 36000000 frames of --dt);\n"
+    "                in the window, the session ends after them when given\n"
     "  --seed S      random seed; the same seed gives the same run (default 1)\n"
     "  --hash-every N  headless: print the world's state hash after every N-th frame, to compare runs\n"
     "  --agent-history  headless: at the end, print each agent's state switches with the triggers that made\n"
@@ -58,7 +60,12 @@ const char* const kUsage =
     "  --wall-seconds N  a playtest run's limit of wall time (default 60); past it the run is timed out\n"
     "  --merge-reports OUT DIR...  join the reports of shards into one report in OUT\n"
     "  --run-report FILE  headless: write the run's result as JSON, as a playtest collects it\n"
-    "  --list-bindings  print the keys, controller buttons and touch buttons of every action\n";
+    "  --list-bindings  print the keys, controller buttons and touch buttons of every action\n"
+    "       hideout --replay FILE [--window] [--data DIR]\n"
+    "  --record FILE  write the session as it is played (window or headless) to FILE (docs/recordings.md)\n"
+    "  --replay FILE  play a recorded session back, headless, checking its state hashes; exit 1 where it\n"
+    "                 goes apart\n"
+    "  --window      with --replay: play it back in the window (Esc pauses, closing the window quits)\n";
 
 std::optional<BotMode> ParseBotMode(std::string_view text) {
     for (BotMode mode : {BotMode::Win, BotMode::Caught, BotMode::Naive, BotMode::Idle}) {
@@ -237,7 +244,52 @@ constexpr Flag kFlags[] = {
     {"--wall-seconds", Takes::Value, "a number above 0", Positive<&Options::wallSeconds>},
     {"--difficulty", Takes::Value, "0.5, 1 or 1.5", SetDifficulty},
     {"--run-report", Takes::Value, "", Text<&Options::runReport>},
+    {"--record", Takes::Value, "", Text<&Options::record>},
+    {"--replay", Takes::Value, "", Text<&Options::replay>},
+    {"--window", Takes::Nothing, "", Switch<&Options::window>},
 };
+
+// A recording holds how its session began, and is of one run: what a replay takes from it, or a recording
+// cannot be, is not given with it.
+constexpr std::string_view kNotWithReplay[] = {"--scene",       "--seed",     "--dt",        "--difficulty",
+                                               "--preferences", "--bot",      "--seconds",   "--record",
+                                               "--screenshot",  "--playtest", "--run-report"};
+constexpr std::string_view kNotWithRecord[] = {"--playtest", "--merge-reports", "--check"};
+constexpr std::string_view kNotWithWindow[] = {"--headless"};
+
+struct Clash {
+    std::string_view flag;
+    std::span<const std::string_view> others;
+    const char* why;
+};
+
+constexpr Clash kClashes[] = {
+    {"--replay", kNotWithReplay,
+     "a replay takes its scene, seed, frame time, difficulty and preferences from the recording and runs to "
+     "its end"},
+    {"--window", kNotWithWindow, "a replay is headless unless --window is given"},
+    {"--record", kNotWithRecord, "a recording is of one session"},
+};
+
+bool FindClash(const std::vector<std::string_view>& given, std::string& error) {
+    const auto has = [&](std::string_view flag) {
+        return std::find(given.begin(), given.end(), flag) != given.end();
+    };
+    for (const Clash& clash : kClashes) {
+        for (const std::string_view other : clash.others) {
+            if (has(clash.flag) && has(other)) {
+                error = std::string(other) + " cannot be given with " + std::string(clash.flag) + ": " +
+                        clash.why;
+                return true;
+            }
+        }
+    }
+    if (has("--window") && !has("--replay")) {
+        error = "--window is for --replay: without it the game opens its window wherever there is a display";
+        return true;
+    }
+    return false;
+}
 
 const Flag* FindFlag(const std::string& name) {
     for (const Flag& flag : kFlags) {
@@ -284,6 +336,7 @@ bool ApplyFlag(const Flag& flag, const std::vector<std::string>& arguments, size
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
     Options options;
+    std::vector<std::string_view> given;
     for (size_t at = 0; at < arguments.size(); ++at) {
         const Flag* flag = FindFlag(arguments[at]);
         if (!flag) {
@@ -293,6 +346,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         if (!ApplyFlag(*flag, arguments, at, options, error)) {
             return std::nullopt;
         }
+        given.push_back(flag->name);
+    }
+    if (FindClash(given, error)) {
+        return std::nullopt;
     }
     if (options.headless && !options.screenshot.empty()) {
         error = "--screenshot takes the window's picture; it cannot be given with --headless";

@@ -26,7 +26,7 @@ struct Options {
     std::string dataFolder;   // empty: found from the scene file, else "data"
     std::string preferences;  // preferences file; empty: the user's config directory
     std::string settings;     // the front end's settings file; empty: the player's, when the player plays
-    float seconds = 10;       // game seconds a headless run lasts
+    float seconds = 10;       // game seconds a headless run lasts; the window's, when given
     float dt = 1.0f / 60;     // frame time of a headless run
     uint32_t seed = 1;
     uint32_t hashEvery = 0;      // headless: print the world's state hash after every N-th frame; 0: never
@@ -58,6 +58,11 @@ struct Options {
     float wallSeconds = 60;                    // --wall-seconds: a playtest run's limit of wall time
     float difficulty = 1;                      // --difficulty 0.5, 1 or 1.5: the enemies' difficulty factor
     std::string runReport;                     // --run-report FILE: a headless run writes its result there
+
+    // Recordings (app/recording/, docs/recordings.md).
+    std::string record;   // --record FILE: the session is written there as it is played
+    std::string replay;   // --replay FILE: a recorded session played back and checked, headless...
+    bool window = false;  // --window: ... or in the window
 };
 
 // Parses the arguments after the program name; on a bad argument returns nothing and sets `error`.

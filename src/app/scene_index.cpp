@@ -1,5 +1,7 @@
 #include "app/scene_index.h"
 
+#include "app/hands.h"
+
 #include <any>
 #include <vector>
 
@@ -97,10 +99,10 @@ engine::Button* SceneIndex::ButtonCalling(std::string_view operation, const std:
     return nullptr;
 }
 
-bool SceneIndex::Click(std::string_view operation, const std::string* argument) const {
+bool SceneIndex::Click(Hands& hands, std::string_view operation, const std::string* argument) const {
     engine::Button* button = ButtonCalling(operation, argument);
     if (button) {
-        button->Click();
+        hands.Click(*button);
     }
     return button != nullptr;
 }

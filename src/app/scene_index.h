@@ -28,6 +28,8 @@ class MorvTeleportTrigger;
 
 namespace app {
 
+class Hands;
+
 // Whether a player sees the component's object: active, and not about to be destroyed.
 bool Shown(const engine::Component& component);
 
@@ -43,8 +45,8 @@ public:
     const std::vector<game::MorvTeleportTrigger*>& Spots();
     // The shown button whose click calls `operation` (with the text `argument`, when one is given).
     engine::Button* ButtonCalling(std::string_view operation, const std::string* argument = nullptr) const;
-    // Clicks that button, as a tap does; false when none is shown.
-    bool Click(std::string_view operation, const std::string* argument = nullptr) const;
+    // Clicks that button with `hands`, as a tap does; false when none is shown.
+    bool Click(Hands& hands, std::string_view operation, const std::string* argument = nullptr) const;
     // Whether the scene has buttons at all, shown or hidden.
     bool HasButtons() const { return !buttons_.empty(); }
 

@@ -1,6 +1,6 @@
 // A world's input: the keys by code (a letter key is its lower-case character code: E is 101), the
-// on-screen buttons by name, the two sticks, the look delta and the pointer. The window, the bot, tests (and
-// whatever replays a session) write it between frames; every reader sees the same values. Levels (held
+// on-screen buttons by name, the two sticks, the look delta and the pointer. The window, the bot, tests and
+// a replay write it between frames; every reader sees the same values. Levels (held
 // keys and buttons, sticks, the pointer) change as they are written; changes (went down, went up, the look
 // delta) show during the next frame only.
 //
@@ -52,7 +52,23 @@ public:
         bool operator==(const Pointer&) const = default;
     };
     const Pointer& pointer() const { return pointer_; }
-    void SetPointer(glm::vec2 position, bool held) { pointer_ = {position, held}; }
+    // A coordinate that is not finite is 0.
+    void SetPointer(glm::vec2 position, bool held);
+
+    // A frame's input as its readers see it, in plain lists sorted by code and by name: what a recording
+    // stores of each frame, and a replay puts back.
+    struct Frame {
+        std::vector<int> keys, keysDown, keysUp;  // held; pressed and released during the frame
+        std::vector<std::string> buttons, buttonsDown, buttonsUp;
+        std::array<glm::vec2, kStickCount> sticks{glm::vec2(0), glm::vec2(0)};
+        glm::vec2 look{0};
+        Pointer pointer;
+        bool operator==(const Frame&) const = default;
+    };
+    // The current frame's input, into lists that keep their capacity from call to call.
+    void Read(Frame& frame) const;
+    // Makes the next frame begin as `frame`, in place of whatever was written since the last one.
+    void BeginNextFrameAs(const Frame& frame);
 
     // Called by the world as a frame begins: the changes written since the last frame become this frame's.
     void BeginFrame();

@@ -31,6 +31,8 @@ public:
     bool HasKey(const std::string& key) const { return entries_.contains(key); }
     // The entry as stored, whatever its type; null when there is none.
     const Value* Find(const std::string& key) const;
+    // Every entry, by key.
+    const std::map<std::string, Value>& entries() const { return entries_; }
 
     // Each change is written through at once.
     Status SetInt(const std::string& key, int value) { return Set(key, value); }

@@ -40,6 +40,7 @@ Scene& World::NewScene(std::string name) {
 void World::ReplaceScene(std::unique_ptr<Scene> next) {
     std::unique_ptr<Scene> old = std::move(scene_);
     scene_ = std::move(next);
+    ++sceneLoads_;
     old.reset();
     input_.ForgetScreenControls();
     // Whatever the scene before did with the cursor (a level leaves it hidden for looking around), the new

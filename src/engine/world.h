@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/browser.h"
@@ -33,6 +34,9 @@ public:
     Scene& NewScene(std::string name = "Untitled");
     Scene& scene() { return *scene_; }
     bool hasScene() const { return scene_ != nullptr; }
+    // Counts the scenes that replaced the current one: a new scene shows as a new count, even one that
+    // took the old one's memory.
+    uint64_t sceneLoads() const { return sceneLoads_; }
     // Objects kept across scene loads and drawn over the current scene: the packages' own screens (the
     // advert on screen). Made when first asked for; each frame runs its components' starts, updates and late
     // updates after the current scene's. It holds no game state: the state hash leaves it out.
@@ -86,6 +90,10 @@ public:
     // The player asked for the front end's settings screen (a menu's Settings button); called at once. A run
     // without a front end has no handler, and nothing happens.
     Delegate<>& settingsRequested() { return settingsRequested_; }
+    // The player asked for the session's recording to be saved (a bug report); the window takes the request.
+    void RequestRecordingSave() { recordingSaveRequested_ = true; }
+    // Whether a save was asked for since the last call.
+    bool TakeRecordingSaveRequest() { return std::exchange(recordingSaveRequested_, false); }
 
     void DrawGizmos(Gizmos& gizmos) const;
 
@@ -114,7 +122,9 @@ private:
     std::vector<std::string> buildList_;
     std::optional<int> requestedLoad_;
     bool quitRequested_ = false;
+    bool recordingSaveRequested_ = false;
     bool stepping_ = false;
+    uint64_t sceneLoads_ = 0;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistent_;
 };

@@ -54,7 +54,7 @@ TEST(GoldenHashTest, TheSandboxAndTheLevelTellTheirKnownStory) {
         {"data/scenes/sandbox.json", app::BotMode::Win, 90,
          {"frame 1800 327e8f54174ed3bd", "frame 3600 61f9fcc5a9a228da", "frame 5400 7e4faa5d1cda4b27"}},
         {"data/scenes/level.json", app::BotMode::Win, 90,
-         {"frame 1800 bc0a723d2123e343", "frame 3600 04815f9d82abec4c", "frame 5400 d26e218aa1182648"}},
+         {"frame 1800 964427f9149cb49f", "frame 3600 d7aed8b2432695b4", "frame 5400 6f2d7f3534041bdc"}},
     };
     for (const Golden& golden : cases) {
         const std::vector<std::string> hashes = HashesOfRun(golden);

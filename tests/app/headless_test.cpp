@@ -32,6 +32,15 @@ TEST(OptionsTest, BadArgumentsAreRefusedWithAClearMessage) {
          "--screenshot takes the window's picture; it cannot be given with --headless"},
         {{"--press", "Down,Jump"}, "--press needs key names separated by commas, not \"Down,Jump\""},
         {{"--press", "Down,,Return"}, "--press needs key names separated by commas, not \"Down,,Return\""},
+        {{"--replay", "r.jsonl", "--seed", "2"},
+         "--seed cannot be given with --replay: a replay takes its scene, seed, frame time, difficulty and "
+         "preferences from the recording and runs to its end"},
+        {{"--window", "--replay", "r.jsonl", "--headless"},
+         "--headless cannot be given with --window: a replay is headless unless --window is given"},
+        {{"--window"},
+         "--window is for --replay: without it the game opens its window wherever there is a display"},
+        {{"--record", "r.jsonl", "--playtest"},
+         "--playtest cannot be given with --record: a recording is of one session"},
     };
     for (const BadArguments& bad : cases) {
         std::string error;

@@ -314,7 +314,9 @@ protected:
         options.preferences = (folder_ / "headless_prefs.json").string();
         std::ostringstream out, errors;
         ASSERT_TRUE(app::PrepareWorld(options, world, out, errors)) << errors.str();
-        const std::unique_ptr<app::Driver> bot = app::MakeBot(GetParam().mode, [](const std::string&) {});
+        app::Hands hands;
+        const std::unique_ptr<app::Driver> bot = app::MakeBot(
+            GetParam().mode, [](const std::string&) {}, hands);
         const float perFrame = world.time().timeScale > 0 ? options.dt * world.time().timeScale : options.dt;
         const long frames = static_cast<long>(std::ceil(seconds / perFrame - 1e-4));
         for (long frame = 0; frame < frames; ++frame) {

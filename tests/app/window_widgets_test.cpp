@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "ads/mediation.h"
+#include "app/hands.h"
 #include "app/window/textures.h"
 #include "app/window/ui_view.h"
 #include "app/window/widget_layout.h"
@@ -208,11 +209,15 @@ protected:
 
     std::ostringstream errors;
     app::Textures textures{folder.path(), errors};
-    app::UiView ui{textures};
+    app::Hands hands;
+    app::UiView ui{textures, hands};
 };
 
+// Each click is made by the window's hands, which name the control for a recording.
 TEST_F(WindowClickTest, AClickGoesToTheTopmostButtonAndNeverThroughAPanel) {
     Load(R"({"type": "Image", "color": [0, 0, 0, 0.8]})", R"({"type": "Text", "text": "Accept"})");
+    std::vector<std::string> used;
+    hands.used().Add([&](const app::ControlUse& use) { used.push_back(use.control); });
     ClickAt(quitUnderPopup);
     ClickAt(onPopup);
     EXPECT_FALSE(quitPressed->activeSelf()) << "the popup shields Quit";
@@ -221,6 +226,7 @@ TEST_F(WindowClickTest, AClickGoesToTheTopmostButtonAndNeverThroughAPanel) {
     EXPECT_FALSE(quitPressed->activeSelf());
     ClickAt(quitAbovePopup);
     EXPECT_TRUE(quitPressed->activeSelf()) << "the uncovered part of Quit still works";
+    EXPECT_EQ(used, (std::vector<std::string>{"Canvas/Popup/Accept", "Canvas/Quit"}));
 }
 
 // The advert's own control, bottom right of the screen: 220 × 70 canvas units, 40 from the right and bottom.

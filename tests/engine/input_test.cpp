@@ -1,6 +1,9 @@
 // A world's input as a value: one frame's presses, held state and deltas, and what a stored copy keeps.
 #include "engine/input.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +75,47 @@ TEST(InputTest, ForgettingTheScreenControlsKeepsTheKeys) {
     EXPECT_FALSE(input.GetButton("Run") || input.GetButtonUp("Run"));
     EXPECT_EQ(input.stick(1), glm::vec2(0));
     EXPECT_TRUE(input.GetKey('w'));
+}
+
+// What a recording stores of a frame and a replay puts back: the next frame begins as the stored one,
+// whatever was written in between, so its readers see what the recorded frame's did.
+TEST(InputTest, AFrameReadAndPutBackBeginsTheNextFrameAsItWas) {
+    engine::Input played;
+    played.SetKey('w', true);
+    played.SetKey('e', true);
+    played.SetKey('e', false);  // tapped between two frames
+    played.SetButton("Run", true);
+    played.SetButton("Hide", true);
+    played.SetButton("Hide", false);
+    played.SetStick(0, {0.25f, -1});
+    played.AddLook({3, -4});
+    played.SetPointer({640, 360}, true);
+    played.BeginFrame();
+    engine::Input::Frame stored;
+    played.Read(stored);
+    EXPECT_EQ(stored.keys, std::vector<int>{'w'});
+    EXPECT_EQ(stored.keysDown, (std::vector<int>{'e', 'w'})) << "sorted by code";
+    EXPECT_EQ(stored.keysUp, std::vector<int>{'e'});
+    EXPECT_EQ(stored.buttons, std::vector<std::string>{"Run"});
+    EXPECT_EQ(stored.buttonsDown, (std::vector<std::string>{"Hide", "Run"}));
+
+    engine::Input replayed;
+    replayed.SetKey('s', true);  // the window's own, which the stored frame replaces
+    replayed.SetButton("Expose", true);
+    replayed.AddLook({100, 100});
+    replayed.BeginNextFrameAs(stored);
+    replayed.BeginFrame();
+    EXPECT_EQ(replayed, played);
+    engine::Input::Frame again;
+    replayed.Read(again);
+    EXPECT_EQ(again, stored);
+
+    played.BeginFrame();  // nothing written: the levels hold, the presses and the look are gone
+    played.Read(stored);
+    replayed.BeginNextFrameAs(stored);
+    replayed.BeginFrame();
+    EXPECT_EQ(replayed, played);
+    EXPECT_TRUE(replayed.GetKey('w') && !replayed.GetKeyDown('w') && replayed.lookDelta() == glm::vec2(0));
 }
 
 }  // namespace

@@ -17,11 +17,11 @@
 
 namespace app {
 
-std::unique_ptr<Driver> MakeBot(BotMode mode, TimelineSink say) {
+std::unique_ptr<Driver> MakeBot(BotMode mode, TimelineSink say, Hands& hands) {
     if (mode == BotMode::Idle) {
         return nullptr;
     }
-    return std::make_unique<Bot>(mode, std::move(say));
+    return std::make_unique<Bot>(mode, std::move(say), hands);
 }
 
 const char* Bot::ended() const {
@@ -132,14 +132,14 @@ void Bot::PlayMenu(engine::World& world) {
     if (world.time().frameCount == sceneFrame_) {
         return;  // the menu shows its popup as it starts, in its first frame
     }
-    if (index_.Click(names::kDenyConsent)) {
+    if (index_.Click(hands_, names::kDenyConsent)) {
         say_("bot: consent declined");
         return;
     }
     if (startPressed_) {
         return;
     }
-    if (index_.Click(names::kLoadScene)) {
+    if (index_.Click(hands_, names::kLoadScene)) {
         startPressed_ = true;
         say_("bot: start pressed");
     } else if (world.time().realTime - sceneStartedAt_ > kMenuPatience) {
@@ -154,10 +154,10 @@ void Bot::HandleMenus() {
     }
     switch (flow->phase()) {
         case game::RunPhase::Paused:
-            index_.Click(names::kResumeGame);
+            index_.Click(hands_, names::kResumeGame);
             break;
         case game::RunPhase::RewardOffer:
-            if (index_.Click(names::kShowRewardedVideoAds)) {
+            if (index_.Click(hands_, names::kShowRewardedVideoAds)) {
                 say_("bot: watching the rewarded video");
             }
             break;

@@ -24,6 +24,7 @@
 #include "app/bot/lookout.h"
 #include "app/bot/walking.h"
 #include "app/driver.h"
+#include "app/hands.h"
 #include "app/options.h"
 #include "app/scene_index.h"
 #include "app/timeline.h"
@@ -45,9 +46,9 @@ namespace app {
 class Bot : public Driver {
 public:
     // Plays to win, or with BotMode::Caught lets the first enemy catch it and then plays to win, or plays
-    // naive.
-    Bot(BotMode plan, TimelineSink say)
-        : caughtFirst_(plan == BotMode::Caught), naive_(plan == BotMode::Naive), say_(std::move(say)) {}
+    // naive. Its menu clicks go through `hands`, which must outlive it.
+    Bot(BotMode plan, TimelineSink say, Hands& hands)
+        : caughtFirst_(plan == BotMode::Caught), naive_(plan == BotMode::Naive), say_(std::move(say)), hands_(hands) {}
 
     void Think(engine::World& world) override;
     const char* ended() const override;
@@ -107,6 +108,7 @@ private:
     const bool caughtFirst_;
     const bool naive_;
     TimelineSink say_;
+    Hands& hands_;
     Mode mode_ = Mode::Menu;
     Outcome outcome_ = Outcome::Playing;
     SceneWatch watch_;
@@ -133,6 +135,6 @@ private:
 };
 
 // The driver for a bot mode: none for idle.
-std::unique_ptr<Driver> MakeBot(BotMode mode, TimelineSink say);
+std::unique_ptr<Driver> MakeBot(BotMode mode, TimelineSink say, Hands& hands);
 
 }  // namespace app

@@ -251,14 +251,14 @@ void Bot::AnswerBoard() {
     const std::string& answer = board->Answers[static_cast<size_t>(index)];
     const std::string& typed = board->typedAnswer();
     if (typed == answer) {
-        index_.Click(names::kValidateAnswer);
+        index_.Click(hands_, names::kValidateAnswer);
     } else if (answer.compare(0, typed.size(), typed) == 0) {
         const std::string key(1, answer[typed.size()]);
-        if (!index_.Click(names::kEnterText, &key)) {
+        if (!index_.Click(hands_, names::kEnterText, &key)) {
             GiveUp("the board has no key \"" + key + "\"");
         }
     } else {
-        index_.Click(names::kClearAnswer);
+        index_.Click(hands_, names::kClearAnswer);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "app/hands.h"
 #include "app/window/textures.h"
 #include "engine/scene.h"
 #include "engine/world.h"
@@ -196,7 +197,7 @@ void UiView::ApplyLater(Control& control, Change change) {
 void UiView::DrawButton(engine::Button& button, const engine::Rect& rect) {
     const glm::vec2 topLeft = TopLeft(rect), size = Pixels(rect.size);
     if (ImGui::InvisibleButton(kControlLabel, Im(glm::max(size, glm::vec2(1))))) {
-        ApplyLater(button, [](engine::Button& clicked) { clicked.Click(); });
+        ApplyLater(button, [this](engine::Button& clicked) { hands_.Click(clicked); });
     }
     if (ImGui::IsItemHovered()) {
         ImGui::GetWindowDrawList()->AddRectFilled(Im(topLeft), Im(topLeft + size),
@@ -207,7 +208,7 @@ void UiView::DrawButton(engine::Button& button, const engine::Rect& rect) {
 void UiView::DrawToggle(engine::Toggle& toggle) {
     bool on = toggle.isOn();
     if (ImGui::Checkbox(kControlLabel, &on)) {
-        ApplyLater(toggle, [on](engine::Toggle& changed) { changed.SetIsOn(on); });
+        ApplyLater(toggle, [this, on](engine::Toggle& changed) { hands_.Switch(changed, on); });
     }
 }
 
@@ -215,7 +216,7 @@ void UiView::DrawSlider(engine::Slider& slider) {
     float value = slider.value();
     if (ImGui::SliderFloat(kControlLabel, &value, slider.minValue, slider.maxValue,
                            slider.wholeNumbers ? "%.0f" : "%.2f")) {
-        ApplyLater(slider, [value](engine::Slider& changed) { changed.SetValue(value); });
+        ApplyLater(slider, [this, value](engine::Slider& changed) { hands_.Slide(changed, value); });
     }
 }
 
@@ -228,7 +229,7 @@ void UiView::DrawDropdown(engine::Dropdown& dropdown) {
     }
     for (int i = 0; i < count; ++i) {
         if (ImGui::Selectable(dropdown.options[static_cast<size_t>(i)].c_str(), i == current)) {
-            ApplyLater(dropdown, [i](engine::Dropdown& changed) { changed.SetValue(i); });
+            ApplyLater(dropdown, [this, i](engine::Dropdown& changed) { hands_.Choose(changed, i); });
         }
     }
     ImGui::EndCombo();

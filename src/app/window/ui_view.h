@@ -1,6 +1,6 @@
 // The scene's user interface drawn with Dear ImGui at the layout its RectTransforms give, over the 3-D
-// view, and the persistent scene's over it: panels, texts, images, and the controls, clicked (firing the
-// same bound events a test fires) or held (on-screen buttons and sticks).
+// view, and the persistent scene's over it: panels, texts, images, and the controls, clicked (by the
+// window's Hands, which a recording hears) or held (on-screen buttons and sticks).
 #pragma once
 
 #include <functional>
@@ -23,6 +23,7 @@ class World;
 
 namespace app {
 
+class Hands;
 class Textures;
 
 // Scene layouts are made for a 1080-pixel-high screen and scaled to the window's height, as a phone game's
@@ -31,7 +32,7 @@ inline constexpr float kReferenceHeight = 1080;
 
 class UiView {
 public:
-    explicit UiView(Textures& textures) : textures_(textures) {}
+    UiView(Textures& textures, Hands& hands) : textures_(textures), hands_(hands) {}
 
     // Draws the current scene's active widgets inside the current ImGui frame; the presses and changes it
     // sees are applied once drawing is done, so a handler may change the scene freely.
@@ -67,6 +68,7 @@ private:
     glm::vec2 CanvasPoint(glm::vec2 pixels) const;
 
     Textures& textures_;
+    Hands& hands_;
     float scale_ = 1;
     float textScale_ = 1;
     MenuNavigation navigation_;

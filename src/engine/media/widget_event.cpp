@@ -65,7 +65,8 @@ bool BoundCall::IsBuiltInType(std::string_view type) {
 bool BoundCall::IsBuiltInOperation(std::string_view type, std::string_view operation) {
     return (type == kSceneObjectType && operation == "SetActive") ||
            (type == kApplicationType &&
-            (operation == "LoadScene" || operation == "Quit" || operation == "OpenSettings"));
+            (operation == "LoadScene" || operation == "Quit" || operation == "OpenSettings" ||
+             operation == "SaveRecording"));
 }
 
 template <class Skip>
@@ -87,10 +88,14 @@ void BoundCall::InvokeOnApplication(const Component& source, const std::any& val
         world.RequestQuit();
     } else if (operation == "OpenSettings") {
         world.settingsRequested()();
+    } else if (operation == "SaveRecording") {
+        world.RequestRecordingSave();
     } else if (operation != "LoadScene") {
         skip("no such operation");
     } else if (const int* index = std::any_cast<int>(&value);
-               !index || *index < 0 || *index >= static_cast<int>(world.buildList().size())) {
+               // A scene run from its file has not needed the build list yet.
+               (world.buildList().empty() && !world.LoadBuildList().ok()) || !index || *index < 0 ||
+               *index >= static_cast<int>(world.buildList().size())) {
         skip("it needs the index of a scene in the build list");
     } else {
         world.RequestSceneLoad(*index);

@@ -23,8 +23,9 @@ struct CallArgument {
 
 // Besides the operations of registered component types, two built-in types serve every scene:
 // "SceneObject" with SetActive(bool) on the target object itself, and "Application" with LoadScene(int)
-// (an index of the build list, at the end of the frame), Quit() and OpenSettings() (the front end's
-// settings screen), which need no target.
+// (an index of the build list, at the end of the frame), Quit(), OpenSettings() (the front end's settings
+// screen) and SaveRecording() (the session's recording as a bug report, World::RequestRecordingSave), which
+// need no target.
 struct BoundCall {
     static constexpr const char* kSceneObjectType = "SceneObject";
     static constexpr const char* kApplicationType = "Application";

@@ -130,10 +130,10 @@ TEST_F(MediaSceneTest, WidgetEventsCallTheirBindings) {
     EXPECT_EQ(Get<engine::RectTransform>("Ui").sizeDelta, glm::vec2(200, 50));
 }
 
-TEST_F(MediaSceneTest, BuiltInCallsShowObjectsLoadScenesAndQuit) {
+TEST_F(MediaSceneTest, BuiltInCallsShowObjectsLoadScenesSaveTheRecordingAndQuit) {
     folder.Write("scenes.json", R"({"scenes": ["scenes/a.json", "scenes/b.json"]})");
     folder.Write("scenes/b.json", R"({"name": "B", "objects": []})");
-    ASSERT_TRUE(world.LoadBuildList().ok());
+    // Nothing reads the build list before a button needs it, as in a scene run from its file.
     const engine::Status status = Load(R"(
         {"id": "board", "name": "Board", "active": false},
         {"name": "Ui", "components": [
@@ -145,6 +145,8 @@ TEST_F(MediaSceneTest, BuiltInCallsShowObjectsLoadScenesAndQuit) {
             {"type": "Button", "onClick": [{"type": "Application", "operation": "LoadScene", "argument": 1}]}]},
         {"name": "Past", "components": [
             {"type": "Button", "onClick": [{"type": "Application", "operation": "LoadScene", "argument": 5}]}]},
+        {"name": "Report", "components": [
+            {"type": "Button", "onClick": [{"type": "Application", "operation": "SaveRecording"}]}]},
         {"name": "Quit", "components": [
             {"type": "Button", "onClick": [{"type": "Application", "operation": "Quit"}]}]})");
     ASSERT_TRUE(status.ok()) << status.message();
@@ -162,6 +164,10 @@ TEST_F(MediaSceneTest, BuiltInCallsShowObjectsLoadScenesAndQuit) {
         engine::LogLevel::Error,
         "Button on 'Past': cannot call Application.LoadScene: it needs the index of a scene in "
         "the build list"));
+    EXPECT_FALSE(world.TakeRecordingSaveRequest());
+    Get<engine::Button>("Report").Click();
+    EXPECT_TRUE(world.TakeRecordingSaveRequest());
+    EXPECT_FALSE(world.TakeRecordingSaveRequest()) << "a request is taken once";
     EXPECT_FALSE(world.quitRequested());
     Get<engine::Button>("Quit").Click();
     EXPECT_TRUE(world.quitRequested());
